@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Sets up a fresh machine, builds everything from scratch and runs every test:
+# the normal build, then the core again under AddressSanitizer and UBSan.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+
+jobs=$(nproc)
+rm -rf build/ci build/ci-sanitize
+
+echo "== build"
+scripts/build.sh build/ci
+echo "== tests"
+ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 600
+
+echo "== sanitizer build"
+scripts/build.sh build/ci-sanitize -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_APP=OFF -DKESTRO_BUILD_BENCH=OFF
+echo "== sanitizer tests"
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --test-dir build/ci-sanitize -j "$jobs" --output-on-failure --timeout 900

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// Rounding modes, numbered as the platform's enumeration; Kestro always passes Plain.
+enum class RoundingMode : int { Plain = 0, Down = 1, Up = 2, Bankers = 3 };
+
+// An exact decimal of at most 38 significant digits: sign, coefficient below 10^38,
+// exponent from -128 to 127, or not-a-number. Every arithmetic result is the exact
+// result rounded once to 38 digits, halves away from zero. Not-a-number marks an
+// undefined quantity: it equals itself, orders below every number and turns every
+// arithmetic result it enters into not-a-number.
+//
+//   Decimal::one().decimalNumberByDividingBy(Decimal(3)).stringValue()
+//     == "0.33333333333333333333333333333333333333"
+class Decimal {
+public:
+    static constexpr int kDigits = 38;
+    static constexpr int kMinExponent = -128;
+    static constexpr int kMaxExponent = 127;
+
+    constexpr Decimal() = default;  // zero
+    Decimal(std::int64_t value);     // exact; implicit so that Decimal(3) and 3 read naturally
+
+    static constexpr Decimal zero() { return Decimal(); }
+    static constexpr Decimal one() { return Decimal(1, 0, false, false); }
+    static constexpr Decimal notANumber() { return Decimal(0, 0, false, true); }
+
+    // ± mantissa × 10^exponent, normalised; not-a-number when the exponent cannot hold it.
+    static Decimal decimalNumberWithMantissa(unsigned __int128 mantissa, int exponent, bool isNegative);
+    // «-12.5e3», «.5», «7.»; text that does not begin with a number, or has anything
+    // after it, is not-a-number.
+    static Decimal decimalNumberWithString(std::string_view text);
+    static Decimal decimalNumberWithString(std::string_view text, char decimalSeparator);
+    // The shortest decimal text that reads back as the same double: 0.1 becomes 0.1.
+    // Infinities and NaN give not-a-number.
+    static Decimal decimalNumberWithDouble(double value);
+
+    Decimal decimalNumberByAdding(const Decimal& other) const;
+    Decimal decimalNumberBySubtracting(const Decimal& other) const;
+    Decimal decimalNumberByMultiplyingBy(const Decimal& other) const;
+    // Division by zero gives not-a-number.
+    Decimal decimalNumberByDividingBy(const Decimal& other) const;
+    // A non-negative integer power, rounded once like a product.
+    Decimal decimalNumberByRaisingToPower(unsigned power) const;
+
+    // -1 ascending (smaller), 0 same, 1 descending; not-a-number is the same as itself
+    // and below every number.
+    int compare(const Decimal& other) const;
+
+    double doubleValue() const;
+    // The integer value of a receiver already rounded to an integer (0 when negative,
+    // not-a-number or too large).
+    std::uint64_t unsignedIntegerValue() const;
+    // Plain positional notation, never an exponent: «0.5», «-2.5», «1000», «NaN».
+    std::string stringValue() const;
+
+    bool isNaN() const { return nan_; }
+    bool isNegative() const { return negative_ && !nan_ && coefficient_ != 0; }
+    bool isZero() const { return !nan_ && coefficient_ == 0; }
+
+    // The absolute value; `changed` tells that the receiver was below zero, `zero` that it was zero.
+    // Not-a-number orders below zero, so it reports changed and stays not-a-number.
+    Decimal absoluteValueChanged(bool* changed, bool* zero) const;
+    // Rounds at `scale` digits after the point (negative: tens, hundreds...);
+    // `changed` tells that the value differs from the receiver.
+    Decimal roundToScale(int scale, RoundingMode mode, bool* changed) const;
+
+    // Operators for readable arithmetic in the rest of the code; same meaning as above.
+    friend Decimal operator+(const Decimal& a, const Decimal& b) { return a.decimalNumberByAdding(b); }
+    friend Decimal operator-(const Decimal& a, const Decimal& b) { return a.decimalNumberBySubtracting(b); }
+    friend Decimal operator*(const Decimal& a, const Decimal& b) { return a.decimalNumberByMultiplyingBy(b); }
+    friend Decimal operator/(const Decimal& a, const Decimal& b) { return a.decimalNumberByDividingBy(b); }
+    Decimal operator-() const;
+    friend bool operator==(const Decimal& a, const Decimal& b) { return a.compare(b) == 0; }
+    friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
+        const int c = a.compare(b);
+        return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
+    }
+
+    // Raw parts, for tests and fast paths.
+    unsigned __int128 coefficient() const { return coefficient_; }
+    int exponent() const { return exponent_; }
+
+private:
+    constexpr Decimal(unsigned __int128 coefficient, std::int16_t exponent, bool negative, bool nan)
+        : coefficient_(coefficient), exponent_(exponent), negative_(negative), nan_(nan) {}
+
+    unsigned __int128 coefficient_ = 0;
+    std::int16_t exponent_ = 0;
+    bool negative_ = false;
+    bool nan_ = false;
+};
+
+// The value rounded at `scale` digits after the point with `mode`; not-a-number stays so.
+Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode);
+int NSDecimalCompare(const Decimal& a, const Decimal& b);
+
+// -1, made once by FQKSInitializeDefinitions.
+extern Decimal kFQDecimalNegativeOne;
+
+// Seeds the random generator from the system up-time and makes the shared constants.
+// Call once at start-up, before any expression is evaluated.
+void FQKSInitializeDefinitions();
+// The seed for an up-time count in milliseconds: |count| modulo 3667679.
+std::int64_t FQKSSeedForUpTime(std::int32_t durationCount);
+
+// The process-wide generator: srandom/random semantics, values uniform on 0 to 2^31 - 1.
+void kestroSeedRandom(unsigned seed);
+long kestroRandom();
+
+}  // namespace kestro

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "numbers/Decimal.h"
+
+#include <optional>
+
+namespace kestro {
+
+// One outcome of a profile: a quantity (not-a-number when undefined) and its weight.
+class Evaluation {
+public:
+    Evaluation() = default;  // undefined, weight 0
+    Evaluation(const Decimal& quantity, const Decimal& weight) : quantity_(quantity), weight_(weight) {}
+
+    static Evaluation evaluation() { return Evaluation(); }
+    static Evaluation evaluationWithQuantity(const Decimal& quantity, const Decimal& weight) {
+        return Evaluation(quantity, weight);
+    }
+
+    const Decimal& quantity() const { return quantity_; }
+    const Decimal& weight() const { return weight_; }
+    // Absent stores not-a-number.
+    void setQuantity(const std::optional<Decimal>& quantity) { quantity_ = quantity.value_or(Decimal::notANumber()); }
+    // Absent stores 0.
+    void setWeight(const std::optional<Decimal>& weight) { weight_ = weight.value_or(Decimal::zero()); }
+
+    bool isDefined() const { return !quantity_.isNaN(); }
+    void setToUndefined() { quantity_ = Decimal::notANumber(); }
+    void scale(const Decimal& factor) { weight_ = weight_ * factor; }
+    // Leaves an undefined quantity undefined.
+    void scaleQuantity(const Decimal& factor) {
+        if (isDefined()) quantity_ = quantity_ * factor;
+    }
+
+    int compare(const Evaluation& other) const { return quantity_.compare(other.quantity_); }
+    int weightCompare(const Evaluation& other) const { return weight_.compare(other.weight_); }
+
+private:
+    Decimal quantity_ = Decimal::notANumber();
+    Decimal weight_;
+};
+
+}  // namespace kestro

@@ -1,0 +1,109 @@
+#pragma once
+
+#include "numbers/Decimal.h"
+#include "numbers/Evaluation.h"
+#include "render/TextAttributes.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+class StyledText;
+
+// A combining function: the quantity of f(a, b) for a left and a right quantity.
+using CombiningFunction = Decimal (*)(const Decimal& left, const Decimal& right);
+// A combining relation: the distribution (weights summing to one) for a pair of quantities.
+using CombiningRelation = std::vector<Evaluation> (*)(const Decimal& left, const Decimal& right);
+
+// The distribution of an expression: outcomes kept condensed (positive weights,
+// ascending by quantity, the one undefined outcome first, outcomes equal at `error`
+// places merged). An empty list reads as one undefined outcome of weight `scaledWeight`.
+class Profile {
+public:
+    Profile();  // empty, error 10, default styles
+
+    static Profile profile() { return Profile(); }
+    // The copy operation: outcomes, error, title, styles, comparator and history;
+    // scaledWeight is 1 again.
+    Profile copy() const;
+
+    // ---- Core -----------------------------------------------------------------
+    void addQuantity(const Decimal& quantity, const Decimal& weight);
+    void addEvaluation(const std::optional<Evaluation>& evaluation);
+    void addEvaluations(const std::vector<Evaluation>& evaluations);
+    void addProfile(const Profile& other);
+    void setEvaluations(const std::vector<Evaluation>& evaluations);
+
+    // Copies of the outcomes; an empty profile gives [(NaN, scaledWeight)].
+    std::vector<Evaluation> evaluations() const;
+    std::vector<Evaluation> definedEvaluations() const;
+    bool isDefined() const;
+    bool isAlwaysDefined() const;
+    Decimal totalWeight() const;
+    Decimal undefinedWeight() const;
+    Decimal definedWeight() const;
+
+    void scale(const Decimal& factor);
+    void scaleToTotalWeight(const Decimal& target);
+    void scaleToNormal();
+    void scaleQuantities(const Decimal& factor);
+    void roundToPrecision(int places);
+
+    // NaN stays NaN; otherwise the value rounded at `places` with plain rounding.
+    static Decimal decimalWithPrecision(const Decimal& value, int places);
+    // Whether two quantities are the same outcome at this profile's `error` places.
+    bool decimalIsWithinErrorOf(const Decimal& a, const Decimal& b) const;
+
+    int error() const { return error_; }
+    void setError(int error);  // ignored outside -20..20
+    const std::string& titleString() const { return titleString_; }
+    void setTitleString(const std::optional<std::string>& title);  // absent keeps the old one
+    const std::string& comparatorString() const { return comparatorString_; }
+    void setComparatorString(const std::optional<std::string>& comparator);  // absent sets ""
+    const Decimal& scaledWeight() const { return scaledWeight_; }
+
+    // Draws one outcome by weight and records it in the history.
+    Evaluation evaluation();
+    Decimal evaluate();
+    std::vector<Evaluation> evaluationHistory() const { return evaluationHistory_; }
+    void setEvaluationHistory(const std::vector<Evaluation>& history);
+
+    // ---- Assimilation: the receiver becomes the profile of f(receiver, other) ----
+    void assimilateProfile(const Profile& other, CombiningFunction function);
+    void assimilateProfile(const Profile& other, CombiningRelation relation);
+    void assimilateProfileWithoutNormalizing(const Profile& other, CombiningFunction function);
+    void assimilateProfileWithoutNormalizing(const Profile& other, CombiningRelation relation);
+
+    // ---- Statistics (undefined outcomes take no part) ---------------------------
+    Decimal mean() const;
+    Decimal variance() const;
+    Decimal standardDeviation() const;
+    Decimal meanDeviation() const;
+    Decimal median() const;
+    std::vector<Decimal> mode() const;
+    std::vector<Decimal> modeIncludingUndefined() const;
+    std::vector<Decimal> range() const;  // [lowest, highest]
+    Decimal values() const;
+
+    // ---- Styles (src/render/Styles.cpp) -----------------------------------------
+    const StyleMap& styles() const { return styles_; }
+    void setDefaultStyles();
+    void setStyles(const StyleMap& styles);
+    void clearStyles();
+    void setAttributesForStyle(const TextAttributes& attributes, const std::string& style);
+
+private:
+    void condense();
+
+    std::vector<Evaluation> evaluations_;
+    std::vector<Evaluation> evaluationHistory_;
+    StyleMap styles_;
+    int error_ = 10;
+    std::string titleString_;
+    std::string comparatorString_;
+    Decimal scaledWeight_ = Decimal::one();
+};
+
+}  // namespace kestro
