@@ -1,0 +1,58 @@
+#pragma once
+
+#include "numbers/Profile.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace kestro {
+
+class Expression;
+using ExpressionPtr = std::shared_ptr<const Expression>;
+
+// The caller-owned memory of built expressions, from cleaned text to expression.
+// A null entry counts as absent.
+using ExpressionDictionary = std::unordered_map<std::string, ExpressionPtr>;
+
+// A node of the expression language. Every expression computes its profile once,
+// while it is built, and never changes afterwards (only the profile's roll history
+// grows). Obtain expressions through the factories, never by constructing a class:
+//
+//   ExpressionDictionary expressions;
+//   ExpressionPtr e = Expression::expressionWithString("Fire: 3d6+2", expressions);
+//   e->rawString() == "3d6+2"
+class Expression {
+public:
+    virtual ~Expression() = default;
+
+    // Builds (or finds in `expressions`) the expression of `text`; every operand built
+    // on the way is stored in `expressions` too. Never fails on any text; throws only
+    // EvaluationAborted (over budget or cancelled), leaving nothing half-built behind.
+    static ExpressionPtr expressionWithString(const std::string& text, ExpressionDictionary& expressions);
+    static ExpressionPtr expressionWithString(const std::string& text);
+
+    // «Fire: 8d6» and « 8 d 6 » both clean to «8d6».
+    static std::string cleanString(std::string_view text);
+    static bool isSubsetOfSet(std::string_view text, std::string_view allowed);
+
+    virtual std::string typeString() const { return "untyped"; }
+
+    Profile profile() const { return profile_; }  // a copy
+    const Profile& profileReference() const { return profile_; }
+    const std::string& rawString() const { return rawString_; }
+    const std::string& titleRawString() const { return titleRawString_; }
+
+    // A roll: draws from the profile and records the draw in its history.
+    Evaluation evaluation() const { return profile_.evaluation(); }
+    Decimal evaluate() const { return profile_.evaluate(); }
+
+protected:
+    std::string rawString_;
+    std::string titleRawString_;
+    // The roll history is the one part that changes after construction.
+    mutable Profile profile_;
+};
+
+}  // namespace kestro
