@@ -1,0 +1,39 @@
+#pragma once
+
+#include "numbers/Profile.h"
+
+#include <vector>
+
+namespace kestro {
+
+// The profile functions behind the function names of the language. Each takes the
+// argument profiles of a call, in the order written (it may normalise or rescale them
+// in place), and returns a new profile; a wrong number of arguments gives an empty
+// profile.
+
+using ProfileArguments = std::vector<Profile>;
+using DecimalStatistic = Decimal (Profile::*)() const;
+using ListStatistic = std::vector<Decimal> (Profile::*)() const;
+
+// «ln(1d6)»: the function applied to each outcome of the first argument.
+Profile FQKSSoloCombinatorProfile(CombiningFunction function, ProfileArguments& arguments);
+// «max(1d6,1d8,2)»: the function folded over all arguments.
+Profile FQKSChainCombinatorProfile(CombiningFunction function, ProfileArguments& arguments);
+// «mean(3d6)», «range(1d6)»: a statistic of the first argument as a profile.
+Profile FQKSProfileIntegratedProfile(DecimalStatistic statistic, ProfileArguments& arguments);
+Profile FQKSProfileIntegratedProfile(ListStatistic statistic, ProfileArguments& arguments);
+
+Profile FQKSDieF(ProfileArguments& arguments);      // die(1,2,2,5)
+Profile FQKSDieRF(ProfileArguments& arguments);     // dier(2,6)
+Profile FQKSDieWF(ProfileArguments& arguments);     // diew(1,3,6,1)
+Profile FQKSDiePowF(ProfileArguments& arguments);   // diePow(1d6,3)
+Profile FQKSDieMultF(ProfileArguments& arguments);  // dieMult(1d6,3)
+Profile FQKSKeepF(ProfileArguments& arguments);     // keep(1d20,5,15,10)
+Profile FQKSDropF(ProfileArguments& arguments);     // drop(1d6,4,1,0)
+Profile FQKSCountF(ProfileArguments& arguments);    // count(1d6,5,6)
+Profile FQKSCriterionF(ProfileArguments& arguments);  // criterion(5,10,7)
+Profile FQKSConfineF(ProfileArguments& arguments);             // confine(3d6,5,10)
+Profile FQKSConfineWeightF(ProfileArguments& arguments);       // confineweight(3d6,0.05,1)
+Profile FQKSConfineWeightRangeF(ProfileArguments& arguments);  // confineweightrange(3d6,0.1,0.9)
+
+}  // namespace kestro
