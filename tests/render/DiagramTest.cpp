@@ -10,8 +10,15 @@ using render_testing::profileOf;
 using render_testing::textInStyle;
 using render_testing::twoDice;
 
+// The defaults with `options` over them: a patched dictionary without "dividers" has none.
+RenderOptions withDefaults(const RenderOptions& options) {
+    RenderOptions all = Profile::defaultOptions();
+    for (const auto& [key, value] : options) all[key] = value;
+    return all;
+}
+
 StyledText diagram(const Profile& profile, const RenderOptions& options) {
-    return profile.diagramWithOptions(profile.patchOptions(options));
+    return profile.diagramWithOptions(profile.patchOptions(withDefaults(options)));
 }
 
 std::string repeated(const std::string& line, int times) {
