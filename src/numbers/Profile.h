@@ -4,6 +4,7 @@
 #include "numbers/Evaluation.h"
 #include "render/TextAttributes.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,9 +36,14 @@ public:
     void addEvaluations(const std::vector<Evaluation>& evaluations);
     void addProfile(const Profile& other);
     void setEvaluations(const std::vector<Evaluation>& evaluations);
+    // The same, taking over the list instead of copying it.
+    void setEvaluations(std::vector<Evaluation>&& evaluations);
 
     // Copies of the outcomes; an empty profile gives [(NaN, scaledWeight)].
     std::vector<Evaluation> evaluations() const;
+    // The condensed outcomes without a copy, for hot loops. Unlike evaluations(), this
+    // is empty for an empty profile: the caller reads that as (NaN, scaledWeight).
+    const std::vector<Evaluation>& rawEvaluations() const { return evaluations_; }
     std::vector<Evaluation> definedEvaluations() const;
     bool isDefined() const;
     bool isAlwaysDefined() const;
@@ -96,6 +102,11 @@ public:
 
 private:
     void condense();
+    // Condenses a list whose runs are already sorted; see Assimilation.cpp.
+    void condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount);
+    void mergeSameOutcomes();
+    static bool hasPositiveWeight(const Evaluation& evaluation);
+    void releaseSpareCapacity();
 
     std::vector<Evaluation> evaluations_;
     std::vector<Evaluation> evaluationHistory_;
