@@ -11,9 +11,17 @@ namespace kestro {
 
 namespace {
 
+// Laid out at the field's width (so centred rolls sit in the middle) but never
+// wrapped, since reports align their columns.
+void layOutAtWidgetWidth(TextView* view) {
+    view->setLineWrapMode(QTextEdit::WidgetWidth);
+    view->setWordWrapMode(QTextOption::NoWrap);
+}
+
 TextView* displayField(QWidget* parent) {
     auto* field = new TextView(parent);
     field->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    layOutAtWidgetWidth(field);
     return field;
 }
 
@@ -42,6 +50,7 @@ FullViewsWindow::FullViewsWindow(QWidget* parent)
       versusWithTieAView(new TextView(this)),
       versusWithTieBView(new TextView(this)) {
     setWindowTitle(tr("Kestro Full Views"));
+    layOutAtWidgetWidth(rollView);
     auto* tabs = new QTabWidget(this);
     tabs->addTab(sideBySide(this, statisticsView, comparisonStatisticsView), tr("Statistics"));
     tabs->addTab(sideBySide(this, profileAView, profileBView), tr("Profile"));
@@ -138,6 +147,10 @@ MainWindow::MainWindow(QWidget* parent)
     menus->addLayout(boxes, 2, 1, 1, 2);
 
     rollField->setFixedHeight(48);
+    // Rolls are drawn in a light yellow that needs a dark ground.
+    QPalette rollPalette = rollField->palette();
+    rollPalette.setColor(QPalette::Base, QColor(0x40, 0x40, 0x40));
+    rollField->setPalette(rollPalette);
     auto* statistics = new QHBoxLayout;
     statistics->addWidget(statisticsField);
     statistics->addWidget(compareStatisticsField);
