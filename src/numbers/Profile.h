@@ -159,7 +159,7 @@ private:
 
 private:
     void condense();
-    // Condenses a list whose runs are already sorted; see Assimilation.cpp.
+    // condense() for a product of two condensed lists, exploiting its sorted runs.
     void condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount);
     void mergeSameOutcomes();
     static bool hasPositiveWeight(const Evaluation& evaluation);
