@@ -2,7 +2,7 @@
 
 #include "numbers/EvaluationBudget.h"
 
-#include <functional>
+#include <atomic>
 
 namespace kestro::testing {
 namespace {
@@ -30,6 +30,42 @@ TEST(DiceBudgetTest, HopelessComputationsAbort) {
         ProfileArguments arguments = row.arguments;
         EXPECT_THROW(row.function(arguments), EvaluationAborted) << row.call;
     }
+}
+
+// The forecasts must not refuse what fits comfortably in the budget.
+TEST(DiceBudgetTest, LargeComputationsWithinTheBudgetComplete) {
+    struct Row {
+        const char* call;
+        ProfileFunction function;
+        ProfileArguments arguments;
+        std::size_t outcomes;
+    };
+    const std::vector<Row> rows{
+        {"dieMult(1d6,150)", FQKSDieMultF, {die(6), constant(150)}, 751},
+        {"diePow(1d6,8)", FQKSDiePowF, {die(6), constant(8)}, 0},
+        {"dier(1d20,1d12)", FQKSDieRF, {die(20), die(12)}, 240},
+        {"drop(1d6,100,50,0)", FQKSDropF, {die(6), constant(100), constant(50), constant(0)}, 251},
+        {"drop(1d100,40,10,10)", FQKSDropF, {die(100), constant(40), constant(10), constant(10)}, 1981},
+    };
+    for (const Row& row : rows) {
+        EvaluationBudget budget;
+        ProfileArguments arguments = row.arguments;
+        Profile result;
+        EXPECT_NO_THROW(result = row.function(arguments)) << row.call;
+        EXPECT_NEAR(result.totalWeight().doubleValue(), 1, 1e-12) << row.call;
+        if (row.outcomes > 0) {
+            EXPECT_EQ(result.evaluations().size(), row.outcomes) << row.call;
+        }
+    }
+}
+
+TEST(DiceBudgetTest, LongComputationsStopWhenCancelled) {
+    const std::atomic<bool> cancelled{true};
+    EvaluationBudget budget(EvaluationLimits{}, &cancelled);
+    ProfileArguments drop{die(6), constant(100), constant(50), constant(0)};
+    EXPECT_THROW(FQKSDropF(drop), EvaluationAborted);
+    ProfileArguments sum{die(6), constant(50)};
+    EXPECT_THROW(FQKSDieMultF(sum), EvaluationAborted);
 }
 
 TEST(DiceBudgetTest, HugeCountsThatNeedNoWorkStillComplete) {

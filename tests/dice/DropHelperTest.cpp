@@ -3,6 +3,7 @@
 
 #include "dice/DropHelper.h"
 
+#include <cmath>
 #include <random>
 
 namespace kestro::testing {
@@ -85,15 +86,35 @@ TEST(DropHelperTest, ReferenceVisitsTheWorkedExample) {
     EXPECT_TRUE(sameOutcomes(FQDropHelper(d, 4, 0, 1), expected));
 }
 
-TEST(DropHelperTest, LargePoolsStayNormalised) {
+// The mean of the kept sum from order statistics: the j-th lowest of n dice is at
+// least v exactly when at least n - j + 1 dice are.
+long double keptMeanByOrderStatistics(int sides, int n, int highest, int lowest) {
+    long double mean = 0;
+    for (int j = lowest + 1; j <= n - highest; ++j) {
+        for (int v = 1; v <= sides; ++v) {
+            const long double q = static_cast<long double>(sides - v + 1) / sides;
+            long double tail = 0, binomial = 1;
+            for (int k = 0; k <= n; ++k) {
+                if (k >= n - j + 1) tail += binomial * std::pow(q, k) * std::pow(1 - q, n - k);
+                binomial = binomial * (n - k) / (k + 1);
+            }
+            mean += tail;
+        }
+    }
+    return mean;
+}
+
+TEST(DropHelperTest, LargePoolsKeepTheirMeanAndWeight) {
     // 100 dice: binomial counts beyond 64 bits and probabilities near 1e-78.
-    const Profile d = profileOf(uniform(1, 6));
-    const Profile kept = FQDropHelper(d, 100, 0, 50);
-    EXPECT_NEAR(kept.totalWeight().doubleValue(), 1.0, 1e-12);
-    EXPECT_EQ(kept.range()[0].doubleValue(), 50);
-    EXPECT_EQ(kept.range()[1].doubleValue(), 300);
-    // The highest 50 of 100 average well above 3.5 a die.
-    EXPECT_GT(kept.mean().doubleValue(), 50 * 4.5);
+    struct Row {
+        int sides, n, highest, lowest;
+    };
+    for (const Row& row : {Row{6, 100, 0, 50}, Row{20, 20, 5, 5}, Row{10, 30, 0, 10}, Row{6, 60, 30, 0}}) {
+        const Profile kept = FQDropHelper(profileOf(uniform(1, row.sides)), row.n, row.highest, row.lowest);
+        const double expectedMean = static_cast<double>(keptMeanByOrderStatistics(row.sides, row.n, row.highest, row.lowest));
+        EXPECT_NEAR(kept.totalWeight().doubleValue(), 1.0, 1e-12) << row.n << " dice";
+        EXPECT_NEAR(kept.mean().doubleValue(), expectedMean, 1e-11 * expectedMean) << row.n << " dice";
+    }
 }
 
 TEST(DropHelperTest, RefusesWhatItCannotKeep) {
