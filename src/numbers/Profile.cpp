@@ -375,9 +375,15 @@ private:
 void Profile::condense() {
     // 1. Drop outcomes whose weight is not above zero (undefined weights included).
     std::erase_if(evaluations_, [](const Evaluation& e) { return !hasPositiveWeight(e); });
-    // 2. Sort by quantity, undefined first; most lists arrive sorted already.
-    if (!std::is_sorted(evaluations_.begin(), evaluations_.end(), quantityLess))
-        std::stable_sort(evaluations_.begin(), evaluations_.end(), quantityLess);
+    // 2. Sort by quantity, undefined first. Most lists arrive sorted, or as a condensed
+    // list with a sorted batch appended, which a stable merge sorts in one pass.
+    const auto sortedEnd = std::is_sorted_until(evaluations_.begin(), evaluations_.end(), quantityLess);
+    if (sortedEnd != evaluations_.end()) {
+        if (std::is_sorted(sortedEnd, evaluations_.end(), quantityLess))
+            std::inplace_merge(evaluations_.begin(), sortedEnd, evaluations_.end(), quantityLess);
+        else
+            std::stable_sort(evaluations_.begin(), evaluations_.end(), quantityLess);
+    }
     // 3. Merge neighbours that are the same outcome.
     mergeSameOutcomes();
     releaseSpareCapacity();
