@@ -1,6 +1,7 @@
 #pragma once
 
 #include "numbers/Profile.h"
+#include "render/StyledText.h"
 
 #include <cstddef>
 #include <memory>
@@ -72,6 +73,14 @@ public:
     // A roll: draws from the profile and records the draw in its history.
     Evaluation evaluation() const { return profile_.evaluation(); }
     Decimal evaluate() const { return profile_.evaluate(); }
+    // The report of the profile (a roll section draws from it): «3d6» with "statistics"
+    // on gives its mean, deviation, range, values, median and mode.
+    StyledText attributedProfileStringWithOptions(const std::optional<RenderOptions>& options) const {
+        return profile_.attributedProfileStringWithOptions(options);
+    }
+    std::string profileStringWithOptions(const std::optional<RenderOptions>& options) const {
+        return profile_.profileStringWithOptions(options);
+    }
 
 protected:
     // Reads the fields of the class from rawString_ (and may replace it); operands are

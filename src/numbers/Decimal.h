@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -83,11 +84,14 @@ public:
         return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
     }
 
-    // Raw parts, for tests and fast paths.
+    // Raw parts, for tests and fast paths. The form is not canonical (1.5 may be 15e-1
+    // or 150e-2; zero has exponent 0): compare values, never parts.
     unsigned __int128 coefficient() const { return coefficient_; }
     int exponent() const { return exponent_; }
 
 private:
+    friend struct DecimalBuilder;
+
     constexpr Decimal(unsigned __int128 coefficient, std::int16_t exponent, bool negative, bool nan)
         : coefficient_(coefficient), exponent_(exponent), negative_(negative), nan_(nan) {}
 
@@ -101,6 +105,9 @@ private:
 Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode);
 int NSDecimalCompare(const Decimal& a, const Decimal& b);
 
+// Writes stringValue(), so that test failures and logs show the value.
+std::ostream& operator<<(std::ostream& out, const Decimal& value);
+
 // -1, made once by FQKSInitializeDefinitions.
 extern Decimal kFQDecimalNegativeOne;
 
@@ -113,5 +120,8 @@ std::int64_t FQKSSeedForUpTime(std::int32_t durationCount);
 // The process-wide generator: srandom/random semantics, values uniform on 0 to 2^31 - 1.
 void kestroSeedRandom(unsigned seed);
 long kestroRandom();
+// Replaces the generator behind kestroRandom() so that tests can fix the draws
+// (a source returning 1 << 30 gives u = 0.5); nullptr restores the real generator.
+void kestroSetRandomSourceForTesting(long (*source)());
 
 }  // namespace kestro

@@ -11,7 +11,20 @@ namespace {
 constexpr int kMinError = -20;
 constexpr int kMaxError = 20;
 
-bool quantityLess(const Evaluation& a, const Evaluation& b) { return a.compare(b) < 0; }
+// Decimal::compare, inlined for the common case of equal exponents (integer outcomes):
+// condensing spends most of its comparisons there.
+[[gnu::always_inline]] inline int compareQuantities(const Decimal& a, const Decimal& b) {
+    if (a.isNaN() || b.isNaN() || a.exponent() != b.exponent()) return a.compare(b);
+    const bool aNegative = a.isNegative();
+    const bool bNegative = b.isNegative();
+    if (aNegative != bNegative) return aNegative ? -1 : 1;
+    const int magnitude = a.coefficient() < b.coefficient() ? -1 : a.coefficient() > b.coefficient() ? 1 : 0;
+    return aNegative ? -magnitude : magnitude;
+}
+
+int compareQuantities(const Evaluation& a, const Evaluation& b) { return compareQuantities(a.quantity(), b.quantity()); }
+
+bool quantityLess(const Evaluation& a, const Evaluation& b) { return compareQuantities(a, b) < 0; }
 
 }  // namespace
 
@@ -179,6 +192,139 @@ bool Profile::hasPositiveWeight(const Evaluation& evaluation) {
     return !weight.isNaN() && !weight.isZero() && !weight.isNegative();
 }
 
+namespace {
+
+// Takes a sorted list from its largest quantity down: a run of same outcomes keeps the
+// quantity of its last member and sums its weights from the back, weight(i) + weight(i + 1).
+template <typename Emit>
+class SameOutcomeRun {
+public:
+    SameOutcomeRun(int error, Emit emit) : error_(error), emit_(emit) {}
+
+    void feed(const Evaluation& e) {
+        Decimal key = Profile::decimalWithPrecision(e.quantity(), error_);
+        if (started_ && compareQuantities(key, keptKey_) == 0) {
+            kept_.setWeight(e.weight() + kept_.weight());
+            return;
+        }
+        if (started_) emit_(kept_);
+        kept_ = e;
+        keptKey_ = key;
+        started_ = true;
+    }
+
+    void finish() {
+        if (started_) emit_(kept_);
+    }
+
+private:
+    int error_;
+    Emit emit_;
+    bool started_ = false;
+    Evaluation kept_;
+    Decimal keptKey_;
+};
+
+// Equal-step runs through a product list: run r starts at r * startStep and visits
+// `length` outcomes `stride` apart.
+struct RunLayout {
+    std::size_t count;
+    std::size_t startStep;
+    std::size_t stride;
+    std::size_t length;
+};
+
+bool runsAreSorted(const std::vector<Evaluation>& products, const RunLayout& layout) {
+    for (std::size_t r = 0; r < layout.count; ++r) {
+        std::size_t position = r * layout.startStep;
+        for (std::size_t t = 1; t < layout.length; ++t) {
+            const std::size_t next = position + layout.stride;
+            if (compareQuantities(products[next], products[position]) < 0) return false;
+            position = next;
+        }
+    }
+    return true;
+}
+
+// The product of sorted lists A and B, left-major, consists of |B| sorted columns when
+// f is monotone in its left argument (sums, differences by the left) and of |A| sorted
+// rows when it is monotone in its right one. Fewer runs merge faster, so try those first.
+bool findSortedRuns(const std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount,
+                    RunLayout& found) {
+    const RunLayout columns{rightCount, 1, rightCount, leftCount};
+    const RunLayout rows{leftCount, rightCount, 1, rightCount};
+    const bool columnsFirst = rightCount <= leftCount;
+    for (const RunLayout& layout : {columnsFirst ? columns : rows, columnsFirst ? rows : columns}) {
+        if (runsAreSorted(products, layout)) {
+            found = layout;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Visits the product list from its largest outcome down through a max-heap of run tails,
+// ordered by quantity and then by position, which is the stable sort of the list read
+// backwards.
+class DescendingRunMerge {
+public:
+    DescendingRunMerge(const std::vector<Evaluation>& products, const RunLayout& layout)
+        : products_(products), stride_(layout.stride) {
+        heads_.reserve(layout.count);
+        if (layout.length == 0) return;
+        for (std::size_t r = 0; r < layout.count; ++r)
+            heads_.push_back({r * layout.startStep + (layout.length - 1) * layout.stride, layout.length});
+        for (std::size_t i = heads_.size() / 2; i-- > 0;) siftDown(i);
+    }
+
+    template <typename Visit>
+    void visit(Visit visitor) {
+        while (!heads_.empty()) {
+            Head& top = heads_.front();
+            visitor(products_[top.position]);
+            if (--top.remaining == 0) {
+                top = heads_.back();
+                heads_.pop_back();
+                if (heads_.empty()) break;
+            } else {
+                top.position -= stride_;
+            }
+            siftDown(0);
+        }
+    }
+
+private:
+    struct Head {
+        std::size_t position;
+        std::size_t remaining;
+    };
+
+    bool after(const Head& a, const Head& b) const {
+        const int c = compareQuantities(products_[a.position], products_[b.position]);
+        return c > 0 || (c == 0 && a.position > b.position);
+    }
+
+    void siftDown(std::size_t i) {
+        const std::size_t count = heads_.size();
+        const Head moving = heads_[i];
+        for (;;) {
+            std::size_t child = 2 * i + 1;
+            if (child >= count) break;
+            if (child + 1 < count && after(heads_[child + 1], heads_[child])) ++child;
+            if (!after(heads_[child], moving)) break;
+            heads_[i] = heads_[child];
+            i = child;
+        }
+        heads_[i] = moving;
+    }
+
+    const std::vector<Evaluation>& products_;
+    std::size_t stride_;
+    std::vector<Head> heads_;
+};
+
+}  // namespace
+
 // Keeps the list canonical: positive weights, ascending quantities, same outcomes merged.
 void Profile::condense() {
     // 1. Drop outcomes whose weight is not above zero (undefined weights included).
@@ -191,35 +337,43 @@ void Profile::condense() {
     releaseSpareCapacity();
 }
 
+// In place, from the end: what is written lies above what is still to be read.
+void Profile::mergeSameOutcomes() {
+    const std::size_t count = evaluations_.size();
+    std::size_t out = count;  // [out, count) holds the merged outcomes in order
+    SameOutcomeRun run(error_, [&](const Evaluation& e) { evaluations_[--out] = e; });
+    for (std::size_t i = count; i-- > 0;) run.feed(evaluations_[i]);
+    run.finish();
+    std::move(evaluations_.begin() + static_cast<std::ptrdiff_t>(out), evaluations_.end(), evaluations_.begin());
+    evaluations_.resize(count - out);
+}
+
+// The same result as condense() on `products` (a left-major product of two condensed
+// lists), but when the product consists of sorted runs it merges them instead of sorting,
+// and sums same outcomes as they come, so no list of all pairs is sorted or copied.
+void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount) {
+    RunLayout layout{};
+    if (!findSortedRuns(products, leftCount, rightCount, layout)) {
+        evaluations_ = std::move(products);
+        condense();
+        return;
+    }
+    evaluations_.clear();
+    SameOutcomeRun run(error_, [&](const Evaluation& e) { evaluations_.push_back(e); });
+    // Steps 1 to 3 in one descending pass; dropping outcomes keeps the stable order.
+    DescendingRunMerge(products, layout).visit([&](const Evaluation& e) {
+        if (hasPositiveWeight(e)) run.feed(e);
+    });
+    run.finish();
+    std::reverse(evaluations_.begin(), evaluations_.end());
+    releaseSpareCapacity();
+}
+
 // A condensed product can be far shorter than the pairs it came from; the slack keeps
 // repeated single additions from reallocating every time.
 void Profile::releaseSpareCapacity() {
     constexpr std::size_t kSlack = 64;
     if (evaluations_.capacity() > 2 * evaluations_.size() + kSlack) evaluations_.shrink_to_fit();
-}
-
-// Walks from the end: a run of same outcomes keeps its last (largest) quantity and sums
-// its weights from the back, weight(i) + weight(i + 1).
-void Profile::mergeSameOutcomes() {
-    const std::size_t count = evaluations_.size();
-    if (count < 2) return;
-    std::size_t out = count;  // [out, count) holds the merged outcomes in order
-    Evaluation kept = evaluations_[count - 1];
-    Decimal keptKey = decimalWithPrecision(kept.quantity(), error_);
-    for (std::size_t i = count - 1; i-- > 0;) {
-        const Evaluation& current = evaluations_[i];
-        const Decimal key = decimalWithPrecision(current.quantity(), error_);
-        if (key.compare(keptKey) == 0) {
-            kept.setWeight(current.weight() + kept.weight());
-        } else {
-            evaluations_[--out] = kept;
-            kept = current;
-            keptKey = key;
-        }
-    }
-    evaluations_[--out] = kept;
-    std::move(evaluations_.begin() + static_cast<std::ptrdiff_t>(out), evaluations_.end(), evaluations_.begin());
-    evaluations_.resize(count - out);
 }
 
 }  // namespace kestro

@@ -100,9 +100,66 @@ public:
     void clearStyles();
     void setAttributesForStyle(const TextAttributes& attributes, const std::string& style);
 
+    // ---- Rendering (src/render/) ------------------------------------------------
+    // Render options. Every key with its default ("log size" has none).
+    static RenderOptions defaultOptions();
+    // The options completed from the defaults, each value checked and corrected or
+    // clamped; absent options give defaultOptions().
+    RenderOptions patchOptions(const std::optional<RenderOptions>& options) const;
+    RenderOptions publicPatchOptions(const RenderOptions& options) const;
+    // «Yes» gives "yes"; anything but yes or no gives the default.
+    static std::string fixBoolOption(const std::optional<std::string>& value,
+                                     const std::optional<std::string>& defaultString);
+    // The value clamped between low and high (either order), rounded to a whole number:
+    // «11» between "-10" and "10" gives "10", «2.5» gives "3".
+    static std::string fixIntegerOption(const std::optional<std::string>& value,
+                                        const std::optional<std::string>& betweenString,
+                                        const std::optional<std::string>& andString,
+                                        const std::optional<std::string>& defaultString);
+    // The value clamped between low and high in text form: «010» gives "10".
+    static std::string fixNumericOption(const std::optional<std::string>& value,
+                                        const std::optional<std::string>& betweenString,
+                                        const std::optional<std::string>& andString,
+                                        const std::optional<std::string>& defaultString);
+    // The entry equal to the value ignoring case, in the list's spelling; else the default.
+    static std::string fixStringOption(const std::optional<std::string>& value,
+                                       const std::vector<std::string>& amongStrings,
+                                       const std::optional<std::string>& defaultString);
+
+    // A run in one of this profile's styles; an unknown or absent style gives a plain run.
+    StyledText stringInStyle(const std::string& string, const std::optional<std::string>& style) const;
+    static StyledText stringWithAttributes(const std::string& string,
+                                           const std::optional<TextAttributes>& attributes);
+    // The value rounded at `places` in text form: 3.5 at 2 gives "3.5", 1234 at -2 "1200".
+    static std::string decimalStringWithPrecision(const Decimal& value, int places);
+    StyledText decimalStringWithPrecisionInStyle(const Decimal& value, int places,
+                                                 const std::optional<std::string>& style) const;
+    static StyledText decimalStringWithPrecisionWithAttributes(const Decimal& value, int places,
+                                                               const std::optional<TextAttributes>& attributes);
+
+    // The report: header, time stamp, title, statistics, table, diagram, legend, roll,
+    // past rolls and footer, as the options switch them. A roll draws from the profile.
+    StyledText attributedProfileStringWithOptions(const std::optional<RenderOptions>& options);
+    std::string profileStringWithOptions(const std::optional<RenderOptions>& options);
+    // The table section for patched options: one row per value or per group of values.
+    StyledText tableWithOptions(const std::optional<RenderOptions>& options) const;
+    // The heaviest table row: quantity its bar length, weight its weight (or average).
+    Evaluation maxBarEvaluationWithOptions(const std::optional<RenderOptions>& options) const;
+    // The diagram section for patched options: the values crossing the dividers.
+    StyledText diagramWithOptions(const std::optional<RenderOptions>& options) const;
+    // The number of lines of the diagram's column for these options (patched here).
+    int diagramHeightWithOptions(const std::optional<RenderOptions>& options) const;
+    // The legend section for patched options: what each contest code means.
+    StyledText legendWithOptions(const std::optional<RenderOptions>& options) const;
+
+private:
+    StyledText statisticsWithOptions(const RenderOptions& options) const;
+    StyledText rollWithOptions(const RenderOptions& options);
+    StyledText pastRollsWithOptions(const RenderOptions& options) const;
+
 private:
     void condense();
-    // Condenses a list whose runs are already sorted; see Assimilation.cpp.
+    // condense() for a product of two condensed lists, exploiting its sorted runs.
     void condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount);
     void mergeSameOutcomes();
     static bool hasPositiveWeight(const Evaluation& evaluation);

@@ -1,0 +1,120 @@
+#include "render/StyledText.h"
+
+#include <cstdio>
+
+namespace kestro {
+
+namespace {
+
+std::string hexColour(const Rgb& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
+    return text;
+}
+
+void appendEscapedHtml(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+}
+
+void appendHtmlRun(std::string& out, const StyledText::Run& run) {
+    if (!run.attributes.colour) {
+        appendEscapedHtml(out, run.text);
+        return;
+    }
+    out += "<span style=\"color:" + hexColour(*run.attributes.colour) + "\">";
+    appendEscapedHtml(out, run.text);
+    out += "</span>";
+}
+
+// Paragraphs end after each line feed; a paragraph takes its alignment from its first
+// character, as a text view does.
+std::vector<std::vector<StyledText::Run>> paragraphs(const std::vector<StyledText::Run>& runs) {
+    std::vector<std::vector<StyledText::Run>> result(1);
+    for (const StyledText::Run& run : runs) {
+        std::string_view rest = run.text;
+        while (!rest.empty()) {
+            const std::size_t end = rest.find('\n');
+            const std::size_t length = end == std::string_view::npos ? rest.size() : end + 1;
+            result.back().push_back({std::string(rest.substr(0, length)), run.attributes});
+            rest.remove_prefix(length);
+            if (end != std::string_view::npos) result.emplace_back();
+        }
+    }
+    if (result.back().empty()) result.pop_back();
+    return result;
+}
+
+}  // namespace
+
+StyledText::StyledText(std::string_view text, const TextAttributes& attributes) { append(text, attributes); }
+
+void StyledText::append(std::string_view text, const TextAttributes& attributes) {
+    if (text.empty()) return;
+    if (!runs_.empty() && runs_.back().attributes == attributes) {
+        runs_.back().text += text;
+        return;
+    }
+    runs_.push_back({std::string(text), attributes});
+}
+
+void StyledText::append(const StyledText& other) {
+    for (const Run& run : other.runs_) append(run.text, run.attributes);
+}
+
+std::string StyledText::plainText() const {
+    std::string out;
+    for (const Run& run : runs_) out += run.text;
+    return out;
+}
+
+std::string StyledText::ansiText() const {
+    std::string out;
+    for (const Run& run : runs_) {
+        if (!run.attributes.colour) {
+            out += run.text;
+            continue;
+        }
+        const Rgb& c = *run.attributes.colour;
+        out += "\x1b[38;2;" + std::to_string(c.red) + ";" + std::to_string(c.green) + ";" +
+               std::to_string(c.blue) + "m" + run.text + "\x1b[0m";
+    }
+    return out;
+}
+
+std::string StyledText::htmlFragment() const {
+    std::string out = "<div style=\"white-space:pre-wrap\">";
+    bool open = false;
+    bool openCentred = false;
+    for (const std::vector<Run>& paragraph : paragraphs(runs_)) {
+        const bool centred = paragraph.front().attributes.centred;
+        if (!open || centred != openCentred) {
+            if (open) out += "</div>";
+            out += centred ? "<div style=\"text-align:center\">" : "<div>";
+            open = true;
+            openCentred = centred;
+        }
+        for (const Run& run : paragraph) appendHtmlRun(out, run);
+    }
+    if (open) out += "</div>";
+    out += "</div>";
+    return out;
+}
+
+std::string StyledText::htmlDocument(std::string_view title) const {
+    std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
+    appendEscapedHtml(out, title);
+    out += "</title>\n<style>body { font-family: monospace; tab-size: 8; }</style>\n</head>\n<body>\n";
+    out += htmlFragment();
+    out += "\n</body>\n</html>\n";
+    return out;
+}
+
+}  // namespace kestro
