@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
 #include <utility>
 
 namespace kestro {
@@ -22,7 +25,7 @@ constexpr int kMaxError = 20;
     return aNegative ? -magnitude : magnitude;
 }
 
-int compareQuantities(const Evaluation& a, const Evaluation& b) { return compareQuantities(a.quantity(), b.quantity()); }
+[[gnu::always_inline]] inline int compareQuantities(const Evaluation& a, const Evaluation& b) { return compareQuantities(a.quantity(), b.quantity()); }
 
 bool quantityLess(const Evaluation& a, const Evaluation& b) { return compareQuantities(a, b) < 0; }
 
@@ -263,6 +266,49 @@ bool findSortedRuns(const std::vector<Evaluation>& products, std::size_t leftCou
     return false;
 }
 
+// Integer quantities within reach of a 64-bit key.
+bool hasSmallIntegerKey(const Decimal& q) {
+    return q.exponent() == 0 && q.coefficient() < (static_cast<unsigned __int128>(1) << 62);
+}
+
+std::int64_t smallIntegerKey(const Decimal& q) {
+    const auto magnitude = static_cast<std::int64_t>(q.coefficient());
+    return q.isNegative() ? -magnitude : magnitude;
+}
+
+// Visits a list of integer (and undefined) quantities from the largest down, ties by
+// position backwards: a stable counting sort read backwards, with no comparisons at all.
+// Declines (false) for other quantities or a range much wider than the list.
+template <typename Visit>
+bool visitIntegersDescending(const std::vector<Evaluation>& products, Visit visit) {
+    constexpr std::uint64_t kSlack = 1024;
+    if (products.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+    for (const Evaluation& e : products) {
+        const Decimal& q = e.quantity();
+        if (q.isNaN()) continue;
+        if (!hasSmallIntegerKey(q)) return false;
+        lowest = std::min(lowest, smallIntegerKey(q));
+        highest = std::max(highest, smallIntegerKey(q));
+    }
+    const std::uint64_t width = lowest > highest ? 0 : static_cast<std::uint64_t>(highest - lowest) + 1;
+    if (width > 2 * products.size() + kSlack) return false;
+
+    // Bucket 0 holds the undefined outcomes, which order first.
+    const auto bucket = [lowest](const Decimal& q) -> std::size_t {
+        return q.isNaN() ? 0 : 1 + static_cast<std::size_t>(smallIntegerKey(q) - lowest);
+    };
+    std::vector<std::uint32_t> next(width + 2, 0);
+    for (const Evaluation& e : products) ++next[bucket(e.quantity()) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<std::uint32_t> order(products.size());
+    for (std::size_t i = 0; i < products.size(); ++i)
+        order[next[bucket(products[i].quantity())]++] = static_cast<std::uint32_t>(i);
+    for (std::size_t k = order.size(); k-- > 0;) visit(products[order[k]]);
+    return true;
+}
+
 // Visits the product list from its largest outcome down through a max-heap of run tails,
 // ordered by quantity and then by position, which is the stable sort of the list read
 // backwards.
@@ -352,21 +398,24 @@ void Profile::mergeSameOutcomes() {
 // lists), but when the product consists of sorted runs it merges them instead of sorting,
 // and sums same outcomes as they come, so no list of all pairs is sorted or copied.
 void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount) {
-    RunLayout layout{};
-    if (!findSortedRuns(products, leftCount, rightCount, layout)) {
-        evaluations_ = std::move(products);
-        condense();
-        return;
-    }
-    evaluations_.clear();
-    SameOutcomeRun run(error_, [&](const Evaluation& e) { evaluations_.push_back(e); });
+    std::vector<Evaluation> condensed;
+    SameOutcomeRun run(error_, [&](const Evaluation& e) { condensed.push_back(e); });
     // Steps 1 to 3 in one descending pass; dropping outcomes keeps the stable order.
-    DescendingRunMerge(products, layout).visit([&](const Evaluation& e) {
+    const auto feed = [&](const Evaluation& e) {
         if (hasPositiveWeight(e)) run.feed(e);
-    });
+    };
+    RunLayout layout{};
+    if (!visitIntegersDescending(products, feed)) {
+        if (!findSortedRuns(products, leftCount, rightCount, layout)) {
+            evaluations_ = std::move(products);
+            condense();
+            return;
+        }
+        DescendingRunMerge(products, layout).visit(feed);
+    }
     run.finish();
-    std::reverse(evaluations_.begin(), evaluations_.end());
-    releaseSpareCapacity();
+    std::reverse(condensed.begin(), condensed.end());
+    evaluations_ = std::move(condensed);
 }
 
 // A condensed product can be far shorter than the pairs it came from; the slack keeps

@@ -92,32 +92,44 @@ TEST(AssimilationFunction, ReceiverMayBeItsOwnOperand) {
     EXPECT_EQ(describe(coin.rawEvaluations()), "2:0.25 3:0.5 4:0.25");
 }
 
-// Outcomes with quantities that often tie (exactly or at ten places) and weights of very
-// different sizes, so that any change in the order of summation shows in the last digit.
-Outcomes randomOutcomes(std::mt19937& random, int count) {
-    static const char* const quantities[] = {"NaN", "-3", "-1", "0", "0.5", "1", "1.00000000001", "2", "3.7", "8"};
+// Quantities that often tie (exactly, at ten places, or in another form of the same
+// value), with weights of very different sizes, so that any change in the order of
+// summation shows in the last digit.
+const std::vector<std::vector<const char*>> kQuantityPools = {
+    {"NaN", "-3", "-1", "0", "1", "2", "5"},                                 // small integers
+    {"NaN", "-7", "0", "1000000000000", "1000000000000000", "3"},           // integers far apart
+    {"NaN", "-3", "0", "0.5", "1", "1.00000000001", "2", "3.7", "10", "1e1"},  // fractions and forms
+};
+
+Outcomes randomOutcomes(std::mt19937& random, const std::vector<const char*>& quantities, int count) {
     static const char* const weights[] = {"1", "3", "1e37", "0.16666666666666666666666666666666666667",
                                           "7.5e-20", "123456789012345678901234567890.12345678", "2e-120"};
     Outcomes outcomes;
     for (int i = 0; i < count; ++i)
-        outcomes.emplace_back(quantities[random() % std::size(quantities)], weights[random() % std::size(weights)]);
+        outcomes.emplace_back(quantities[random() % quantities.size()], weights[random() % std::size(weights)]);
     return outcomes;
 }
 
-// The merge of sorted runs must give exactly what one sort of all pairs gives.
+// However the pairs get ordered, the result must be exactly that of condensing the
+// list of all pairs at once.
 TEST(AssimilationFunction, SameResultAsCondensingEveryPairAtOnce) {
     const CombiningFunction functions[] = {add,     subtract, subtractFromRight, multiply,   maximum,
                                            minimum, right,    undefinedWhenEqual, wrapAround};
     std::mt19937 random(20261218);
-    for (int trial = 0; trial < 40; ++trial) {
-        const Profile left = profileOf(randomOutcomes(random, 1 + trial % 9));
-        const Profile other = profileOf(randomOutcomes(random, 1 + trial % 5));
+    for (int trial = 0; trial < 60; ++trial) {
+        const std::vector<const char*>& pool = kQuantityPools[trial % kQuantityPools.size()];
+        const int error = trial % 4 == 3 ? -1 : 10;
+        Profile left;
+        left.setError(error);
+        left.addEvaluations(testing::evaluationsOf(randomOutcomes(random, pool, 1 + trial % 9)));
+        const Profile other = profileOf(randomOutcomes(random, pool, 1 + trial % 5));
         for (const CombiningFunction function : functions) {
             std::vector<Evaluation> pairs;
             for (const Evaluation& a : left.evaluations())
                 for (const Evaluation& b : other.evaluations())
                     pairs.emplace_back(function(a.quantity(), b.quantity()), a.weight() * b.weight());
             Profile expected;
+            expected.setError(error);
             expected.setEvaluations(pairs);
 
             Profile receiver = left;
