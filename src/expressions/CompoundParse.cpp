@@ -1,5 +1,6 @@
 #include "expressions/CompoundExpression.h"
 
+#include "expressions/ExpressionConstruction.h"
 #include "expressions/HardCompoundExpression.h"
 #include "expressions/TextSubstitution.h"
 #include "numbers/EvaluationBudget.h"
@@ -229,6 +230,7 @@ std::string CompoundExpression::substitutedText(std::string text,
                                     "The expression's definitions expand to a text too long for Kestro.");
         }
         if (next == text) break;
+        ExpressionConstruction::checkNesting(next);
         text = std::move(next);
     }
     return text;

@@ -120,12 +120,15 @@ void DiceExpression::makeProfileWithExpressions(ExpressionDictionary* expression
         return;
     }
     const ExpressionPtr single = expressionWithStringAndExpressions(diceText(1), expressions);
-    std::int64_t count = 2;
-    for (; count < x_; ++count) {
+    const auto kept = [&](std::int64_t count) {
         const auto found = expressions->find(diceText(count));
-        if (found == expressions->end() || !found->second) break;
+        return found != expressions->end() && found->second;
+    };
+    if (!kept(x_ - 1)) {
+        std::int64_t count = 2;
+        while (count < x_ - 1 && kept(count)) ++count;
+        for (; count < x_ - 1; ++count) expressionWithStringAndExpressions(diceText(count), expressions);
     }
-    for (; count < x_; ++count) expressionWithStringAndExpressions(diceText(count), expressions);
     const ExpressionPtr below = expressionWithStringAndExpressions(diceText(x_ - 1), expressions);
     profile_ = below->profile();
     profile_.assimilateProfile(single->profileReference(), combiningFunction());

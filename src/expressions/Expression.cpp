@@ -4,6 +4,7 @@
 #include "expressions/ConstantExpression.h"
 #include "expressions/DiceExpression.h"
 #include "expressions/ExpressionConstruction.h"
+#include "expressions/FunctionExpression.h"
 
 #include <algorithm>
 
@@ -13,6 +14,7 @@ bool Expression::isExpressionString(std::string_view) { return true; }
 
 void Expression::listDescendants(std::vector<const ExpressionClass*>& descendants) {
     descendants.push_back(&DiceExpression::expressionClass());
+    descendants.push_back(&FunctionExpression::expressionClass());
     descendants.push_back(&CompoundExpression::expressionClass());
     descendants.push_back(&ConstantExpression::expressionClass());
 }

@@ -2,7 +2,9 @@
 
 #include "numbers/EvaluationBudget.h"
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,17 @@ public:
     DepthGuard(const DepthGuard&) = delete;
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
+
+// Every level of parentheses costs at least one level of construction, so a text
+// nested deeper than the levels left can be refused before any work is done.
+int parenthesisDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    for (const char c : text) {
+        if (c == '(') deepest = std::max(deepest, ++depth);
+        if (c == ')') --depth;
+    }
+    return deepest;
+}
 
 // A rough per-entry overhead: the map node, the shared control block, the profile's
 // fixed fields and styles.
@@ -93,6 +106,7 @@ ExpressionPtr ExpressionConstruction::constructOutermost(const std::string& text
 // profile and title it, 6 store.
 ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionDictionary* expressions) {
     EvaluationBudget::checkpoint();
+    checkNesting(text);
     std::string cleaned = Expression::cleanString(text);
     if (expressions) {
         const auto found = expressions->find(cleaned);
@@ -109,6 +123,10 @@ ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionD
     expression->memoryBytes_ = estimateBytes(*expression);
     if (expressions) store(*expressions, expression);
     return expression;
+}
+
+void ExpressionConstruction::checkNesting(std::string_view text) {
+    if (session && session->depth + parenthesisDepth(text) > kMaxNesting) throw NestingTooDeep{};
 }
 
 void ExpressionConstruction::store(ExpressionDictionary& expressions, const ExpressionPtr& expression) {

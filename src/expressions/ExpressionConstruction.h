@@ -3,6 +3,7 @@
 #include "expressions/Expression.h"
 
 #include <string>
+#include <string_view>
 
 namespace kestro {
 
@@ -17,6 +18,8 @@ public:
     static constexpr int kMaxNesting = 300;
 
     static ExpressionPtr construct(const std::string& text, ExpressionDictionary* expressions);
+    // Gives up on the whole text at once when `text` is nested deeper than the levels left.
+    static void checkNesting(std::string_view text);
 
 private:
     static ExpressionPtr constructOutermost(const std::string& text, ExpressionDictionary* expressions);

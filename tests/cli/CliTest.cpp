@@ -8,12 +8,12 @@
 namespace kestro {
 namespace {
 
-struct Run {
+struct CliRun {
     int status;
     std::string out, err;
 };
 
-Run run(const std::vector<std::string>& arguments, const std::string& input = "") {
+CliRun run(const std::vector<std::string>& arguments, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out, err;
     const int status = runCliArguments(arguments, in, out, err);
@@ -36,20 +36,20 @@ TEST(CliProfile, PrintsEveryOutcomeExactly) {
         {{"1", "1d2"}, "1\t1\n\n1\t1\n2\t1\n"},
     };
     for (const auto& row : cases) {
-        const Run result = run(row.arguments);
+        const CliRun result = run(row.arguments);
         EXPECT_EQ(result.status, kExitSuccess) << row.arguments.back() << ": " << result.err;
         EXPECT_EQ(result.out, row.out) << row.arguments.back();
     }
 }
 
 TEST(CliProfile, StandardInputSharesOneDictionaryAndSkipsBlankLines) {
-    const Run result = run({"-"}, "1d2\n\n   \n2d2\nx~1d2;x+x\n");
+    const CliRun result = run({"-"}, "1d2\n\n   \n2d2\nx~1d2;x+x\n");
     EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n\n2\t0.5\n4\t0.5\n");
 }
 
 TEST(CliJson, OneObjectPerExpression) {
-    const Run result = run({"--json", "-"}, "Fire: 1d2\n1 vt 2\n");
+    const CliRun result = run({"--json", "-"}, "Fire: 1d2\n1 vt 2\n");
     EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.out,
               "{\"text\": \"Fire: 1d2\", \"title\": \"1d2\", \"comparator\": \"\", \"outcomes\": [[\"1\", \"1\"], [\"2\", \"1\"]]}\n"
@@ -63,7 +63,7 @@ TEST(CliJson, StringsAreEscaped) {
 }
 
 TEST(CliRoll, DrawsTheRequestedNumberOfRolls) {
-    const Run result = run({"--roll", "200", "1d6"});
+    const CliRun result = run({"--roll", "200", "1d6"});
     ASSERT_EQ(result.status, kExitSuccess);
     std::istringstream lines(result.out);
     int count = 0;
@@ -90,7 +90,7 @@ TEST(CliErrors, UsageErrorsExitWithTwoAndOneLine) {
         {"-x"},
     };
     for (const auto& arguments : cases) {
-        const Run result = run(arguments);
+        const CliRun result = run(arguments);
         EXPECT_EQ(result.status, kExitUsage) << (arguments.empty() ? "" : arguments.front());
         EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
         EXPECT_TRUE(result.out.empty());
@@ -98,7 +98,7 @@ TEST(CliErrors, UsageErrorsExitWithTwoAndOneLine) {
 }
 
 TEST(CliErrors, AnAbortedEvaluationExitsWithThreeAndSaysWhy) {
-    const Run result = run({"--max-outcomes", "50", "-"}, "1d6\n1d100\n2d6\n");
+    const CliRun result = run({"--max-outcomes", "50", "-"}, "1d6\n1d100\n2d6\n");
     EXPECT_EQ(result.status, kExitAborted);
     EXPECT_NE(result.err.find("1d100"), std::string::npos);
     EXPECT_NE(result.err.find("outcomes"), std::string::npos);
@@ -106,7 +106,7 @@ TEST(CliErrors, AnAbortedEvaluationExitsWithThreeAndSaysWhy) {
     EXPECT_NE(result.out.find("6\t1\n"), std::string::npos);
     EXPECT_NE(result.out.find("12\t"), std::string::npos);
 
-    const Run memory = run({"--max-memory", "64K", "300d6"});
+    const CliRun memory = run({"--max-memory", "64K", "300d6"});
     EXPECT_EQ(memory.status, kExitAborted);
     EXPECT_NE(memory.err.find("memory"), std::string::npos);
 }
@@ -126,7 +126,7 @@ TEST(CliOptions, LimitsAndByteCounts) {
 }
 
 TEST(CliHelp, DocumentsEveryOption) {
-    const Run result = run({"--help"});
+    const CliRun result = run({"--help"});
     EXPECT_EQ(result.status, kExitSuccess);
     for (const char* option : {"--profile", "--json", "--roll", "--max-outcomes", "--max-work", "--max-memory", "--help", "Exit status"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;

@@ -59,19 +59,19 @@ TEST(CompoundEvaluation, DiceLettersBetweenAnyOperands) {
 
 TEST(CompoundEvaluation, SumsAreNormalised) {
     const Profile p = Expression::expressionWithString("3d6+2")->profile();
-    EXPECT_EQ(p.totalWeight(), Decimal::one());
+    EXPECT_TRUE(testing::isNearly(p.totalWeight(), Decimal::one()));
     EXPECT_EQ(p.evaluations().front().quantity(), Decimal(5));
     EXPECT_EQ(p.evaluations().back().quantity(), Decimal(20));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("(1d6)")->profile(),
                                 {{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}}));
-    EXPECT_EQ(Expression::expressionWithString("(1d6)")->profile().totalWeight(), Decimal::one());
+    EXPECT_TRUE(testing::isNearly(Expression::expressionWithString("(1d6)")->profile().totalWeight(), Decimal::one()));
 }
 
 TEST(CompoundEvaluation, ComparatorsMakeOneContestOfAllOperands) {
     ExpressionDictionary expressions;
     const Profile versus = Expression::expressionWithString("3d6 vs 2d8", expressions)->profile();
     EXPECT_EQ(versus.comparatorString(), "vs");
-    EXPECT_EQ(versus.totalWeight(), Decimal::one());
+    EXPECT_TRUE(testing::isNearly(versus.totalWeight(), Decimal::one()));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1 vs 2 vs 3")->profile(), {{"-2", "1"}}));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("3 vt 1 vt 2")->profile(), {{"1", "1"}}));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1d2 vt 1d2")->profile(), {{"-1", "1"}, {"0", "2"}, {"1", "1"}}));
@@ -109,7 +109,7 @@ TEST(CompoundEvaluation, DiceRelation) {
         Profile p;
         p.setEvaluations(CompoundExpressionXdyR(row.x, row.y));
         EXPECT_TRUE(hasDistribution(p, row.outcomes)) << row.x.stringValue() << "d" << row.y.stringValue();
-        EXPECT_EQ(p.totalWeight(), Decimal::one());
+        EXPECT_TRUE(testing::isNearly(p.totalWeight(), Decimal::one()));
     }
     EXPECT_EQ(CompoundExpressionDiceText(Decimal(-2), Decimal(6), 'd'), "0-2d6");
     EXPECT_EQ(CompoundExpressionDiceText(Decimal(-2), Decimal(-6), 'v'), "2v6");

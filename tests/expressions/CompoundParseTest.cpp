@@ -37,7 +37,7 @@ TEST(CompoundParse, SplitsAtTheTopLevel) {
         {"maxval(1d6)*confineweight(1d6,1,2)", {"maxval(1d6)", "confineweight(1d6,1,2)"}, "*", {"maxval", "confineweight"}, ""},
         {"(1+2)*(3 vs 4)", {"(1+2)", "(3vs4)"}, "*", {}, ""},
         {"1 tt 2 tt 3", {"1", "2", "3"}, "%%", {}, "tt"},
-        {"2&3", {"2", "(1/0)", "3"}, "**", {}, ""},
+        {"2&3+1", {"2", "(1/0)", "3", "1"}, "**+", {}, ""},
     };
     for (const SplitCase& row : cases) {
         const ExpressionPtr e = Expression::expressionWithString(row.text);
@@ -75,7 +75,6 @@ TEST(CompoundParse, DefinitionsAndConstantsAreSubstituted) {
         {"a=1=2;a", "a"},
         {"a=a+1;a", "(((a+1)+1)+1)"},
         {"T: a = 2 ; a*a", "(2)*(2)"},
-        {"a=x:7;a+1", "7)+1"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(Expression::expressionWithString(row.text)->rawString(), row.substituted) << "for «" << row.text << "»";

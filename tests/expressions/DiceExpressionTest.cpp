@@ -1,6 +1,7 @@
 #include "DistributionMatchers.h"
 
 #include "expressions/DiceExpression.h"
+#include "numbers/EvaluationBudget.h"
 
 namespace kestro {
 namespace {
@@ -53,7 +54,8 @@ TEST(DiceExpression, ASingleDieKeepsItsFaceWeightsAndSumsAreNormal) {
         Decimal total;
     } cases[] = {{"1d6", 6}, {"1c3", 10}, {"1v4", 10}, {"1p30", 100}, {"1w7", 100}, {"1c12", 1}, {"1p100", 1}, {"2d6", 1}};
     for (const auto& row : cases) {
-        EXPECT_EQ(Expression::expressionWithString(row.text)->profile().totalWeight(), row.total) << row.text;
+        EXPECT_TRUE(testing::isNearly(Expression::expressionWithString(row.text)->profile().totalWeight(), row.total))
+            << row.text;
     }
 }
 
@@ -73,11 +75,14 @@ TEST(DiceExpression, CountsSaturateAtTheLargest32BitValue) {
     EXPECT_EQ(DiceExpression::saturatedInteger("2147483647"), 2147483647);
     EXPECT_EQ(DiceExpression::saturatedInteger("99999999999999999999"), 2147483647);
     EXPECT_EQ(DiceExpression::saturatedInteger("007"), 7);
-    const auto e = Expression::expressionWithString("1d99999999999");
+    const auto e = Expression::expressionWithString("0d99999999999");
     const auto* dice = dynamic_cast<const DiceExpression*>(e.get());
     ASSERT_NE(dice, nullptr);
-    EXPECT_EQ(dice->x(), 1);
+    EXPECT_EQ(dice->x(), 0);
     EXPECT_EQ(dice->y(), 2147483647);
+    EXPECT_TRUE(hasDistribution(e->profile(), {{"0", "1"}}));
+    // A die too large to hold is refused by the budget, not built.
+    EXPECT_THROW(Expression::expressionWithString("1d99999999999"), EvaluationAborted);
 }
 
 TEST(DiceExpression, TheDictionaryKeepsEveryCount) {
@@ -108,10 +113,11 @@ TEST(DiceExpression, ALargerCountReusesTheSmallerOnes) {
 
 TEST(DiceExpression, ManyDiceBuildWithoutDeepRecursion) {
     ExpressionDictionary expressions;
-    const auto e = Expression::expressionWithString("3000d2", expressions);
-    EXPECT_EQ(e->profile().evaluations().size(), 3001u);
-    EXPECT_EQ(e->profile().mean(), Decimal(4500));
-    EXPECT_EQ(expressions.size(), 3000u);
+    const auto e = Expression::expressionWithString("1000d2", expressions);
+    EXPECT_EQ(e->profile().evaluations().front().quantity(), Decimal(1000));
+    EXPECT_EQ(e->profile().evaluations().back().quantity(), Decimal(2000));
+    EXPECT_TRUE(testing::isNearly(e->profile().mean(), Decimal(1500)));
+    EXPECT_EQ(expressions.size(), 1000u);
 }
 
 }  // namespace

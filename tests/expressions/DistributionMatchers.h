@@ -51,6 +51,13 @@ inline ::testing::AssertionResult hasDistribution(const Profile& profile, const 
     return ::testing::AssertionSuccess();
 }
 
+// Equal to within 1e-30: sums of rounded 38-digit weights may miss 1 in the last digit.
+inline ::testing::AssertionResult isNearly(const Decimal& actual, const Decimal& expected) {
+    const Decimal difference = actual > expected ? actual - expected : expected - actual;
+    if (difference <= decimal("0.000000000000000000000000000001")) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.stringValue() << " is not " << expected.stringValue();
+}
+
 // A row of a table: an expression text and its expected distribution.
 struct DistributionCase {
     std::string text;

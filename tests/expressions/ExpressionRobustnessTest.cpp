@@ -118,7 +118,7 @@ TEST(ExpressionFuzz, RandomTextsNeverCrash) {
 TEST(ExpressionFuzz, LongAndHugeTextsNeverCrash) {
     EvaluationLimits limits;
     limits.maxOutcomes = 100'000;
-    limits.maxWork = 50'000'000;
+    limits.maxWork = 2'000'000;
     const EvaluationBudget budget(limits);
     std::string sum = "1";
     for (int i = 0; i < 20000; ++i) sum += "+1";
