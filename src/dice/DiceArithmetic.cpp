@@ -31,6 +31,16 @@ bool quantitiesOnGrid(const Profile& profile) {
     return true;
 }
 
+[[noreturn]] void abortForWork() {
+    throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
+                            "The expression needs more computation than Kestro allows for one evaluation.");
+}
+
+void refuseOverBudget(long double pairs) {
+    if (EvaluationBudget::active() && pairs > static_cast<long double>(EvaluationBudget::limits().maxWork))
+        abortForWork();
+}
+
 // The k-fold sum of a set of a distinct reals has at least k(a - 1) + 1 elements, so
 // summing n copies pairs at least that many outcomes with the base at every step.
 void refuseHopelessRepetition(const Profile& base, std::uint64_t n, CombiningFunction function) {
@@ -43,11 +53,7 @@ void refuseHopelessRepetition(const Profile& base, std::uint64_t n, CombiningFun
     }
     const auto steps = static_cast<long double>(n - 1);
     EvaluationBudget::checkOutcomes(clampToSize(static_cast<long double>(n) * growth + width));
-    if (!EvaluationBudget::active()) return;
-    const long double pairs = width * (growth * steps * (steps + 1) / 2 + steps);
-    if (pairs > static_cast<long double>(EvaluationBudget::limits().maxWork))
-        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
-                                "The expression needs more computation than Kestro allows for one evaluation.");
+    refuseOverBudget(width * (growth * steps * (steps + 1) / 2 + steps));
 }
 
 }  // namespace
@@ -87,7 +93,18 @@ Decimal decimalPower(const Decimal& x, std::uint64_t power) {
 Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunction function) {
     refuseHopelessRepetition(base, n, function);
     Profile result = base.copy();
-    for (std::uint64_t k = 1; k < n; ++k) result.assimilateProfile(base, function);
+    const auto width = static_cast<long double>(base.evaluations().size());
+    auto size = static_cast<long double>(result.evaluations().size());
+    for (std::uint64_t k = 1; k < n; ++k) {
+        result.assimilateProfile(base, function);
+        // Repeated sums and products rarely grow slower than they just did, so the
+        // steps left cost at least what this growth, kept up, would.
+        const auto grownTo = static_cast<long double>(result.evaluations().size());
+        const long double growth = std::max<long double>(grownTo - size, 0);
+        const auto left = static_cast<long double>(n - 1 - k);
+        refuseOverBudget(width * (left * grownTo + growth * left * (left + 1) / 2));
+        size = grownTo;
+    }
     return result;
 }
 

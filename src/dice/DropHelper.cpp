@@ -229,6 +229,17 @@ bool denseIsWorthIt(const Pool& pool, const Grid& grid) {
     return width * static_cast<long double>(pool.n + 1) <= kDenseCellLimit;
 }
 
+// After the lowest face every row holds a state, and each face but the last spreads
+// every row over all counts of that face.
+void refuseHopelessPool(const Pool& pool, std::size_t faces) {
+    if (!EvaluationBudget::active() || faces < 3) return;
+    const auto rows = static_cast<long double>(pool.n) + 1;
+    const long double spreads = static_cast<long double>(faces - 2) * rows * (rows + 1) / 2;
+    if (spreads > static_cast<long double>(EvaluationBudget::limits().maxWork))
+        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
+                                "The expression needs more computation than Kestro allows for one evaluation.");
+}
+
 }  // namespace
 
 Profile FQDropHelper(const Profile& die, std::uint64_t n, std::uint64_t highest, std::uint64_t lowest) {
@@ -250,6 +261,7 @@ Profile FQDropHelper(const Profile& die, std::uint64_t n, std::uint64_t highest,
     std::vector<Face> read;
     for (const Evaluation& e : faces) read.push_back({e.quantity().doubleValue(), e.weight().doubleValue()});
     const Pool pool{n, lowest, n - highest};
+    refuseHopelessPool(pool, read.size());
 
     // 4. Face by face, lowest first; the last face fills every remaining position.
     Grid grid;

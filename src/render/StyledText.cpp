@@ -109,12 +109,16 @@ std::string StyledText::htmlFragment() const {
 }
 
 std::string StyledText::htmlDocument(std::string_view title) const {
+    return htmlDocumentHead(title) + htmlFragment() + htmlDocumentTail();
+}
+
+std::string StyledText::htmlDocumentHead(std::string_view title) {
     std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
     appendEscapedHtml(out, title);
     out += "</title>\n<style>body { font-family: monospace; tab-size: 8; }</style>\n</head>\n<body>\n";
-    out += htmlFragment();
-    out += "\n</body>\n</html>\n";
     return out;
 }
+
+std::string StyledText::htmlDocumentTail() { return "\n</body>\n</html>\n"; }
 
 }  // namespace kestro

@@ -42,6 +42,9 @@ public:
     std::string htmlFragment() const;
     // A standalone UTF-8 HTML page holding htmlFragment().
     std::string htmlDocument(std::string_view title) const;
+    // The page around one or more fragments: htmlDocument is head, fragment, tail.
+    static std::string htmlDocumentHead(std::string_view title);
+    static std::string htmlDocumentTail();
 
     friend bool operator==(const StyledText&, const StyledText&) = default;
 

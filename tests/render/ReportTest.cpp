@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 namespace kestro {
 namespace {
@@ -154,10 +154,13 @@ TEST(Report, TimeStampOnTheLocalClock) {
     EXPECT_EQ(calendarFormat("%a, %b %e, %Y,   %H:%M %Ss", time), "Tue, Mar 5, 2024,   14:03 07s");
     EXPECT_EQ(calendarFormat("100%% %q%", time), "100% %q%");
 
-    const std::string text = report(die(6), {{"time stamp", "yes"}, {"time stamp format", "%Y"}});
-    EXPECT_TRUE(std::regex_match(text, std::regex("[A-Z][a-z]{2}, [A-Z][a-z]{2} [0-9]{1,2}, [0-9]{4},   "
-                                                  "[0-2][0-9]:[0-5][0-9] [0-6][0-9]s\n")))
-        << text;
+    // Letters and digits reduced to their kind: «Tue, Mar 5, …» reads «Aaa, Aaa 9, …».
+    std::string shape = report(die(6), {{"time stamp", "yes"}, {"time stamp format", "%Y"}});
+    for (char& c : shape) {
+        const auto u = static_cast<unsigned char>(c);
+        c = std::isupper(u) ? 'A' : std::islower(u) ? 'a' : std::isdigit(u) ? '9' : c;
+    }
+    EXPECT_TRUE(shape == "Aaa, Aaa 9, 9999,   99:99 99a\n" || shape == "Aaa, Aaa 99, 9999,   99:99 99a\n") << shape;
 }
 
 }  // namespace
