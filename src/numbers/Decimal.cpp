@@ -100,6 +100,14 @@ inline u64 divideByReciprocal(u64 high, u64 low, const Reciprocal& r, u64& remai
     return quotient;
 }
 
+// The same at run time, with one hardware division.
+Reciprocal runtimeReciprocal(u64 divisor) {
+    const int shift = std::countl_zero(divisor);
+    const u64 normalised = divisor << shift;
+    u64 unused;
+    return {normalised, shift, divide128By64(~normalised, ~static_cast<u64>(0), normalised, unused)};
+}
+
 constexpr std::array<Reciprocal, 20> makePowerOfTenReciprocals() {
     std::array<Reciprocal, 20> reciprocals{};
     for (int k = 0; k < 20; ++k) reciprocals[k] = makeReciprocal(pow10u64(k));
@@ -144,15 +152,10 @@ struct Wide {
         for (; k > kChunkDigits; k -= kChunkDigits) multiplySmall(pow10u64(kChunkDigits));
         multiplySmall(pow10u64(k));
     }
-    // Divides in place and returns the remainder.
-    u64 divideSmall(u64 divisor) {
-        u64 remainder = 0;
-        for (int i = usedLimbs() - 1; i >= 0; --i) limb[i] = divide128By64(remainder, limb[i], divisor, remainder);
-        return remainder;
-    }
     // Divides in place by 10^k (k <= 19) and returns the remainder.
-    u64 divideByPow10(int k) {
-        const Reciprocal& r = kPow10Reciprocal[k];
+    u64 divideByPow10(int k) { return divideBy(kPow10Reciprocal[k]); }
+    // Divides in place and returns the remainder.
+    u64 divideBy(const Reciprocal& r) {
         const int used = usedLimbs();
         if (used == 0) return 0;
         if (r.shift == 0) {
@@ -482,13 +485,20 @@ W4 divideBy128(const W4& dividend, u128 divisor, bool& remainderNonZero) {
     }
     W4 quotient;
     for (int j = 2; j >= 0; --j) {
-        const u128 top = (static_cast<u128>(u[j + 2]) << 64) | u[j + 1];
-        u128 qhat = top / v1;
-        u128 rhat = top - qhat * v1;
-        while ((qhat >> 64) != 0 || qhat * v0 > ((rhat << 64) | u[j])) {
+        // The quotient digit estimated from the top two limbs, at most two too large.
+        u128 qhat;
+        u128 rhat;
+        if (u[j + 2] < v1) {
+            u64 remainder;
+            qhat = divide128By64(u[j + 2], u[j + 1], v1, remainder);
+            rhat = remainder;
+        } else {
+            qhat = ~static_cast<u64>(0);
+            rhat = static_cast<u128>(v1) + u[j + 1];
+        }
+        while ((rhat >> 64) == 0 && qhat * v0 > ((rhat << 64) | u[j])) {
             --qhat;
             rhat += v1;
-            if ((rhat >> 64) != 0) break;
         }
         const u128 low = qhat * v0;
         const u128 high = qhat * v1 + (low >> 64);
@@ -731,7 +741,7 @@ Decimal Decimal::decimalNumberByDividingBy(const Decimal& other) const {
     W4 quotient;
     if ((other.coefficient_ >> 64) == 0) {
         quotient = dividend;
-        sticky = quotient.divideSmall(static_cast<u64>(other.coefficient_)) != 0;
+        sticky = quotient.divideBy(runtimeReciprocal(static_cast<u64>(other.coefficient_))) != 0;
     } else {
         quotient = divideBy128(dividend, other.coefficient_, sticky);
     }
@@ -790,10 +800,12 @@ int NSDecimalCompare(const Decimal& a, const Decimal& b) { return a.compare(b); 
 Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode) {
     const std::int64_t exponent = -static_cast<std::int64_t>(scale);
     if (value.isNaN() || value.isZero() || value.exponent() >= exponent) return value;
-    W4 coefficient = W4::from(value.coefficient());
+    Wide<2> coefficient = Wide<2>::from(value.coefficient());
     const Dropped dropped = dropDigits(coefficient, exponent - value.exponent(), false);
     if (roundsAway(mode, value.isNegative(), dropped, coefficient.limb[0] & 1)) coefficient.addSmall(1);
-    return finish(value.isNegative(), coefficient, exponent, false);
+    // At least one digit went, so the result is below 10^38; only its exponent can be too large.
+    if (exponent <= kMaxExponent) return DecimalBuilder::make(coefficient.low128(), exponent, value.isNegative());
+    return finish(value.isNegative(), W4::from(coefficient.low128()), exponent, false);
 }
 
 Decimal Decimal::roundToScale(int scale, RoundingMode mode, bool* changed) const {

@@ -32,14 +32,16 @@ public:
     static constexpr Decimal one() { return Decimal(1, 0, false, false); }
     static constexpr Decimal notANumber() { return Decimal(0, 0, false, true); }
 
-    // ± mantissa × 10^exponent, normalised; not-a-number when the exponent cannot hold it.
+    // ± mantissa × 10^exponent, rounded once when the mantissa has more than 38 digits;
+    // not-a-number when the exponent cannot hold it, 0 when it is too small.
     static Decimal decimalNumberWithMantissa(unsigned __int128 mantissa, int exponent, bool isNegative);
-    // «-12.5e3», «.5», «7.»; text that does not begin with a number, or has anything
-    // after it, is not-a-number.
+    // «-12.5e3», «.5», «7.»; more than 38 digits are rounded once. Leading and trailing
+    // white space is ignored; text that does not begin with a number, or has anything
+    // else after it, is not-a-number.
     static Decimal decimalNumberWithString(std::string_view text);
     static Decimal decimalNumberWithString(std::string_view text, char decimalSeparator);
     // The shortest decimal text that reads back as the same double: 0.1 becomes 0.1.
-    // Infinities and NaN give not-a-number.
+    // Infinities, NaN and doubles beyond 10^165 give not-a-number; below 10^-128, 0.
     static Decimal decimalNumberWithDouble(double value);
 
     Decimal decimalNumberByAdding(const Decimal& other) const;
@@ -47,13 +49,15 @@ public:
     Decimal decimalNumberByMultiplyingBy(const Decimal& other) const;
     // Division by zero gives not-a-number.
     Decimal decimalNumberByDividingBy(const Decimal& other) const;
-    // A non-negative integer power, rounded once like a product.
+    // A non-negative integer power, rounded once like a product: 1.1^2 == 1.21;
+    // x^0 is 1, also for 0 (but not for not-a-number).
     Decimal decimalNumberByRaisingToPower(unsigned power) const;
 
     // -1 ascending (smaller), 0 same, 1 descending; not-a-number is the same as itself
     // and below every number.
     int compare(const Decimal& other) const;
 
+    // The nearest double (correctly rounded); not-a-number gives a double NaN.
     double doubleValue() const;
     // The integer value of a receiver already rounded to an integer (0 when negative,
     // not-a-number or too large).
