@@ -182,6 +182,25 @@ def divide_hard_cases():
     return rows
 
 
+def product_ties():
+    """Products of 75 or 76 digits whose dropped part is exactly half a unit: a = 5^(k+1) s,
+    b = 2^k t with s t odd make a b = s t * 5 * 10^k."""
+    rows = []
+    while len(rows) < 200:
+        k = rng.choice([36, 37])
+        s = rng.randint(0, 10 ** PREC // 5 ** (k + 1) // 2) * 2 + 1
+        lo, hi = -(-2 * 10 ** 37 // s), min(2 * 10 ** 38 // s, 10 ** PREC // 2 ** k - 1)
+        if lo > hi:
+            continue
+        t = rng.randint(lo, hi) | 1
+        if t > hi:
+            continue
+        a = operand(rng.random() < 0.5, 5 ** (k + 1) * s, rng.randint(-40, 40))
+        b = operand(rng.random() < 0.5, 2 ** k * t, rng.randint(-40, 40))
+        rows.append(("multiply", a, b, text(rounded(EXACT.multiply(Decimal(a), Decimal(b))))))
+    return rows
+
+
 def power_vectors():
     rows = []
 
@@ -319,7 +338,7 @@ def write(name, rows, header):
 
 def main():
     os.makedirs(OUT, exist_ok=True)
-    write("arithmetic.tsv", arithmetic_vectors() + divide_hard_cases(), "operation\ta\tb\texpected")
+    write("arithmetic.tsv", arithmetic_vectors() + divide_hard_cases() + product_ties(), "operation\ta\tb\texpected")
     write("power.tsv", power_vectors(), "power\tbase\texponent\texpected")
     write("round.tsv", round_vectors(), "round\tvalue\tscale\tmode\texpected")
     write("parse.tsv", parse_vectors(), "parse\ttext\texpected")

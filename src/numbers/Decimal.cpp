@@ -66,6 +66,55 @@ inline u64 divide128By64(u64 high, u64 low, u64 divisor, u64& remainder) {
 #endif
 }
 
+// A divisor shifted to have its top bit set, with its reciprocal, so that dividing by it
+// costs two multiplications instead of a hardware division (Moeller and Granlund,
+// "Improved division by invariant integers"). Powers of ten are divided this way.
+struct Reciprocal {
+    u64 normalised;
+    int shift;
+    u64 inverse;
+};
+
+constexpr Reciprocal makeReciprocal(u64 divisor) {
+    const int shift = std::countl_zero(divisor);
+    const u64 normalised = divisor << shift;
+    const u64 inverse = static_cast<u64>(~static_cast<u128>(0) / normalised - (static_cast<u128>(1) << 64));
+    return {normalised, shift, inverse};
+}
+
+// (high:low) / normalised divisor, with high below it.
+inline u64 divideByReciprocal(u64 high, u64 low, const Reciprocal& r, u64& remainder) {
+    u128 estimate = static_cast<u128>(r.inverse) * high;
+    estimate += (static_cast<u128>(high) << 64) | low;
+    u64 quotient = static_cast<u64>(estimate >> 64) + 1;
+    u64 rest = low - quotient * r.normalised;
+    // The first correction is taken about half the time: keep it free of branches.
+    const u64 mask = 0 - static_cast<u64>(rest > static_cast<u64>(estimate));
+    quotient += mask;
+    rest += mask & r.normalised;
+    if (rest >= r.normalised) [[unlikely]] {
+        ++quotient;
+        rest -= r.normalised;
+    }
+    remainder = rest;
+    return quotient;
+}
+
+// The same at run time, with one hardware division.
+Reciprocal runtimeReciprocal(u64 divisor) {
+    const int shift = std::countl_zero(divisor);
+    const u64 normalised = divisor << shift;
+    u64 unused;
+    return {normalised, shift, divide128By64(~normalised, ~static_cast<u64>(0), normalised, unused)};
+}
+
+constexpr std::array<Reciprocal, 20> makePowerOfTenReciprocals() {
+    std::array<Reciprocal, 20> reciprocals{};
+    for (int k = 0; k < 20; ++k) reciprocals[k] = makeReciprocal(pow10u64(k));
+    return reciprocals;
+}
+constexpr auto kPow10Reciprocal = makePowerOfTenReciprocals();
+
 // A fixed-width unsigned integer of N 64-bit limbs, least significant first, for the
 // exact intermediate results that do not fit in 128 bits.
 template <int N>
@@ -103,11 +152,24 @@ struct Wide {
         for (; k > kChunkDigits; k -= kChunkDigits) multiplySmall(pow10u64(kChunkDigits));
         multiplySmall(pow10u64(k));
     }
+    // Divides in place by 10^k (k <= 19) and returns the remainder.
+    u64 divideByPow10(int k) { return divideBy(kPow10Reciprocal[k]); }
     // Divides in place and returns the remainder.
-    u64 divideSmall(u64 divisor) {
-        u64 remainder = 0;
-        for (int i = usedLimbs() - 1; i >= 0; --i) limb[i] = divide128By64(remainder, limb[i], divisor, remainder);
-        return remainder;
+    u64 divideBy(const Reciprocal& r) {
+        const int used = usedLimbs();
+        if (used == 0) return 0;
+        if (r.shift == 0) {
+            u64 remainder = 0;
+            for (int i = used - 1; i >= 0; --i) limb[i] = divideByReciprocal(remainder, limb[i], r, remainder);
+            return remainder;
+        }
+        // Divide x * 2^shift by the shifted divisor: same quotient, remainder * 2^shift.
+        u64 remainder = limb[used - 1] >> (64 - r.shift);
+        for (int i = used - 1; i >= 0; --i) {
+            const u64 shifted = (limb[i] << r.shift) | (i > 0 ? limb[i - 1] >> (64 - r.shift) : 0);
+            limb[i] = divideByReciprocal(remainder, shifted, r, remainder);
+        }
+        return remainder >> r.shift;
     }
     void addSmall(u64 addend) {
         for (auto& x : limb) {
@@ -193,10 +255,10 @@ template <int N>
 Dropped dropDigits(Wide<N>& x, std::int64_t drop, bool sticky) {
     for (; drop > kChunkDigits; drop -= kChunkDigits) {
         if (x.isZero()) return {-1, sticky};
-        sticky |= x.divideSmall(pow10u64(kChunkDigits)) != 0;
+        sticky |= x.divideByPow10(kChunkDigits) != 0;
     }
     if (x.isZero()) return {-1, sticky};
-    const u64 remainder = x.divideSmall(pow10u64(static_cast<int>(drop)));
+    const u64 remainder = x.divideByPow10(static_cast<int>(drop));
     const u64 half = 5 * pow10u64(static_cast<int>(drop) - 1);
     const int versusHalf = remainder < half ? -1 : remainder > half ? 1 : (sticky ? 1 : 0);
     return {versusHalf, remainder != 0 || sticky};
@@ -246,6 +308,20 @@ Decimal finishExact(bool negative, u128 coefficient, std::int64_t exponent) {
     return finish(negative, W4::from(coefficient), exponent, false);
 }
 
+// A result below 2^128 that may have a 39th digit: rounded with one cheap division by 10
+// when no exponent limit is near.
+Decimal finish128(bool negative, u128 coefficient, std::int64_t exponent) {
+    if (coefficient < kCoefficientLimit || exponent < kMinExponent || exponent >= kMaxExponent) {
+        return finishExact(negative, coefficient, exponent);
+    }
+    Wide<2> quotient = Wide<2>::from(coefficient);
+    const u64 digit = quotient.divideByPow10(1);
+    const u128 rounded = quotient.low128() + (digit >= 5 ? 1 : 0);
+    ++exponent;
+    if (rounded == kCoefficientLimit) return finish(negative, W4::from(rounded), exponent, false);
+    return DecimalBuilder::make(rounded, exponent, negative);
+}
+
 // ---- Addition -----------------------------------------------------------------------
 
 struct Signed {
@@ -254,8 +330,15 @@ struct Signed {
     int exponent;
 };
 
+constexpr std::array<u128, 39> makeShiftLimits() {
+    std::array<u128, 39> limits{};
+    for (int k = 0; k <= kDigits; ++k) limits[k] = ~static_cast<u128>(0) / kPow10[k];
+    return limits;
+}
+constexpr auto kFitsAfterShift = makeShiftLimits();  // the largest x with x * 10^k below 2^128
+
 Decimal addAligned(bool negativeA, u128 a, bool negativeB, u128 b, int exponent) {
-    if (negativeA == negativeB) return finishExact(negativeA, a + b, exponent);
+    if (negativeA == negativeB) return finish128(negativeA, a + b, exponent);
     return a >= b ? DecimalBuilder::make(a - b, exponent, negativeA) : DecimalBuilder::make(b - a, exponent, negativeB);
 }
 
@@ -265,6 +348,15 @@ Decimal addSigned(Signed a, Signed b) {
     const int shift = a.exponent - b.exponent;
     if (shift <= kDigits && a.coefficient < kPow10[kDigits - shift]) {
         return addAligned(a.negative, a.coefficient * kPow10[shift], b.negative, b.coefficient, b.exponent);
+    }
+    // The usual sum of two probabilities: aligned, it still fits in 128 bits.
+    if (shift <= kDigits && a.coefficient <= kFitsAfterShift[shift]) {
+        const u128 aligned = a.coefficient * kPow10[shift];
+        if (a.negative != b.negative) {
+            return aligned >= b.coefficient ? finish128(a.negative, aligned - b.coefficient, b.exponent)
+                                            : finish128(b.negative, b.coefficient - aligned, b.exponent);
+        }
+        if (aligned + b.coefficient > aligned) return finish128(a.negative, aligned + b.coefficient, b.exponent);
     }
     // 1. Align exactly when the gap allows; otherwise scale a by 10^39 and cut b down to
     //    that unit, keeping what was cut as a sticky amount below the rounding digit.
@@ -303,7 +395,81 @@ Decimal addSigned(Signed a, Signed b) {
 
 // ---- Multiplication and division ------------------------------------------------------
 
-W4 multiply128(u128 a, u128 b) { return multiplyWide(W4::from(a), W4::from(b)); }
+[[gnu::always_inline]] inline W4 multiply128(u128 a, u128 b) {
+    const u64 a0 = static_cast<u64>(a), a1 = static_cast<u64>(a >> 64);
+    const u64 b0 = static_cast<u64>(b), b1 = static_cast<u64>(b >> 64);
+    const u128 low = static_cast<u128>(a0) * b0;
+    const u128 cross1 = static_cast<u128>(a0) * b1;
+    const u128 cross2 = static_cast<u128>(a1) * b0;
+    const u128 high = static_cast<u128>(a1) * b1;
+    const u128 middle = (low >> 64) + static_cast<u64>(cross1) + static_cast<u64>(cross2);
+    const u128 top = high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+    W4 product;
+    product.limb = {static_cast<u64>(low), static_cast<u64>(middle), static_cast<u64>(top), static_cast<u64>(top >> 64)};
+    return product;
+}
+
+// floor(2^254 / 10^38), by binary long division at compile time.
+constexpr u128 makeBarrettFactor() {
+    u128 quotient = 0;
+    u128 remainder = 0;
+    for (int bit = 254; bit >= 0; --bit) {
+        remainder = 2 * remainder + (bit == 254 ? 1 : 0);
+        if (remainder >= kCoefficientLimit) {
+            remainder -= kCoefficientLimit;
+            quotient |= static_cast<u128>(1) << bit;
+        }
+    }
+    return quotient;
+}
+constexpr u128 kBarrettFactor = makeBarrettFactor();
+
+// p / 10^38 and its remainder for p below 10^76, without a division: the quotient
+// estimated from the top bits of p times 2^254 / 10^38 is short by at most 2.
+u128 divideBy10To38(const W4& p, u128& remainder) {
+    const u128 top = (static_cast<u128>(p.limb[3]) << 2) | (p.limb[2] >> 62);
+    const u128 top126 = (top << 64) | ((p.limb[2] << 2) | (p.limb[1] >> 62));
+    const W4 estimateProduct = multiply128(top126, kBarrettFactor);
+    u128 quotient = (static_cast<u128>(estimateProduct.limb[3]) << 64) | estimateProduct.limb[2];
+    remainder = p.low128() - quotient * kCoefficientLimit;  // exact: the true remainder is below 3 * 10^38 < 2^128
+    while (remainder >= kCoefficientLimit) {
+        remainder -= kCoefficientLimit;
+        ++quotient;
+    }
+    return quotient;
+}
+
+// A product of two coefficients with 75 or 76 digits, as two probabilities give, away
+// from the exponent limits: rounded to 38 digits with a single Barrett reduction.
+std::optional<Decimal> roundLongProduct(bool negative, const W4& product, std::int64_t exponent) {
+    u128 remainder = 0;
+    u128 quotient = divideBy10To38(product, remainder);
+    u128 half = kCoefficientLimit / 2;
+    int drop = kDigits;
+    if (quotient < kPow10[kDigits - 1]) {
+        if (quotient < kPow10[kDigits - 2]) return std::nullopt;
+        // 75 digits: keep the top digit of the remainder too.
+        // Estimated from the top 64 bits with 10^37 / 2^64 rounded up: short by at most one.
+        constexpr u64 kUnitOverTwoTo64 = static_cast<u64>(kPow10[kDigits - 1] >> 64) + 1;
+        u64 digit = static_cast<u64>(remainder >> 64) / kUnitOverTwoTo64;
+        remainder -= digit * kPow10[kDigits - 1];
+        if (remainder >= kPow10[kDigits - 1]) {
+            remainder -= kPow10[kDigits - 1];
+            ++digit;
+        }
+        quotient = quotient * 10 + digit;
+        half /= 10;
+        drop = kDigits - 1;
+    }
+    exponent += drop;
+    if (exponent < kMinExponent || exponent >= kMaxExponent) return std::nullopt;
+    if (remainder >= half) ++quotient;
+    if (quotient == kCoefficientLimit) {
+        quotient = kPow10[kDigits - 1];
+        ++exponent;
+    }
+    return DecimalBuilder::make(quotient, exponent, negative);
+}
 
 // Knuth's long division of a 4-limb dividend by a divisor of two limbs (high limb non-zero).
 W4 divideBy128(const W4& dividend, u128 divisor, bool& remainderNonZero) {
@@ -319,13 +485,20 @@ W4 divideBy128(const W4& dividend, u128 divisor, bool& remainderNonZero) {
     }
     W4 quotient;
     for (int j = 2; j >= 0; --j) {
-        const u128 top = (static_cast<u128>(u[j + 2]) << 64) | u[j + 1];
-        u128 qhat = top / v1;
-        u128 rhat = top - qhat * v1;
-        while ((qhat >> 64) != 0 || qhat * v0 > ((rhat << 64) | u[j])) {
+        // The quotient digit estimated from the top two limbs, at most two too large.
+        u128 qhat;
+        u128 rhat;
+        if (u[j + 2] < v1) {
+            u64 remainder;
+            qhat = divide128By64(u[j + 2], u[j + 1], v1, remainder);
+            rhat = remainder;
+        } else {
+            qhat = ~static_cast<u64>(0);
+            rhat = static_cast<u128>(v1) + u[j + 1];
+        }
+        while ((rhat >> 64) == 0 && qhat * v0 > ((rhat << 64) | u[j])) {
             --qhat;
             rhat += v1;
-            if ((rhat >> 64) != 0) break;
         }
         const u128 low = qhat * v0;
         const u128 high = qhat * v1 + (low >> 64);
@@ -368,7 +541,7 @@ void truncateBound(Bound<N>& bound, int keep, bool up) {
     bool inexact = false;
     for (; cut > 0; cut -= kChunkDigits) {
         const int chunk = std::min(cut, kChunkDigits);
-        inexact |= bound.coefficient.divideSmall(pow10u64(chunk)) != 0;
+        inexact |= bound.coefficient.divideByPow10(chunk) != 0;
         bound.exponent += chunk;
     }
     if (up && inexact) bound.coefficient.addSmall(1);
@@ -412,24 +585,25 @@ std::pair<Decimal, Decimal> roundedPowerBounds(u128 base, unsigned power, bool n
 
 // ---- Text ---------------------------------------------------------------------------
 
-std::string coefficientDigits(u128 x) {
-    char buffer[48];
-    char* end = buffer + sizeof buffer;
-    char* start = end;
+// Writes the decimal digits of x > 0 at `out` and returns the end; at most 39 characters.
+char* writeDigits(u128 x, char* out) {
+    Wide<2> rest = Wide<2>::from(x);
+    std::array<u64, 3> chunks{};
+    int count = 0;
     do {
-        const u64 chunk = static_cast<u64>(x % pow10u64(kChunkDigits));
-        x /= pow10u64(kChunkDigits);
-        char digits[24];
-        const auto [ptr, ec] = std::to_chars(digits, digits + sizeof digits, chunk);
-        const long length = ptr - digits;
-        start -= length;
-        std::copy(digits, ptr, start);
-        if (x != 0) {
-            start -= kChunkDigits - length;
-            std::fill(start, start + (kChunkDigits - length), '0');
-        }
-    } while (x != 0);
-    return std::string(start, end);
+        chunks[count++] = rest.divideByPow10(kChunkDigits);
+    } while (!rest.isZero());
+    out = std::to_chars(out, out + 20, chunks[count - 1]).ptr;
+    for (int i = count - 2; i >= 0; --i) {
+        char* const end = out + kChunkDigits;
+        char* const digitsEnd = std::to_chars(out, end, chunks[i]).ptr;
+        // Inner chunks keep their leading zeros.
+        const long length = digitsEnd - out;
+        std::copy_backward(out, digitsEnd, end);
+        std::fill(out, end - length, '0');
+        out = end;
+    }
+    return out;
 }
 
 bool isWhiteSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
@@ -530,7 +704,7 @@ Decimal Decimal::decimalNumberWithDouble(double value) {
 
 // ---- Arithmetic ---------------------------------------------------------------------
 
-Decimal Decimal::decimalNumberByAdding(const Decimal& other) const {
+Decimal Decimal::addGeneral(const Decimal& other) const {
     if (nan_ || other.nan_) return notANumber();
     if (other.coefficient_ == 0) return *this;
     if (coefficient_ == 0) return other;
@@ -540,9 +714,7 @@ Decimal Decimal::decimalNumberByAdding(const Decimal& other) const {
     return addSigned({negative_, coefficient_, exponent_}, {other.negative_, other.coefficient_, other.exponent_});
 }
 
-Decimal Decimal::decimalNumberBySubtracting(const Decimal& other) const { return decimalNumberByAdding(-other); }
-
-Decimal Decimal::decimalNumberByMultiplyingBy(const Decimal& other) const {
+Decimal Decimal::multiplyGeneral(const Decimal& other) const {
     if (nan_ || other.nan_) return notANumber();
     if (coefficient_ == 0 || other.coefficient_ == 0) return zero();
     const bool negative = negative_ != other.negative_;
@@ -551,7 +723,10 @@ Decimal Decimal::decimalNumberByMultiplyingBy(const Decimal& other) const {
         return finishExact(negative, static_cast<u128>(static_cast<u64>(coefficient_)) * static_cast<u64>(other.coefficient_),
                            exponent);
     }
-    return finish(negative, multiply128(coefficient_, other.coefficient_), exponent, false);
+    const W4 product = multiply128(coefficient_, other.coefficient_);
+    if ((product.limb[2] | product.limb[3]) == 0) return finish128(negative, product.low128(), exponent);
+    if (const auto rounded = roundLongProduct(negative, product, exponent)) return *rounded;
+    return finish(negative, product, exponent, false);
 }
 
 // Scales the dividend so that the quotient has 39 or 40 digits, divides, and rounds once
@@ -566,7 +741,7 @@ Decimal Decimal::decimalNumberByDividingBy(const Decimal& other) const {
     W4 quotient;
     if ((other.coefficient_ >> 64) == 0) {
         quotient = dividend;
-        sticky = quotient.divideSmall(static_cast<u64>(other.coefficient_)) != 0;
+        sticky = quotient.divideBy(runtimeReciprocal(static_cast<u64>(other.coefficient_))) != 0;
     } else {
         quotient = divideBy128(dividend, other.coefficient_, sticky);
     }
@@ -593,14 +768,9 @@ Decimal Decimal::decimalNumberByRaisingToPower(unsigned power) const {
     return roundedPowerBounds<40>(base, power, negative, scale, 360).first;
 }
 
-Decimal Decimal::operator-() const {
-    if (nan_ || coefficient_ == 0) return *this;
-    return DecimalBuilder::make(coefficient_, exponent_, !negative_);
-}
-
 // ---- Comparison ---------------------------------------------------------------------
 
-int Decimal::compare(const Decimal& other) const {
+int Decimal::compareGeneral(const Decimal& other) const {
     if (nan_ || other.nan_) return nan_ == other.nan_ ? 0 : nan_ ? -1 : 1;
     const int sign = coefficient_ == 0 ? 0 : negative_ ? -1 : 1;
     const int otherSign = other.coefficient_ == 0 ? 0 : other.negative_ ? -1 : 1;
@@ -630,10 +800,12 @@ int NSDecimalCompare(const Decimal& a, const Decimal& b) { return a.compare(b); 
 Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode) {
     const std::int64_t exponent = -static_cast<std::int64_t>(scale);
     if (value.isNaN() || value.isZero() || value.exponent() >= exponent) return value;
-    W4 coefficient = W4::from(value.coefficient());
+    Wide<2> coefficient = Wide<2>::from(value.coefficient());
     const Dropped dropped = dropDigits(coefficient, exponent - value.exponent(), false);
     if (roundsAway(mode, value.isNegative(), dropped, coefficient.limb[0] & 1)) coefficient.addSmall(1);
-    return finish(value.isNegative(), coefficient, exponent, false);
+    // At least one digit went, so the result is below 10^38; only its exponent can be too large.
+    if (exponent <= kMaxExponent) return DecimalBuilder::make(coefficient.low128(), exponent, value.isNegative());
+    return finish(value.isNegative(), W4::from(coefficient.low128()), exponent, false);
 }
 
 Decimal Decimal::roundToScale(int scale, RoundingMode mode, bool* changed) const {
@@ -666,8 +838,11 @@ double Decimal::doubleValue() const {
         const double coefficient = static_cast<double>(static_cast<u64>(coefficient_));
         magnitude = exponent_ < 0 ? coefficient / power : coefficient * power;
     } else {
-        std::string text = coefficientDigits(coefficient_) + 'e' + std::to_string(exponent_);
-        std::from_chars(text.data(), text.data() + text.size(), magnitude);
+        std::array<char, 48> text;
+        char* end = writeDigits(coefficient_, text.data());
+        *end++ = 'e';
+        end = std::to_chars(end, text.data() + text.size(), static_cast<int>(exponent_)).ptr;
+        std::from_chars(text.data(), end, magnitude);
     }
     return negative_ ? -magnitude : magnitude;
 }
@@ -684,20 +859,40 @@ std::uint64_t Decimal::unsignedIntegerValue() const {
 std::string Decimal::stringValue() const {
     if (nan_) return "NaN";
     if (coefficient_ == 0) return "0";
-    std::string digits = coefficientDigits(coefficient_);
-    std::string text = negative_ ? "-" : "";
-    if (exponent_ >= 0) return text + digits + std::string(static_cast<std::size_t>(exponent_), '0');
-    const long integerLength = static_cast<long>(digits.size()) + exponent_;
-    std::string fraction;
-    if (integerLength > 0) {
-        text += digits.substr(0, static_cast<std::size_t>(integerLength));
-        fraction = digits.substr(static_cast<std::size_t>(integerLength));
-    } else {
-        text += '0';
-        fraction = std::string(static_cast<std::size_t>(-integerLength), '0') + digits;
+    // Longest forms: 38 digits and 127 zeros, or "0." with 127 zeros and 38 digits.
+    std::array<char, 2 * kDigits + 2 * kMaxExponent> text;
+    char* out = text.data();
+    if (negative_) *out++ = '-';
+    std::array<char, 40> digits;
+    const char* const digitsBegin = digits.data();
+    const char* const digitsEnd = writeDigits(coefficient_, digits.data());
+    const long length = digitsEnd - digits.data();
+    if (exponent_ >= 0) {
+        out = std::copy(digitsBegin, digitsEnd, out);
+        out = std::fill_n(out, exponent_, '0');
+        return std::string(text.data(), out);
     }
-    fraction.erase(fraction.find_last_not_of('0') + 1);
-    return fraction.empty() ? text : text + '.' + fraction;
+    // Trailing zeros of the coefficient are fraction digits here, and never shown.
+    const char* significantEnd = digitsEnd;
+    long fractionDigits = -exponent_;
+    while (fractionDigits > 0 && significantEnd[-1] == '0') {
+        --significantEnd;
+        --fractionDigits;
+    }
+    const long integerLength = length + exponent_;
+    if (integerLength > 0) {
+        out = std::copy(digitsBegin, digitsBegin + integerLength, out);
+        if (fractionDigits > 0) {
+            *out++ = '.';
+            out = std::copy(digitsBegin + integerLength, significantEnd, out);
+        }
+    } else {
+        *out++ = '0';
+        *out++ = '.';
+        out = std::fill_n(out, -integerLength, '0');
+        out = std::copy(digitsBegin, significantEnd, out);
+    }
+    return std::string(text.data(), out);
 }
 
 std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.stringValue(); }
