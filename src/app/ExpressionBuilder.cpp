@@ -12,6 +12,10 @@ ExpressionBuilder::ExpressionBuilder(Dialogs& dialogs, std::chrono::milliseconds
     : dialogs_(dialogs), patience_(patience) {}
 
 ExpressionPtr ExpressionBuilder::expressionWithString(const std::string& text, ExpressionDictionary& expressions) {
+    // A text built before is only looked up: no worker needed.
+    if (const auto found = expressions.find(Expression::cleanString(text)); found != expressions.end() && found->second) {
+        return Expression::expressionWithString(text, expressions);
+    }
     ExpressionPtr result;
     run([&] { result = Expression::expressionWithString(text, expressions); });
     return result;

@@ -3,6 +3,7 @@
 #include "numbers/Decimal.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDir>
 #include <QMenuBar>
 
@@ -53,6 +54,11 @@ void KestroContoller::connectControls() {
     connect(w.comparePop, &QComboBox::activated, this, &KestroContoller::compareSelect);
     connect(w.mirror, &QCheckBox::clicked, this, &KestroContoller::mirrorSelect);
     w.onResize = [this] { windowDidResize(); };
+    // The window itself is never closed this way; quitting closes everything.
+    w.onCloseRequest = [this] {
+        KestroQuit();
+        return false;
+    };
 
     connect(expressionPanel_->rollButton, &QPushButton::clicked, this, &KestroContoller::panelRoll);
     connect(expressionPanel_->cancelButton, &QPushButton::clicked, this, &KestroContoller::panelCancel);
@@ -73,7 +79,7 @@ void KestroContoller::buildMenus() {
     QAction* preferences = kestro->addAction(QObject::tr("Preferences..."), this, &KestroContoller::settings);
     preferences->setShortcut(QKeySequence::Preferences);
     preferences->setMenuRole(QAction::PreferencesRole);
-    QAction* quit = kestro->addAction(QObject::tr("Quit Kestro"), &w, &QWidget::close);
+    QAction* quit = kestro->addAction(QObject::tr("Quit Kestro"), this, &KestroContoller::KestroQuit);
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
 
@@ -174,6 +180,8 @@ void KestroContoller::applicationWillTerminate() {
     saveLog();
     defaults_.synchronize();
 }
+
+void KestroContoller::KestroQuit() { QCoreApplication::quit(); }
 
 // ---- Preferences panel ----------------------------------------------------------
 

@@ -60,6 +60,8 @@ public:
     void panelCancel();
     void setRunningSelection();
     void windowDidResize();
+    // The quit command; closing the main window comes here too.
+    void KestroQuit();
 
     // ---- History and log ----------------------------------------------------------
     void stepBack();

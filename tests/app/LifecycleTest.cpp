@@ -81,3 +81,37 @@ TEST(ExpressionBuilder, QuickWorkShowsNoIndicator) {
 
 }  // namespace
 }  // namespace kestro
+
+namespace kestro {
+namespace {
+
+using LongEvaluation = ControllerFixture;
+
+TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
+    type("1d4");
+    const std::vector<std::string> menu = window().expressionPop->itemTitles();
+    const std::string statistics = window().statisticsField->string();
+    const std::string log = logText();
+    const std::size_t built = controller->expressionCount();
+
+    controller->builder().setPatience(std::chrono::milliseconds(0));
+    dialogs.cancelWhenBusy = true;
+    type("60d60 vs 60d60");
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "The calculation was stopped.");
+    EXPECT_EQ(window().expressionField->stringValue(), "60d60 vs 60d60");  // the typing is kept
+    EXPECT_EQ(controller->expression()->rawString(), "1d4");
+    EXPECT_EQ(window().expressionPop->itemTitles(), menu);
+    EXPECT_EQ(window().statisticsField->string(), statistics);
+    EXPECT_EQ(logText(), log);
+    EXPECT_EQ(controller->history().size(), 1u);
+    EXPECT_EQ(controller->expressionCount(), built);
+
+    dialogs.cancelWhenBusy = false;
+    type("60d60 vs 60d60");
+    EXPECT_EQ(controller->expression()->rawString(), "60d60vs60d60");
+    EXPECT_EQ(dialogs.alerts.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kestro

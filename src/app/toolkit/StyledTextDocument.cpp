@@ -40,6 +40,8 @@ void alignBlocks(QTextDocument& document, int from, int to, Qt::Alignment alignm
 // A paragraph is centred by its centred runs. A new paragraph inherits the format of
 // the one it splits, so the paragraphs a plain run opens are set left-aligned.
 void insertStyledText(QTextCursor& cursor, const StyledText& text) {
+    // One edit block: the document is laid out once, not after every run.
+    cursor.beginEditBlock();
     for (const auto& run : text.runs()) {
         const QString piece = QString::fromStdString(run.text);
         const int start = cursor.position();
@@ -54,6 +56,7 @@ void insertStyledText(QTextCursor& cursor, const StyledText& text) {
         }
         cursor.setPosition(end);
     }
+    cursor.endEditBlock();
 }
 
 StyledText styledTextFromDocument(const QTextDocument& document) {
