@@ -143,7 +143,7 @@ void Profile::roundToPrecision(int places) {
 Decimal Profile::decimalWithPrecision(const Decimal& value, int places) {
     if (value.isNaN()) return value;
     // A multiple of 10^-places is its own rounding; integers take this path.
-    if (value.exponent() >= -places) return value;
+    if (value.exponent() >= -static_cast<std::int64_t>(places)) return value;
     return NSDecimalRound(value, places, RoundingMode::Plain);
 }
 
@@ -416,6 +416,7 @@ void Profile::mergeSameOutcomes() {
 // and sums same outcomes as they come, so no list of all pairs is sorted or copied.
 void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount) {
     std::vector<Evaluation> condensed;
+    condensed.reserve(leftCount + rightCount);  // exact for sums of integer outcomes
     SameOutcomeRun run(error_, [&](const Evaluation& e) { condensed.push_back(e); });
     // Steps 1 to 3 in one descending pass; dropping outcomes keeps the stable order.
     const auto feed = [&](const Evaluation& e) {
