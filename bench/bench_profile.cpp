@@ -17,12 +17,12 @@ using kestro::Evaluation;
 using kestro::Profile;
 
 Decimal add(const Decimal& a, const Decimal& b) { return a + b; }
-// Decreasing in the left argument: no sorted columns, so its rows are merged.
+// Decreasing in the left argument: no sorted columns, but sorted rows.
 Decimal subtractFromRight(const Decimal& a, const Decimal& b) { return b - a; }
 // Monotone in neither argument: the full sort.
 Decimal sumModulo(const Decimal& a, const Decimal& b) {
     const Decimal sum = a + b;
-    return sum.compare(Decimal(100)) >= 0 ? sum - Decimal(100) : sum;
+    return sum.compare(Decimal(350)) >= 0 ? sum - Decimal(350) : sum;
 }
 
 Profile die(int sides) {
@@ -59,9 +59,16 @@ void BM_ThousandSixSidedDice(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandSixSidedDice)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// One step between a sum of `range(0)` and a sum of `range(1)` dice. Integer outcomes
+// condense by counting sort; halves (range(2) == 1) go through the merge of sorted runs,
+// or through the full sort when the function is monotone in neither argument.
 void BM_AssimilateOneStep(benchmark::State& state, kestro::CombiningFunction function) {
-    const Profile left = dice(static_cast<int>(state.range(0)), 6);
-    const Profile right = dice(static_cast<int>(state.range(1)), 6);
+    Profile left = dice(static_cast<int>(state.range(0)), 6);
+    Profile right = dice(static_cast<int>(state.range(1)), 6);
+    if (state.range(2) == 1) {
+        left.scaleQuantities(Decimal::decimalNumberWithString("0.5"));
+        right.scaleQuantities(Decimal::decimalNumberWithString("0.5"));
+    }
     for (auto _ : state) {
         Profile result = left;
         result.assimilateProfile(right, function);
@@ -70,12 +77,15 @@ void BM_AssimilateOneStep(benchmark::State& state, kestro::CombiningFunction fun
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(left.rawEvaluations().size() *
                                                                            right.rawEvaluations().size()));
 }
-BENCHMARK_CAPTURE(BM_AssimilateOneStep, add, add)->Args({200, 1})->Args({100, 100})->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AssimilateOneStep, subtractFromRight, subtractFromRight)
-    ->Args({200, 1})
-    ->Args({100, 100})
+BENCHMARK_CAPTURE(BM_AssimilateOneStep, add, add)
+    ->ArgsProduct({{200, 100}, {1, 100}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_AssimilateOneStep, sumModulo, sumModulo)->Args({200, 1})->Args({100, 100})->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AssimilateOneStep, subtractFromRight, subtractFromRight)
+    ->ArgsProduct({{100}, {100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AssimilateOneStep, sumModulo, sumModulo)
+    ->ArgsProduct({{100}, {100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 // Condensing a shuffled list with many repeated quantities: the general sort path.
 void BM_CondenseShuffled(benchmark::State& state) {

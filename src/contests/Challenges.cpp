@@ -36,21 +36,32 @@ Profile winTieCore(const Operands& operands) {
 
     Decimal notBeaten;
     Decimal beaten;
-    field.forEachValue([&](const Decimal&, const std::vector<ClassAtValue>& at) {
+    Decimal finished = Decimal::one();
+    ClassAtValue challengerAt;
+    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+        for (std::size_t c : done) {
+            finished = finished * power(field.total(c), others[c]);
+            if (c == challenger) challengerAt = {Decimal::zero(), field.total(c), field.total(c)};
+        }
         // Chance that the highest of the others is exactly v, as a sum of non-negative
         // terms so that impossible results stay exactly zero.
-        std::vector<Decimal> belowSuffix(classes.size() + 1, Decimal::one());
-        for (std::size_t c = classes.size(); c-- > 0;) belowSuffix[c] = power(at[c].below, others[c]) * belowSuffix[c + 1];
+        const std::size_t n = active.size();
+        std::vector<Decimal> belowSuffix(n + 1, Decimal::one());
+        for (std::size_t k = n; k-- > 0;)
+            belowSuffix[k] = power(active[k].at.below, others[active[k].index]) * belowSuffix[k + 1];
         Decimal atMostPrefix = Decimal::one();
         Decimal highestOthers;
-        for (std::size_t c = 0; c < classes.size(); ++c) {
-            const Decimal atMost = power(at[c].atMost, others[c]);
-            const Decimal exactly = atMost - power(at[c].below, others[c]);
-            if (!exactly.isZero()) highestOthers = highestOthers + exactly * atMostPrefix * belowSuffix[c + 1];
+        for (const ActiveClass& a : active) {
+            if (a.index == challenger) challengerAt = a.at;
+            const std::size_t count = others[a.index];
+            const Decimal atMost = power(a.at.atMost, count);
+            const Decimal exactly = atMost - power(a.at.below, count);
+            const std::size_t k = static_cast<std::size_t>(&a - active.data());
+            if (!exactly.isZero()) highestOthers = highestOthers + exactly * atMostPrefix * belowSuffix[k + 1];
             atMostPrefix = atMostPrefix * atMost;
         }
-        notBeaten = notBeaten + at[challenger].equal * atMostPrefix;
-        beaten = beaten + at[challenger].below * highestOthers;
+        notBeaten = notBeaten + challengerAt.equal * atMostPrefix * finished;
+        beaten = beaten + challengerAt.below * highestOthers * finished;
     });
     Profile result;
     result.setEvaluations({Evaluation(Decimal::one(), notBeaten), Evaluation(Decimal::zero(), beaten)});

@@ -73,34 +73,52 @@ ContestField::ContestField(const Operands& operands) : classOf_(operands.size())
     std::sort(groups.begin(), groups.end());
     for (std::vector<std::size_t>& members : groups) {
         for (std::size_t member : members) classOf_[member] = classes_.size();
+        Decimal total;
+        for (const Evaluation& e : lists[members.front()]) total = total + e.weight();
+        totals_.push_back(total);
         classes_.push_back({lists[members.front()], std::move(members)});
     }
 }
 
-void ContestField::forEachValue(
-    const std::function<void(const Decimal&, const std::vector<ClassAtValue>&)>& visit) const {
+void ContestField::forEachValue(const Visitor& visit) const {
+    if (classes_.empty()) return;
+    // 1. Start where every operand can roll at most v; each class's chance below it.
+    Decimal start = classes_.front().outcomes.front().quantity();
+    for (const OperandClass& c : classes_) start = std::max(start, c.outcomes.front().quantity());
+    std::vector<ActiveClass> active;
+    std::vector<std::size_t> next(classes_.size(), 0);
+    std::vector<std::size_t> finished;
     std::vector<Decimal> values;
-    for (const OperandClass& c : classes_)
-        for (const Evaluation& e : c.outcomes) values.push_back(e.quantity());
+    for (std::size_t c = 0; c < classes_.size(); ++c) {
+        const std::vector<Evaluation>& outcomes = classes_[c].outcomes;
+        Decimal below;
+        while (next[c] < outcomes.size() && outcomes[next[c]].quantity() < start) below = below + outcomes[next[c]++].weight();
+        for (std::size_t k = next[c]; k < outcomes.size(); ++k) values.push_back(outcomes[k].quantity());
+        if (next[c] == outcomes.size()) finished.push_back(c);
+        else active.push_back({c, {Decimal::zero(), below, below}});
+    }
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
+    EvaluationBudget::chargeWork(values.size() + classes_.size());
 
-    std::vector<std::size_t> next(classes_.size(), 0);
-    std::vector<ClassAtValue> atValue(classes_.size());
+    // 2. Each value in turn; classes leave the active list once past their highest roll.
     for (const Decimal& v : values) {
-        EvaluationBudget::chargeWork(classes_.size());
-        for (std::size_t c = 0; c < classes_.size(); ++c) {
-            const std::vector<Evaluation>& outcomes = classes_[c].outcomes;
-            ClassAtValue& at = atValue[c];
-            at.equal = Decimal::zero();
-            if (next[c] < outcomes.size() && outcomes[next[c]].quantity() == v) {
-                at.equal = outcomes[next[c]].weight();
-                ++next[c];
-            }
-            at.atMost = at.below + at.equal;
+        EvaluationBudget::chargeWork(active.size());
+        for (ActiveClass& a : active) {
+            const std::vector<Evaluation>& outcomes = classes_[a.index].outcomes;
+            a.at.equal = Decimal::zero();
+            if (outcomes[next[a.index]].quantity() == v) a.at.equal = outcomes[next[a.index]++].weight();
+            a.at.atMost = a.at.below + a.at.equal;
         }
-        visit(v, atValue);
-        for (ClassAtValue& at : atValue) at.below = at.atMost;
+        visit(v, active, finished);
+        finished.clear();
+        std::size_t kept = 0;
+        for (ActiveClass& a : active) {
+            a.at.below = a.at.atMost;
+            if (next[a.index] == classes_[a.index].outcomes.size()) finished.push_back(a.index);
+            else active[kept++] = a;
+        }
+        active.resize(kept);
     }
 }
 

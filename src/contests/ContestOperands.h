@@ -32,6 +32,11 @@ struct ClassAtValue {
     Decimal atMost;
 };
 
+struct ActiveClass {
+    std::size_t index;
+    ClassAtValue at;
+};
+
 class ContestField {
 public:
     // `operands` always defined and normalised.
@@ -40,14 +45,23 @@ public:
     std::size_t operandCount() const { return classOf_.size(); }
     const std::vector<OperandClass>& classes() const { return classes_; }
     std::size_t classOf(std::size_t operand) const { return classOf_[operand]; }
+    // The sum of a class's weights, which is its chance below any value above its rolls.
+    const Decimal& total(std::size_t c) const { return totals_[c]; }
 
-    // Calls `visit(v, atValue)` for every value v some operand can roll, ascending;
-    // atValue[c] describes class c at v.
-    void forEachValue(const std::function<void(const Decimal&, const std::vector<ClassAtValue>&)>& visit) const;
+    // Calls `visit(v, active, finished)` for every value v at which the highest roll can
+    // lie, ascending. Below the highest of the operands' lowest rolls nothing can
+    // happen, so those values are skipped. `active` describes the classes that can
+    // still roll v or more; `finished` lists the classes that dropped out since the
+    // previous visit (each now rolls below v with chance total(c)). Only active classes
+    // cost time, so operands with separate ranges do not multiply the work.
+    using Visitor =
+        std::function<void(const Decimal&, const std::vector<ActiveClass>&, const std::vector<std::size_t>&)>;
+    void forEachValue(const Visitor& visit) const;
 
 private:
     std::vector<OperandClass> classes_;
     std::vector<std::size_t> classOf_;
+    std::vector<Decimal> totals_;
 };
 
 // x^n with x^0 = 1.

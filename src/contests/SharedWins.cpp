@@ -22,6 +22,8 @@ struct Polynomial {
 };
 
 const Decimal kNegligible = Decimal::decimalNumberWithMantissa(1, -60, false);
+// Coefficient products up to which each factor's product is multiplied out.
+constexpr std::size_t kProductBudget = 1'000'000;
 
 void trim(Polynomial& p) {
     std::vector<Decimal>& c = p.coefficients;
@@ -69,6 +71,12 @@ Decimal integralOverUnit(const Polynomial& p) {
     return sum;
 }
 
+Polynomial productOfAll(const std::vector<TieFactor>& factors, std::size_t lo, std::size_t hi) {
+    if (hi - lo == 1) return linearPower(factors[lo], factors[lo].count);
+    const std::size_t mid = lo + (hi - lo) / 2;
+    return multiply(productOfAll(factors, lo, mid), productOfAll(factors, mid, hi));
+}
+
 class AllButOne {
 public:
     explicit AllButOne(const std::vector<TieFactor>& factors) : factors_(factors), chances_(factors.size()) {}
@@ -79,12 +87,6 @@ public:
     }
 
 private:
-    Polynomial product(std::size_t lo, std::size_t hi) const {
-        if (hi - lo == 1) return linearPower(factors_[lo], factors_[lo].count);
-        const std::size_t mid = lo + (hi - lo) / 2;
-        return multiply(product(lo, mid), product(mid, hi));
-    }
-
     // `outside` is the product over every factor outside [lo, hi); splitting the range
     // in halves gives each factor its all-but-one product in O(D² log n) rather than O(n·D²).
     void visit(std::size_t lo, std::size_t hi, const Polynomial& outside) {
@@ -94,15 +96,69 @@ private:
             return;
         }
         const std::size_t mid = lo + (hi - lo) / 2;
-        visit(lo, mid, multiply(outside, product(mid, hi)));
-        visit(mid, hi, multiply(outside, product(lo, mid)));
+        visit(lo, mid, multiply(outside, productOfAll(factors_, mid, hi)));
+        visit(mid, hi, multiply(outside, productOfAll(factors_, lo, mid)));
     }
 
     const std::vector<TieFactor>& factors_;
     std::vector<Decimal> chances_;
 };
 
+// Q = P / (below + equal·t). Dividing from the low end multiplies earlier errors by
+// equal/below at each step, from the high end by below/equal, so the division runs
+// from the end where that factor is at most one and errors shrink as they travel.
+// The end it starts from is also the one where trimming P dropped nothing that
+// matters to Q.
+Polynomial divide(const Polynomial& p, const TieFactor& factor) {
+    const std::vector<Decimal>& c = p.coefficients;
+    Polynomial q;
+    if (c.empty()) return q;
+    EvaluationBudget::chargeWork(c.size());
+    if (factor.below.isZero()) {
+        // P holds the factor t itself.
+        q.lowest = p.lowest > 0 ? p.lowest - 1 : 0;
+        for (const Decimal& x : c) q.coefficients.push_back(x / factor.equal);
+        return q;
+    }
+    // Trimming may have cut P where Q still matters at the far end, so Q is worked
+    // out one place beyond P's trimmed range there; untrimmed, that place is zero.
+    const std::size_t n = c.size();
+    if (factor.below.compare(factor.equal) != -1) {
+        q.lowest = p.lowest;
+        q.coefficients.resize(n);
+        q.coefficients[0] = c[0] / factor.below;
+        for (std::size_t i = 1; i < n; ++i)
+            q.coefficients[i] = (c[i] - factor.equal * q.coefficients[i - 1]) / factor.below;
+    } else {
+        const std::size_t extra = p.lowest > 0 ? 1 : 0;
+        q.lowest = p.lowest - extra;
+        q.coefficients.resize(n - 1 + extra);
+        Decimal above;
+        for (std::size_t i = n; i-- > 1 - extra;) {
+            above = (c[i] - factor.below * above) / factor.equal;
+            q.coefficients[i - 1 + extra] = above;
+        }
+    }
+    for (Decimal& x : q.coefficients)
+        if (x.isNegative()) x = Decimal::zero();
+    return q;
+}
+
 }  // namespace
+
+std::vector<Decimal> sharedWinChancesByProducts(const std::vector<TieFactor>& factors) {
+    if (factors.empty()) return {};
+    return AllButOne(factors).run();
+}
+
+std::vector<Decimal> sharedWinChancesByDivision(const std::vector<TieFactor>& factors) {
+    if (factors.empty()) return {};
+    const Polynomial all = productOfAll(factors, 0, factors.size());
+    std::vector<Decimal> chances;
+    chances.reserve(factors.size());
+    for (const TieFactor& factor : factors) chances.push_back(factor.equal * integralOverUnit(divide(all, factor)));
+    return chances;
+}
 
 std::vector<Decimal> sharedWinChances(const std::vector<TieFactor>& factors) {
     if (factors.empty()) return {};
@@ -113,7 +169,13 @@ std::vector<Decimal> sharedWinChances(const std::vector<TieFactor>& factors) {
         const Decimal atMost = only.below + only.equal;
         return {(power(atMost, only.count) - power(only.below, only.count)) / n};
     }
-    return AllButOne(factors).run();
+    // Multiplying out stays exact in positive arithmetic; it is kept while it is cheap.
+    std::size_t operands = 0;
+    for (const TieFactor& f : factors) operands += f.count;
+    std::size_t depth = 0;
+    while ((std::size_t(1) << depth) < factors.size()) ++depth;
+    const bool cheap = operands * operands * depth <= kProductBudget;
+    return cheap ? sharedWinChancesByProducts(factors) : sharedWinChancesByDivision(factors);
 }
 
 }  // namespace kestro::Contests

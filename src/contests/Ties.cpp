@@ -43,17 +43,29 @@ Profile tieCore(const Operands& operands) {
     std::map<Decimal, Decimal> found;
     std::vector<Decimal> equal(n);
     std::vector<Decimal> below(n);
-    field.forEachValue([&](const Decimal&, const std::vector<ClassAtValue>& at) {
-        // 2. eq(v) and lt(v) per operand.
-        EvaluationBudget::chargeWork(n);
+    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+        // 2. eq(v) and lt(v) per operand; finished operands keep their total below v.
+        for (std::size_t c : done)
+            for (std::size_t member : field.classes()[c].members) {
+                equal[member] = Decimal::zero();
+                below[member] = field.total(c);
+            }
         std::size_t rolling = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            equal[i] = at[field.classOf(i)].equal;
-            below[i] = at[field.classOf(i)].below;
-            if (!equal[i].isZero()) ++rolling;
+        std::size_t lastRolling = 0;
+        for (const ActiveClass& a : active) {
+            for (std::size_t member : field.classes()[a.index].members) {
+                equal[member] = a.at.equal;
+                below[member] = a.at.below;
+                if (!a.at.equal.isZero()) {
+                    ++rolling;
+                    lastRolling = std::max(lastRolling, member);
+                }
+            }
         }
         if (rolling < 2) return;
-        requireDigits(n + 1);
+        // The digit of the last operand that can tie must still be significant.
+        requireDigits(lastRolling + 2);
+        EvaluationBudget::chargeWork(n);
         // 3. Operand i is the first of the tie; the ones before it roll lower.
         Decimal lowerBefore = Decimal::one();
         for (std::size_t i = 0; i + 1 < n && !lowerBefore.isZero(); ++i) {
@@ -86,13 +98,17 @@ std::vector<Evaluation> tiesWithFirstInArray(const std::vector<Decimal>& first, 
     const std::size_t n = std::min(first.size(), running.size());
     std::vector<Evaluation> ties;
     if (n == 0) return ties;
+    // Every pattern ends with its last 1 at or before the last element that can roll the value.
+    std::size_t lastRolling = 0;
+    for (std::size_t j = 0; j < n; ++j)
+        if (!first[j].isZero()) lastRolling = j;
+    requireDigits(lastRolling + 1);
     // 1. The prefix s holds element 0 and the lower elements before j; a is its chance.
     Decimal prefix = Decimal::one();
     Decimal chance = first[0];
     // 2. Element j is the next to tie; once the chance is zero, so is every later pattern.
     for (std::size_t j = 1; j < n && !chance.isZero(); ++j) {
         if (!first[j].isZero()) {
-            requireDigits(n);
             EvaluationBudget::chargeWork(n);
             Decimal pattern = prefix * kTen + Decimal::one();
             Decimal weight = chance * first[j];

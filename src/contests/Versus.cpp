@@ -12,34 +12,45 @@ Decimal operandResult(std::size_t operand) {
     return operand == 0 ? Decimal::one() : Decimal(-static_cast<std::int64_t>(operand));
 }
 
-// Each class's chance to roll v while every other operand rolls strictly lower.
-// Prefix and suffix products spare the quadratic product over every other operand.
-std::vector<Decimal> aloneAtValue(const ContestField& field, const std::vector<ClassAtValue>& at) {
-    const std::vector<OperandClass>& classes = field.classes();
-    const std::size_t n = classes.size();
-    std::vector<Decimal> suffix(n + 1, Decimal::one());
-    for (std::size_t c = n; c-- > 0;) suffix[c] = power(at[c].below, classes[c].members.size()) * suffix[c + 1];
+// Classes past their highest roll are certainly below v: one running factor.
+Decimal finishedFactor(const ContestField& field, const std::vector<std::size_t>& finished, Decimal factor) {
+    for (std::size_t c : finished) factor = factor * power(field.total(c), field.classes()[c].members.size());
+    return factor;
+}
+
+// Each active class's chance to roll v while every other operand rolls strictly
+// lower. Prefix and suffix products spare the quadratic product over the others.
+std::vector<Decimal> aloneAtValue(const ContestField& field, const std::vector<ActiveClass>& active,
+                                  const Decimal& finished) {
+    const std::size_t n = active.size();
+    std::vector<Decimal> suffix(n + 1, finished);
+    for (std::size_t k = n; k-- > 0;)
+        suffix[k] = power(active[k].at.below, field.classes()[active[k].index].members.size()) * suffix[k + 1];
     std::vector<Decimal> alone(n);
     Decimal prefix = Decimal::one();
-    for (std::size_t c = 0; c < n; ++c) {
-        const std::size_t members = classes[c].members.size();
-        if (!at[c].equal.isZero())
-            alone[c] = at[c].equal * power(at[c].below, members - 1) * prefix * suffix[c + 1];
-        prefix = prefix * power(at[c].below, members);
+    for (std::size_t k = 0; k < n; ++k) {
+        const ClassAtValue& at = active[k].at;
+        const std::size_t members = field.classes()[active[k].index].members.size();
+        if (!at.equal.isZero()) alone[k] = at.equal * power(at.below, members - 1) * prefix * suffix[k + 1];
+        prefix = prefix * power(at.below, members);
     }
     return alone;
+}
+
+void addToMembers(const OperandClass& c, const Decimal& chance, std::vector<Decimal>& perOperand) {
+    if (chance.isZero()) return;
+    for (std::size_t member : c.members) perOperand[member] = perOperand[member] + chance;
 }
 
 Profile versusCore(const Operands& operands) {
     const ContestField field(operands);
     // 1.-3. Each operand's chance of being highest alone, summed over the values.
     std::vector<Decimal> alone(field.operandCount());
-    field.forEachValue([&](const Decimal&, const std::vector<ClassAtValue>& at) {
-        const std::vector<Decimal> chances = aloneAtValue(field, at);
-        for (std::size_t c = 0; c < chances.size(); ++c) {
-            if (chances[c].isZero()) continue;
-            for (std::size_t member : field.classes()[c].members) alone[member] = alone[member] + chances[c];
-        }
+    Decimal finished = Decimal::one();
+    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+        finished = finishedFactor(field, done, finished);
+        const std::vector<Decimal> chances = aloneAtValue(field, active, finished);
+        for (std::size_t k = 0; k < active.size(); ++k) addToMembers(field.classes()[active[k].index], chances[k], alone);
     });
     if (alone.empty()) return Profile();
     // 4. The tie takes what is left; 5. results are 1, 0 and -k.
@@ -60,17 +71,20 @@ Profile versusNoTiesCore(const Operands& operands) {
     const ContestField field(operands);
     const std::vector<OperandClass>& classes = field.classes();
     std::vector<Decimal> wins(field.operandCount());
-    field.forEachValue([&](const Decimal&, const std::vector<ClassAtValue>& at) {
+    Decimal finished = Decimal::one();
+    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+        finished = finishedFactor(field, done, finished);
         // Operands that cannot roll v must roll below it for v to be the highest.
-        Decimal lower = Decimal::one();
+        Decimal lower = finished;
         std::vector<TieFactor> factors;
         std::vector<std::size_t> factorClass;
-        for (std::size_t c = 0; c < classes.size(); ++c) {
-            if (at[c].equal.isZero()) {
-                lower = lower * power(at[c].below, classes[c].members.size());
+        for (const ActiveClass& a : active) {
+            const std::size_t members = classes[a.index].members.size();
+            if (a.at.equal.isZero()) {
+                lower = lower * power(a.at.below, members);
             } else {
-                factors.push_back({at[c].below, at[c].equal, classes[c].members.size()});
-                factorClass.push_back(c);
+                factors.push_back({a.at.below, a.at.equal, members});
+                factorClass.push_back(a.index);
             }
         }
         // Every chance at v is below the chance that all roll at most v; once that
@@ -79,10 +93,7 @@ Profile versusNoTiesCore(const Operands& operands) {
         for (const TieFactor& f : factors) allAtMost = allAtMost * power(f.below + f.equal, f.count);
         if (allAtMost.isZero() || factors.empty()) return;
         const std::vector<Decimal> chances = sharedWinChances(factors);
-        for (std::size_t k = 0; k < chances.size(); ++k) {
-            const Decimal chance = lower * chances[k];
-            for (std::size_t member : classes[factorClass[k]].members) wins[member] = wins[member] + chance;
-        }
+        for (std::size_t k = 0; k < chances.size(); ++k) addToMembers(classes[factorClass[k]], lower * chances[k], wins);
     });
     std::vector<Evaluation> outcomes;
     for (std::size_t i = 0; i < wins.size(); ++i) outcomes.emplace_back(operandResult(i), wins[i]);

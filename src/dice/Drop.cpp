@@ -27,6 +27,7 @@ Profile poolProfile(const Profile& die, const Decimal& definedShare, bool always
 
 Profile FQKSDropF(ProfileArguments& arguments) {
     if (arguments.size() != 4) return Profile();
+    // 1. Normalised arguments; the die alone may be never defined.
     for (Profile& argument : arguments) argument.scaleToNormal();
     const Profile& die = arguments[0];
     const Profile& count = arguments[1];
@@ -34,6 +35,7 @@ Profile FQKSDropF(ProfileArguments& arguments) {
     const Profile& highest = arguments[3];
     if (!count.isDefined() || !highest.isDefined() || !lowest.isDefined()) return Profile();
 
+    // 2. The die's defined faces, and its chance of being defined.
     const bool dieDefined = die.isDefined();
     const bool dieAlwaysDefined = die.isAlwaysDefined();
     const Decimal definedShare = die.definedWeight();
@@ -41,6 +43,7 @@ Profile FQKSDropF(ProfileArguments& arguments) {
     definedDie.setEvaluations(die.definedEvaluations());
     definedDie.scaleToNormal();
 
+    // 3. Every whole count with every pair of drop numbers.
     std::vector<Evaluation> collected;
     const std::vector<Evaluation> highs = highest.definedEvaluations();
     const std::vector<Evaluation> lows = lowest.definedEvaluations();
@@ -77,6 +80,7 @@ Profile FQKSDropF(ProfileArguments& arguments) {
     Profile result;
     result.addEvaluations(collected);
 
+    // 4. The undefined shares of count, lowest and highest.
     if (!count.isAlwaysDefined() || !highest.isAlwaysDefined() || !lowest.isAlwaysDefined()) {
         const Decimal defined = count.definedWeight() * highest.definedWeight() * lowest.definedWeight();
         result.scaleToTotalWeight(defined);

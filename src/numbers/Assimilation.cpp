@@ -50,7 +50,7 @@ void Profile::assimilateProfileWithoutNormalizing(const Profile& other, Combinin
 
     // 2. All pairs, left outcome major. Dice have equal weights on every face, so a
     // product is reused while the right weight repeats (the same value either way).
-    std::vector<bool> repeatsWeight(right.size(), false);
+    std::vector<char> repeatsWeight(right.size(), 0);
     for (std::size_t j = 1; j < right.size(); ++j)
         repeatsWeight[j] = right[j].weight().compare(right[j - 1].weight()) == 0;
     std::vector<Evaluation> products;

@@ -143,7 +143,7 @@ void Profile::roundToPrecision(int places) {
 Decimal Profile::decimalWithPrecision(const Decimal& value, int places) {
     if (value.isNaN()) return value;
     // A multiple of 10^-places is its own rounding; integers take this path.
-    if (value.exponent() >= -places) return value;
+    if (value.exponent() >= -static_cast<std::int64_t>(places)) return value;
     return NSDecimalRound(value, places, RoundingMode::Plain);
 }
 
@@ -205,27 +205,38 @@ public:
     SameOutcomeRun(int error, Emit emit) : error_(error), emit_(emit) {}
 
     void feed(const Evaluation& e) {
-        Decimal key = Profile::decimalWithPrecision(e.quantity(), error_);
-        if (started_ && compareQuantities(key, keptKey_) == 0) {
-            kept_.setWeight(e.weight() + kept_.weight());
-            return;
+        if (started_) {
+            // An equal quantity rounds equally; only a different one needs its rounding.
+            if (compareQuantities(e.quantity(), quantity_) == 0) {
+                weight_ = e.weight() + weight_;
+                return;
+            }
+            Decimal key = Profile::decimalWithPrecision(e.quantity(), error_);
+            if (compareQuantities(key, key_) == 0) {
+                weight_ = e.weight() + weight_;
+                return;
+            }
+            emit_(Evaluation(quantity_, weight_));
+            key_ = key;
+        } else {
+            key_ = Profile::decimalWithPrecision(e.quantity(), error_);
+            started_ = true;
         }
-        if (started_) emit_(kept_);
-        kept_ = e;
-        keptKey_ = key;
-        started_ = true;
+        quantity_ = e.quantity();
+        weight_ = e.weight();
     }
 
     void finish() {
-        if (started_) emit_(kept_);
+        if (started_) emit_(Evaluation(quantity_, weight_));
     }
 
 private:
     int error_;
     Emit emit_;
     bool started_ = false;
-    Evaluation kept_;
-    Decimal keptKey_;
+    Decimal quantity_;  // of the run's last member, which the run keeps
+    Decimal weight_;
+    Decimal key_;
 };
 
 // Equal-step runs through a product list: run r starts at r * startStep and visits
@@ -375,9 +386,15 @@ private:
 void Profile::condense() {
     // 1. Drop outcomes whose weight is not above zero (undefined weights included).
     std::erase_if(evaluations_, [](const Evaluation& e) { return !hasPositiveWeight(e); });
-    // 2. Sort by quantity, undefined first; most lists arrive sorted already.
-    if (!std::is_sorted(evaluations_.begin(), evaluations_.end(), quantityLess))
-        std::stable_sort(evaluations_.begin(), evaluations_.end(), quantityLess);
+    // 2. Sort by quantity, undefined first. Most lists arrive sorted, or as a condensed
+    // list with a sorted batch appended, which a stable merge sorts in one pass.
+    const auto sortedEnd = std::is_sorted_until(evaluations_.begin(), evaluations_.end(), quantityLess);
+    if (sortedEnd != evaluations_.end()) {
+        if (std::is_sorted(sortedEnd, evaluations_.end(), quantityLess))
+            std::inplace_merge(evaluations_.begin(), sortedEnd, evaluations_.end(), quantityLess);
+        else
+            std::stable_sort(evaluations_.begin(), evaluations_.end(), quantityLess);
+    }
     // 3. Merge neighbours that are the same outcome.
     mergeSameOutcomes();
     releaseSpareCapacity();
@@ -399,6 +416,7 @@ void Profile::mergeSameOutcomes() {
 // and sums same outcomes as they come, so no list of all pairs is sorted or copied.
 void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount) {
     std::vector<Evaluation> condensed;
+    condensed.reserve(leftCount + rightCount);  // exact for sums of integer outcomes
     SameOutcomeRun run(error_, [&](const Evaluation& e) { condensed.push_back(e); });
     // Steps 1 to 3 in one descending pass; dropping outcomes keeps the stable order.
     const auto feed = [&](const Evaluation& e) {

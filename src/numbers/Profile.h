@@ -31,10 +31,14 @@ public:
     Profile copy() const;
 
     // ---- Core -----------------------------------------------------------------
+    // Each addition condenses: adding (2, 1), (1, 1), (2, 3) gives [(1, 1), (2, 4)];
+    // weights that are not above zero vanish.
     void addQuantity(const Decimal& quantity, const Decimal& weight);
-    void addEvaluation(const std::optional<Evaluation>& evaluation);
-    void addEvaluations(const std::vector<Evaluation>& evaluations);
+    void addEvaluation(const std::optional<Evaluation>& evaluation);  // absent adds nothing
+    void addEvaluations(const std::vector<Evaluation>& evaluations);  // condenses once
+    // The other's evaluations(): an empty profile adds (NaN, its scaledWeight).
     void addProfile(const Profile& other);
+    // Replaces the outcomes (condensed) and resets scaledWeight to 1.
     void setEvaluations(const std::vector<Evaluation>& evaluations);
     // The same, taking over the list instead of copying it.
     void setEvaluations(std::vector<Evaluation>&& evaluations);
@@ -44,17 +48,25 @@ public:
     // The condensed outcomes without a copy, for hot loops. Unlike evaluations(), this
     // is empty for an empty profile: the caller reads that as (NaN, scaledWeight).
     const std::vector<Evaluation>& rawEvaluations() const { return evaluations_; }
+    // The outcomes without the undefined one.
     std::vector<Evaluation> definedEvaluations() const;
+    // Some outcome is defined; «1/0» is not.
     bool isDefined() const;
+    // No outcome is undefined.
     bool isAlwaysDefined() const;
+    // The sum of all weights; scaledWeight for an empty profile.
     Decimal totalWeight() const;
     Decimal undefinedWeight() const;
     Decimal definedWeight() const;
 
+    // Multiplies every weight and scaledWeight by the factor, without condensing.
     void scale(const Decimal& factor);
+    // Scales so that the weights sum to the target; the total must not be zero.
     void scaleToTotalWeight(const Decimal& target);
-    void scaleToNormal();
+    void scaleToNormal();  // total weight 1
+    // Multiplies every defined quantity by the factor and condenses: -1 mirrors a die.
     void scaleQuantities(const Decimal& factor);
+    // Rounds every quantity at `places` and condenses: at 0, 1.4 and 1.2 become one 1.
     void roundToPrecision(int places);
 
     // NaN stays NaN; otherwise the value rounded at `places` with plain rounding.
@@ -70,34 +82,44 @@ public:
     void setComparatorString(const std::optional<std::string>& comparator);  // absent sets ""
     const Decimal& scaledWeight() const { return scaledWeight_; }
 
-    // Draws one outcome by weight and records it in the history.
+    // Draws one outcome by weight with one kestroRandom() and records it in the
+    // history; an empty profile gives (NaN, 0) without drawing.
     Evaluation evaluation();
-    Decimal evaluate();
+    Decimal evaluate();  // the quantity of evaluation()
+    // Every outcome drawn, oldest first.
     std::vector<Evaluation> evaluationHistory() const { return evaluationHistory_; }
     void setEvaluationHistory(const std::vector<Evaluation>& history);
 
     // ---- Assimilation: the receiver becomes the profile of f(receiver, other) ----
+    // Both operands normalised first: a coin assimilated with a coin under addition
+    // gives {2: 1/4, 3: 1/2, 4: 1/4}. Every form throws EvaluationAborted when its pairs
+    // exceed the evaluation budget or the evaluation is cancelled.
     void assimilateProfile(const Profile& other, CombiningFunction function);
     void assimilateProfile(const Profile& other, CombiningRelation relation);
+    // Weights multiply as they are: from counts 1, the coins give {2: 1, 3: 2, 4: 1}.
     void assimilateProfileWithoutNormalizing(const Profile& other, CombiningFunction function);
+    // Each pair's distribution scaled by the pair's weight; scaledWeight is kept.
     void assimilateProfileWithoutNormalizing(const Profile& other, CombiningRelation relation);
 
     // ---- Statistics (undefined outcomes take no part) ---------------------------
-    Decimal mean() const;
-    Decimal variance() const;
-    Decimal standardDeviation() const;
-    Decimal meanDeviation() const;
-    Decimal median() const;
-    std::vector<Decimal> mode() const;
-    std::vector<Decimal> modeIncludingUndefined() const;
+    // Each gives NaN (or [NaN], [NaN, NaN], 0) for a profile with no defined outcome.
+    Decimal mean() const;               // 3.5 for 1d6
+    Decimal variance() const;           // 35/12 for 1d6
+    Decimal standardDeviation() const;  // through a double: about 16 digits
+    Decimal meanDeviation() const;      // 1.5 for 1d6
+    Decimal median() const;             // of the distinct values, unweighted: 3.5 for 1d6
+    std::vector<Decimal> mode() const;  // the heaviest values, weights compared at `error` places
+    std::vector<Decimal> modeIncludingUndefined() const;  // NaN first when it ties
     std::vector<Decimal> range() const;  // [lowest, highest]
-    Decimal values() const;
+    Decimal values() const;              // the number of defined values: 16 for 3d6
 
     // ---- Styles (src/render/Styles.cpp) -----------------------------------------
     const StyleMap& styles() const { return styles_; }
+    // The 21 report styles ("title", "heading", ... "roll text"); other names stay.
     void setDefaultStyles();
-    void setStyles(const StyleMap& styles);
+    void setStyles(const StyleMap& styles);  // replaces all styles
     void clearStyles();
+    // Stores the attributes under the name; the empty name (no style) is never stored.
     void setAttributesForStyle(const TextAttributes& attributes, const std::string& style);
 
     // ---- Rendering (src/render/) ------------------------------------------------

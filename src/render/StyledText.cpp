@@ -78,11 +78,12 @@ std::string StyledText::plainText() const {
 std::string StyledText::ansiText() const {
     std::string out;
     for (const Run& run : runs_) {
-        if (!run.attributes.colour) {
+        const std::optional<Rgb>& colour = run.attributes.colour;
+        if (!colour || (colour->red == colour->green && colour->green == colour->blue)) {
             out += run.text;
             continue;
         }
-        const Rgb& c = *run.attributes.colour;
+        const Rgb& c = *colour;
         out += "\x1b[38;2;" + std::to_string(c.red) + ";" + std::to_string(c.green) + ";" +
                std::to_string(c.blue) + "m" + run.text + "\x1b[0m";
     }
@@ -91,19 +92,27 @@ std::string StyledText::ansiText() const {
 
 std::string StyledText::htmlFragment() const {
     std::string out = "<div style=\"white-space:pre-wrap\">";
-    bool open = false;
-    bool openCentred = false;
+    std::vector<std::vector<Run>> blocks;
+    bool blockCentred = false;
+    // Consecutive paragraphs of one alignment share a block; within it, pieces of one
+    // colour share a span.
     for (const std::vector<Run>& paragraph : paragraphs(runs_)) {
         const bool centred = paragraph.front().attributes.centred;
-        if (!open || centred != openCentred) {
-            if (open) out += "</div>";
-            out += centred ? "<div style=\"text-align:center\">" : "<div>";
-            open = true;
-            openCentred = centred;
+        if (blocks.empty() || centred != blockCentred) blocks.emplace_back();
+        blockCentred = centred;
+        for (const Run& piece : paragraph) {
+            std::vector<Run>& block = blocks.back();
+            if (!block.empty() && block.back().attributes.colour == piece.attributes.colour)
+                block.back().text += piece.text;
+            else
+                block.push_back(piece);
         }
-        for (const Run& run : paragraph) appendHtmlRun(out, run);
     }
-    if (open) out += "</div>";
+    for (const std::vector<Run>& block : blocks) {
+        out += block.front().attributes.centred ? "<div style=\"text-align:center\">" : "<div>";
+        for (const Run& run : block) appendHtmlRun(out, run);
+        out += "</div>";
+    }
     out += "</div>";
     return out;
 }

@@ -37,6 +37,8 @@ public:
     // The characters alone.
     std::string plainText() const;
     // For a terminal: each coloured run in 24-bit colour escapes, reset after the run.
+    // Greys and black, the text colours of a white page, take the terminal's own
+    // foreground instead, so that a dark terminal keeps them readable.
     std::string ansiText() const;
     // A <div> with white-space: pre-wrap; centred paragraphs in centred blocks.
     std::string htmlFragment() const;

@@ -52,6 +52,11 @@ TEST(ManyOperands, TiePatternsBeyondThirtySevenOperands) {
     // Thirty-seven operands still fit: 8 and 37 digits.
     Operands fitting(37, constant(2));
     EXPECT_TRUE(sameOutcomes(Contests::tieProfile(fitting), {{"8" + std::string(37, '1'), frac(1, 1)}}));
+    // Ties among the first operands of many still fit: 811 and 38 zeros.
+    Operands leadingTie{dice(1, 2), dice(1, 2)};
+    for (int i = 0; i < 38; ++i) leadingTie.push_back(constant(0));
+    EXPECT_TRUE(sameOutcomes(Contests::tieProfile(leadingTie),
+                             {{"8" + std::string(40, '0'), frac(1, 2)}, {"811" + std::string(38, '0'), frac(1, 2)}}));
     // A tie among 38 would need 39 digits.
     Operands tooMany(38, dice(1, 2));
     EXPECT_THROW(Contests::tieProfile(tooMany), EvaluationAborted);

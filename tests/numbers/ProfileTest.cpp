@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace kestro {
 namespace {
 
@@ -99,6 +101,7 @@ TEST(ProfileSameOutcome, DecimalWithPrecisionRoundsPlainly) {
     } cases[] = {
         {"0.125", 2, "0.13"}, {"-0.125", 2, "-0.13"}, {"2.5", 0, "3"}, {"1234", -2, "1200"},
         {"3.5", 2, "3.5"},    {"42", 3, "42"},        {"NaN", 2, "NaN"},
+        {"7.25", std::numeric_limits<int>::max(), "7.25"}, {"7.25", std::numeric_limits<int>::min(), "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Profile::decimalWithPrecision(dec(c.value), c.places).stringValue(), c.expected) << c.value;

@@ -106,6 +106,12 @@ TEST(Diagram, HeightsAgainstTheMaximumTargetAndTableHeight) {
     const RenderOptions shrink{{"dividers", ""}, {"diagram shrink to table height", "yes"}, {"table max height", "5"}};
     EXPECT_EQ(twoDice().diagramHeightWithOptions(shrink), 5);
     EXPECT_EQ(twoDice().diagramHeightWithOptions(RenderOptions{{"dividers", ""}}), 31);
+    // Below one line a block no scale goes: every value crossing a divider keeps its line.
+    const RenderOptions crowded{{"dividers", "10,20,30,40,50,60,70,80,90"}, {"diagram height", "3"}};
+    EXPECT_EQ(die(6).diagramHeightWithOptions(crowded), 6);
+    EXPECT_EQ(diagram(die(6), crowded).plainText(),
+              "6     16.67%     16.67%\n5     16.67%     33.33%\n4     16.67%     50%\n"
+              "3     16.67%     66.67%\n2     16.67%     83.33%\n1     16.67%     100%\n");
 }
 
 TEST(Diagram, OtherTotalWeightsAndPrecisions) {

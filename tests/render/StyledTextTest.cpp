@@ -26,7 +26,9 @@ TEST(StyledText, AppendingJoinsRunsOfTheSameAttributesAndSkipsEmptyText) {
 TEST(StyledText, AnsiTextColoursEachColouredRunInTwentyFourBits) {
     StyledText text("a", kBlue);
     text.append(" b\n");
-    EXPECT_EQ(text.ansiText(), "\x1b[38;2;0;0;255ma\x1b[0m b\n");
+    text.append("c", TextAttributes{Rgb{0x40, 0x40, 0x40}, false});
+    text.append("d", TextAttributes{Rgb{0, 0, 0}, false});
+    EXPECT_EQ(text.ansiText(), "\x1b[38;2;0;0;255ma\x1b[0m b\ncd");
 }
 
 TEST(StyledText, HtmlKeepsEveryCharacterAndCentresParagraphsThatStartCentred) {
