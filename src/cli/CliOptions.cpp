@@ -22,6 +22,8 @@ bool looksLikeOption(const std::string& argument) {
     return second == '-' || (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
 }
 
+constexpr const char* kModeClash = "choose only one of --report, --html, --profile, --json and --roll";
+
 }  // namespace
 
 std::optional<std::size_t> parseByteCount(const std::string& text) {
@@ -64,19 +66,27 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             if (i + 1 >= arguments.size()) return std::nullopt;
             return arguments[++i];
         };
+        if (std::string error; parseReportArgument(arguments, i, options.report, error)) {
+            if (!error.empty()) return {std::nullopt, error};
+            continue;
+        }
         if (argument == "--") {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--report") {
+            if (!chooseMode(OutputMode::Report)) return {std::nullopt, kModeClash};
+        } else if (argument == "--html") {
+            if (!chooseMode(OutputMode::Html)) return {std::nullopt, kModeClash};
         } else if (argument == "--profile") {
-            if (!chooseMode(OutputMode::Profile)) return {std::nullopt, "choose only one of --profile, --json and --roll"};
+            if (!chooseMode(OutputMode::Profile)) return {std::nullopt, kModeClash};
         } else if (argument == "--json") {
-            if (!chooseMode(OutputMode::Json)) return {std::nullopt, "choose only one of --profile, --json and --roll"};
+            if (!chooseMode(OutputMode::Json)) return {std::nullopt, kModeClash};
         } else if (argument == "--roll") {
             const auto count = value();
             const auto parsed = count ? parsePositive<long>(*count) : std::nullopt;
             if (!parsed) return {std::nullopt, "--roll needs a positive number of rolls"};
-            if (!chooseMode(OutputMode::Roll)) return {std::nullopt, "choose only one of --profile, --json and --roll"};
+            if (!chooseMode(OutputMode::Roll)) return {std::nullopt, kModeClash};
             options.rollCount = *parsed;
         } else if (argument == "--max-outcomes") {
             const auto count = value();
@@ -116,15 +126,17 @@ std::string cliHelpText() {
            "input, one a line (blank lines are skipped); all expressions of one run share one\n"
            "memory of expressions, so repeated parts are computed once.\n"
            "\n"
-           "Output (one of):\n"
-           "  --profile         one line per outcome: quantity, a tab, weight (the default).\n"
+           "Output (one of):\n" +
+           reportModesHelpText() +
+           "  --profile         one line per outcome: quantity, a tab, weight.\n"
            "                    Undefined quantities print as NaN; a blank line separates\n"
            "                    the expressions.\n"
            "  --json            one JSON object per expression and line:\n"
            "                    {\"text\", \"title\", \"comparator\", \"outcomes\": [[quantity, weight], ...]}\n"
            "                    with the numbers as strings.\n"
            "  --roll N          draw N rolls by weight and print one a line.\n"
-           "\n"
+           "\n" +
+           reportOptionsHelpText() +
            "Limits for one evaluation (an evaluation that exceeds them stops with status 3):\n"
            "  --max-outcomes N  outcomes in one profile or combination step (default " +
            std::to_string(defaults.maxOutcomes) + ")\n"

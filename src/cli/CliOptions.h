@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cli/ReportOutput.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <optional>
@@ -9,10 +10,11 @@
 namespace kestro {
 
 // How kestro-cli prints each expression; one writer per mode (Output.h).
-enum class OutputMode { Profile, Json, Roll };
+enum class OutputMode { Report, Html, Profile, Json, Roll };
 
 struct CliOptions {
-    OutputMode mode = OutputMode::Profile;
+    OutputMode mode = OutputMode::Report;
+    ReportSettings report;
     long rollCount = 0;
     bool help = false;
     // Read expressions from standard input, one a line, instead of `expressions`.

@@ -34,6 +34,8 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             status = kExitAborted;
         }
     };
+    const bool html = options.mode == OutputMode::Html;
+    if (html) out << htmlPageHead("Kestro");
     if (options.readStandardInput) {
         std::string line;
         while (std::getline(in, line)) {
@@ -43,6 +45,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     } else {
         for (const std::string& text : options.expressions) evaluate(text);
     }
+    if (html) out << htmlPageTail();
     out.flush();
     return status;
 }

@@ -90,12 +90,17 @@ void writeRolls(std::ostream& out, const Expression& expression, long count) {
 void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
                      const Expression& expression) {
     switch (options.mode) {
+        case OutputMode::Report: writeReport(out, options.report, expression, reportsInColour(options.report, out)); break;
+        case OutputMode::Html: writeHtmlReport(out, options.report, expression); break;
         case OutputMode::Profile: writeProfile(out, expression); break;
         case OutputMode::Json: writeJson(out, text, expression); break;
         case OutputMode::Roll: writeRolls(out, expression, options.rollCount); break;
     }
 }
 
-bool separatesWithBlankLine(OutputMode mode) { return mode != OutputMode::Json; }
+// A report ends in a blank line of its own.
+bool separatesWithBlankLine(OutputMode mode) {
+    return mode == OutputMode::Profile || mode == OutputMode::Roll;
+}
 
 }  // namespace kestro

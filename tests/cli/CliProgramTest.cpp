@@ -50,7 +50,7 @@ TEST_F(CliProgram, PrintsTheExactProfile) {
 }
 
 TEST_F(CliProgram, ReadsStandardInputAndReportsStatuses) {
-    const ProgramRun batch = runProgram("-", "1d2\nx~1d2;x*x\n");
+    const ProgramRun batch = runProgram("--profile -", "1d2\nx~1d2;x*x\n");
     EXPECT_EQ(batch.status, 0);
     EXPECT_EQ(batch.out, "1\t1\n2\t1\n\n1\t0.5\n4\t0.5\n");
     EXPECT_EQ(runProgram("").status, 2);

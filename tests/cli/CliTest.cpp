@@ -25,15 +25,15 @@ TEST(CliProfile, PrintsEveryOutcomeExactly) {
         std::vector<std::string> arguments;
         std::string out;
     } cases[] = {
-        {{"1d4"}, "1\t1\n2\t1\n3\t1\n4\t1\n"},
+        {{"--profile", "1d4"}, "1\t1\n2\t1\n3\t1\n4\t1\n"},
         {{"--profile", "2d2"}, "2\t0.25\n3\t0.5\n4\t0.25\n"},
-        {{"1d3+0"}, "1\t0.33333333333333333333333333333333333333\n2\t0.33333333333333333333333333333333333333\n"
+        {{"--profile", "1d3+0"}, "1\t0.33333333333333333333333333333333333333\n2\t0.33333333333333333333333333333333333333\n"
                     "3\t0.33333333333333333333333333333333333333\n"},
-        {{"(1d2-1)/(1d2-1)"}, "NaN\t0.5\n0\t0.25\n1\t0.25\n"},
-        {{"Fire: 2.5"}, "2.5\t1\n"},
-        {{"-1d2"}, "-2\t0.5\n-1\t0.5\n"},
-        {{"--", "--3"}, "3\t1\n"},
-        {{"1", "1d2"}, "1\t1\n\n1\t1\n2\t1\n"},
+        {{"--profile", "(1d2-1)/(1d2-1)"}, "NaN\t0.5\n0\t0.25\n1\t0.25\n"},
+        {{"--profile", "Fire: 2.5"}, "2.5\t1\n"},
+        {{"--profile", "-1d2"}, "-2\t0.5\n-1\t0.5\n"},
+        {{"--profile", "--", "--3"}, "3\t1\n"},
+        {{"--profile", "1", "1d2"}, "1\t1\n\n1\t1\n2\t1\n"},
     };
     for (const auto& row : cases) {
         const CliRun result = run(row.arguments);
@@ -43,7 +43,7 @@ TEST(CliProfile, PrintsEveryOutcomeExactly) {
 }
 
 TEST(CliProfile, StandardInputSharesOneDictionaryAndSkipsBlankLines) {
-    const CliRun result = run({"-"}, "1d2\n\n   \n2d2\nx~1d2;x+x\n");
+    const CliRun result = run({"--profile", "-"}, "1d2\n\n   \n2d2\nx~1d2;x+x\n");
     EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n\n2\t0.5\n4\t0.5\n");
 }
@@ -98,7 +98,7 @@ TEST(CliErrors, UsageErrorsExitWithTwoAndOneLine) {
 }
 
 TEST(CliErrors, AnAbortedEvaluationExitsWithThreeAndSaysWhy) {
-    const CliRun result = run({"--max-outcomes", "50", "-"}, "1d6\n1d100\n2d6\n");
+    const CliRun result = run({"--profile", "--max-outcomes", "50", "-"}, "1d6\n1d100\n2d6\n");
     EXPECT_EQ(result.status, kExitAborted);
     EXPECT_NE(result.err.find("1d100"), std::string::npos);
     EXPECT_NE(result.err.find("outcomes"), std::string::npos);
