@@ -70,7 +70,19 @@ void BM_VersusTwoKinds(benchmark::State& state) {
     for (int i = 0; i < state.range(0); ++i) operands.push_back(i % 2 == 0 ? a : b);
     runContest(state, Contests::versusProfileNoTies, operands);
 }
-BENCHMARK(BM_VersusTwoKinds)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VersusTwoKinds)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Operands whose ranges barely overlap: «1d6+1 vt 1d6+2 vt ...», state.range(0) of them.
+void BM_VersusWithTieShiftedDice(benchmark::State& state) {
+    Contests::Operands operands;
+    for (int shift = 1; shift <= state.range(0); ++shift) {
+        Profile shifted;
+        for (int face = 1; face <= 6; ++face) shifted.addQuantity(Decimal(face + shift), Decimal::one());
+        operands.push_back(shifted);
+    }
+    runContest(state, Contests::versusProfile, operands);
+}
+BENCHMARK(BM_VersusWithTieShiftedDice)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ChallengeWinTieTwoKinds(benchmark::State& state) {
     Contests::Operands operands;

@@ -51,12 +51,12 @@ Profile winTieCore(const Operands& operands) {
             belowSuffix[k] = power(active[k].at.below, others[active[k].index]) * belowSuffix[k + 1];
         Decimal atMostPrefix = Decimal::one();
         Decimal highestOthers;
-        for (const ActiveClass& a : active) {
+        for (std::size_t k = 0; k < n; ++k) {
+            const ActiveClass& a = active[k];
             if (a.index == challenger) challengerAt = a.at;
             const std::size_t count = others[a.index];
             const Decimal atMost = power(a.at.atMost, count);
             const Decimal exactly = atMost - power(a.at.below, count);
-            const std::size_t k = static_cast<std::size_t>(&a - active.data());
             if (!exactly.isZero()) highestOthers = highestOthers + exactly * atMostPrefix * belowSuffix[k + 1];
             atMostPrefix = atMostPrefix * atMost;
         }
@@ -73,6 +73,7 @@ Profile winTieCore(const Operands& operands) {
 Profile challengeProfile(Operands& operands) { return recode(versusProfileNoTies(operands), winOrNot); }
 
 Profile challengeProfileWinTie(Operands& operands) {
+    // Recoding unchanged turns the empty profile of a never-defined operand into (NaN, 1).
     return recode(withUndefinedOperands(operands, winTieCore), [](const Decimal& result) { return result; });
 }
 

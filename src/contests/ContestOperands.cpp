@@ -11,26 +11,28 @@ Profile withUndefinedOperands(Operands& operands, const std::function<Profile(co
     // 1. An operand that is never defined leaves nothing to compare.
     for (const Profile& operand : operands)
         if (!operand.isDefined()) return Profile();
-    // 2. Split off the undefined share of every operand.
-    Decimal defined = Decimal::one();
+    // 2. Normalise; operands that are always defined take part as they are.
     bool anyUndefined = false;
-    Operands definedParts;
-    definedParts.reserve(operands.size());
     for (Profile& operand : operands) {
         operand.scaleToNormal();
+        anyUndefined = anyUndefined || !operand.isAlwaysDefined();
+    }
+    if (!anyUndefined) return contest(operands);
+    // 3. Otherwise the contest of the defined parts, given the chance that all are defined.
+    Decimal defined = Decimal::one();
+    Operands definedParts;
+    definedParts.reserve(operands.size());
+    for (const Profile& operand : operands) {
         std::vector<Evaluation> outcomes = operand.evaluations();
         if (!operand.isAlwaysDefined()) {
             defined = defined * (Decimal::one() - outcomes.front().weight());
             outcomes.erase(outcomes.begin());
-            anyUndefined = true;
         }
         Profile part;
         part.setEvaluations(outcomes);
         part.scaleToNormal();
         definedParts.push_back(std::move(part));
     }
-    if (!anyUndefined) return contest(definedParts);
-    // 3. The contest of the defined parts, given the chance that all are defined.
     Profile result = contest(definedParts);
     result.scaleToTotalWeight(defined);
     result.addQuantity(Decimal::notANumber(), Decimal::one() - defined);

@@ -21,14 +21,18 @@ struct Polynomial {
     std::vector<Decimal> coefficients;  // ascending powers
 };
 
-const Decimal kNegligible = Decimal::decimalNumberWithMantissa(1, -60, false);
+// Made on first use: a namespace-scope decimal could be built before the decimal code's own tables.
+const Decimal& negligible() {
+    static const Decimal value = Decimal::decimalNumberWithMantissa(1, -60, false);
+    return value;
+}
 // Coefficient products up to which each factor's product is multiplied out.
 constexpr std::size_t kProductBudget = 1'000'000;
 
 void trim(Polynomial& p) {
     std::vector<Decimal>& c = p.coefficients;
     if (c.empty()) return;
-    const Decimal threshold = *std::max_element(c.begin(), c.end()) * kNegligible;
+    const Decimal threshold = *std::max_element(c.begin(), c.end()) * negligible();
     const auto kept = [&](const Decimal& x) { return x.compare(threshold) != -1 && !x.isZero(); };
     const auto first = std::find_if(c.begin(), c.end(), kept);
     if (first == c.end()) {

@@ -9,8 +9,6 @@ namespace kestro::Contests {
 
 namespace {
 
-const Decimal kTen(10);
-
 Decimal powerOfTen(std::size_t exponent) {
     return Decimal::decimalNumberWithMantissa(1, static_cast<int>(exponent), false);
 }
@@ -110,10 +108,10 @@ std::vector<Evaluation> tiesWithFirstInArray(const std::vector<Decimal>& first, 
     for (std::size_t j = 1; j < n && !chance.isZero(); ++j) {
         if (!first[j].isZero()) {
             EvaluationBudget::chargeWork(n);
-            Decimal pattern = prefix * kTen + Decimal::one();
+            Decimal pattern = prefix * Decimal(10) + Decimal::one();
             Decimal weight = chance * first[j];
             for (std::size_t k = j + 1; k < n; ++k) {
-                pattern = pattern * kTen;
+                pattern = pattern * Decimal(10);
                 weight = weight * running[k];
             }
             if (!weight.isZero()) ties.emplace_back(pattern, weight);
@@ -124,7 +122,7 @@ std::vector<Evaluation> tiesWithFirstInArray(const std::vector<Decimal>& first, 
             }
             EvaluationBudget::checkOutcomes(ties.size());
         }
-        prefix = prefix * kTen;
+        prefix = prefix * Decimal(10);
         chance = chance * running[j];
     }
     return ties;

@@ -42,7 +42,14 @@ void refuseOverBudget(long double pairs) {
 }
 
 // The k-fold sum of a set of a distinct reals has at least k(a - 1) + 1 elements, so
-// summing n copies pairs at least that many outcomes with the base at every step.
+// summing n copies of a base of `width` outcomes, `growth` = a - 1, pairs at least
+// this many outcomes.
+long double pairsOfRepeatedSum(std::uint64_t n, long double width, long double growth) {
+    if (n < 2) return 0;
+    const auto steps = static_cast<long double>(n - 1);
+    return width * (growth * steps * (steps + 1) / 2 + steps);
+}
+
 void refuseHopelessRepetition(const Profile& base, std::uint64_t n, CombiningFunction function) {
     if (n < 2) return;
     const auto width = static_cast<long double>(base.evaluations().size());
@@ -51,9 +58,26 @@ void refuseHopelessRepetition(const Profile& base, std::uint64_t n, CombiningFun
         const auto defined = static_cast<long double>(base.definedEvaluations().size());
         growth = std::max<long double>(defined - 1, 0);
     }
-    const auto steps = static_cast<long double>(n - 1);
     EvaluationBudget::checkOutcomes(clampToSize(static_cast<long double>(n) * growth + width));
-    refuseOverBudget(width * (growth * steps * (steps + 1) / 2 + steps));
+    refuseOverBudget(pairsOfRepeatedSum(n, width, growth));
+}
+
+bool sameOutcomes(const std::vector<Evaluation>& a, const std::vector<Evaluation>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].quantity().compare(b[i].quantity()) != 0 || a[i].weight().compare(b[i].weight()) != 0) return false;
+    }
+    return true;
+}
+
+// A single defined value of at most 18 digits can be added to itself fewer than 2^63
+// times without leaving 38 digits.
+bool isExactlySummable(const Profile& base, std::uint64_t n) {
+    const std::vector<Evaluation> outcomes = base.evaluations();
+    constexpr unsigned __int128 kEighteenDigits = 1'000'000'000'000'000'000ULL;
+    return outcomes.size() == 1 && outcomes.front().isDefined() &&
+           outcomes.front().quantity().coefficient() < kEighteenDigits &&
+           n <= static_cast<std::uint64_t>(kLargestCount);
 }
 
 }  // namespace
@@ -91,19 +115,27 @@ Decimal decimalPower(const Decimal& x, std::uint64_t power) {
 }
 
 Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunction function) {
+    if (function == DiceAdditionF && n >= 2 && isExactlySummable(base, n)) {
+        // n additions of one certain value c, none of them rounded, give n × c.
+        return constantProfile(Decimal(static_cast<std::int64_t>(n)) * base.evaluations().front().quantity());
+    }
     refuseHopelessRepetition(base, n, function);
     Profile result = base.copy();
     const auto width = static_cast<long double>(base.evaluations().size());
-    auto size = static_cast<long double>(result.evaluations().size());
+    std::vector<Evaluation> previous = result.evaluations();
     for (std::uint64_t k = 1; k < n; ++k) {
         result.assimilateProfile(base, function);
+        std::vector<Evaluation> current = result.evaluations();
+        // A step that changed nothing repeats itself in every step left ({1} in a
+        // power, or a product that has become undefined throughout).
+        if (sameOutcomes(current, previous)) break;
         // Repeated sums and products rarely grow slower than they just did, so the
         // steps left cost at least what this growth, kept up, would.
-        const auto grownTo = static_cast<long double>(result.evaluations().size());
-        const long double growth = std::max<long double>(grownTo - size, 0);
+        const auto grownTo = static_cast<long double>(current.size());
+        const long double growth = std::max<long double>(grownTo - static_cast<long double>(previous.size()), 0);
         const auto left = static_cast<long double>(n - 1 - k);
         refuseOverBudget(width * (left * grownTo + growth * left * (left + 1) / 2));
-        size = grownTo;
+        previous = std::move(current);
     }
     return result;
 }
@@ -126,16 +158,34 @@ bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
     return true;
 }
 
+std::uint64_t DiceSums::wholeNumberOf(const Decimal& value) {
+    const Decimal magnitude = wholeCountOf(value).magnitude;
+    return magnitude.compare(Decimal(kLargestDiceNumber)) > 0 ? std::uint64_t(kLargestDiceNumber)
+                                                             : magnitude.unsignedIntegerValue();
+}
+
+void DiceSums::refuseHopelessDice(const std::vector<Evaluation>& counts, const std::vector<Evaluation>& sides) {
+    // Each number of sides builds its sums once, up to its largest count.
+    std::map<std::uint64_t, std::uint64_t> mostDice;
+    for (const Evaluation& s : sides) {
+        if (s.quantity().isNaN()) continue;
+        std::uint64_t& most = mostDice[wholeNumberOf(s.quantity())];
+        for (const Evaluation& c : counts)
+            if (!c.quantity().isNaN()) most = std::max(most, wholeNumberOf(c.quantity()));
+    }
+    long double pairs = 0;
+    for (const auto& [faces, most] : mostDice) {
+        const auto width = static_cast<long double>(faces);
+        pairs += pairsOfRepeatedSum(most, width, std::max<long double>(width - 1, 0));
+    }
+    refuseOverBudget(pairs);
+}
+
 std::vector<Evaluation> DiceSums::outcomes(const Decimal& count, const Decimal& sides) {
     if (count.isNaN() || sides.isNaN()) return {Evaluation(Decimal::notANumber(), Decimal::one())};
     const bool negative = count.isNegative() != sides.isNegative();
-    auto wholeNumber = [](const Decimal& value) {
-        const Decimal magnitude = wholeCountOf(value).magnitude;
-        return magnitude.compare(Decimal(kLargestDiceNumber)) > 0 ? std::uint64_t(kLargestDiceNumber)
-                                                                 : magnitude.unsignedIntegerValue();
-    };
-    const std::uint64_t x = wholeNumber(count);
-    const std::uint64_t y = wholeNumber(sides);
+    const std::uint64_t x = wholeNumberOf(count);
+    const std::uint64_t y = wholeNumberOf(sides);
     if (x == 0 || y == 0) return {Evaluation(Decimal::zero(), Decimal::one())};
     Profile roll = sumOf(x, y).copy();
     roll.scaleToNormal();
@@ -154,6 +204,11 @@ const Profile& DiceSums::sumOf(std::uint64_t count, std::uint64_t sides) {
         sums.single.setEvaluations(faces);
         sums.sum = sums.single.copy();
         sums.built = 1;
+    }
+    if (sides == 1) {
+        // Sums of one-sided dice are certain.
+        sums.sum = constantProfile(Decimal(static_cast<std::int64_t>(count)));
+        sums.built = count;
     }
     if (count > sums.built) refuseHopelessRepetition(sums.single, count - sums.built + 1, DiceAdditionF);
     for (; sums.built < count; ++sums.built) sums.sum.assimilateProfile(sums.single, DiceAdditionF);

@@ -53,6 +53,10 @@ bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
 // of sides, so that a relation over ascending counts adds each die once.
 class DiceSums {
 public:
+    // Refuses up front, by EvaluationAborted, the dice of all these counts and sides
+    // together when building them is bound to exceed the budget.
+    static void refuseHopelessDice(const std::vector<Evaluation>& counts, const std::vector<Evaluation>& sides);
+
     std::vector<Evaluation> outcomes(const Decimal& count, const Decimal& sides);
 
 private:
@@ -62,6 +66,8 @@ private:
         Profile sum;
     };
     const Profile& sumOf(std::uint64_t count, std::uint64_t sides);
+    // Rounded, without sign, saturating as dice texts read.
+    static std::uint64_t wholeNumberOf(const Decimal& value);
 
     std::map<std::uint64_t, Sums> bySides_;
 };

@@ -48,6 +48,7 @@ Profile FQKSDieRF(ProfileArguments& arguments) {
     const std::vector<Evaluation> counts = result.evaluations();
     const std::vector<Evaluation> sideCounts = sides.evaluations();
     EvaluationBudget::chargeWork(counts.size() * sideCounts.size());
+    DiceSums::refuseHopelessDice(counts, sideCounts);
 
     // 1. The pairs, visited by sides and then by growing count, so that each running
     // sum of dice only ever gains dice.

@@ -111,6 +111,7 @@ TEST(DiePowTest, MultipliesIndependentCopies) {
          {{kUndefined, 0.25}, {1, 0.75}}},
         {"diePow(1d6,1d2-1)", FQKSDiePowF, {die(6), profileOf({{0, 1}, {1, 1}})},
          {{1, 7.0 / 12}, {2, 1.0 / 12}, {3, 1.0 / 12}, {4, 1.0 / 12}, {5, 1.0 / 12}, {6, 1.0 / 12}}},
+        {"diePow(1d2-1,3)", FQKSDiePowF, {profileOf({{0, 1}, {1, 1}}), constant(3)}, {{0, 7.0 / 8}, {1, 1.0 / 8}}},
         {"diePow(4,0.5)", FQKSDiePowF, {constant(4), constant(0.5)}, {{2, 1}}},
         {"diePow(1d6, undefined 1/4)", FQKSDiePowF, {die(6), profileOf({{kUndefined, 1}, {1, 3}})},
          kSometimesUndefinedD6},

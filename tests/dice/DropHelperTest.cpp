@@ -43,7 +43,6 @@ Profile randomDie(std::mt19937& random, FaceKind kind) {
 
 TEST(DropHelperTest, AgreesWithEnumeratingEverySortedPool) {
     std::mt19937 random(20261218);
-    int pools = 0;
     for (FaceKind kind : {FaceKind::Whole, FaceKind::Hundredths, FaceKind::Arbitrary}) {
         for (int trial = 0; trial < 12; ++trial) {
             const Profile die = randomDie(random, kind);
@@ -51,7 +50,6 @@ TEST(DropHelperTest, AgreesWithEnumeratingEverySortedPool) {
                 for (unsigned highest = 0; highest < n; ++highest) {
                     for (unsigned lowest = 0; highest + lowest < n; ++lowest) {
                         if (highest + lowest == 0) continue;
-                        ++pools;
                         EXPECT_TRUE(agree(FQDropHelper(die, n, highest, lowest),
                                           ReferencePoolEnumeration::keptSum(die, n, highest, lowest)))
                             << "kind " << int(kind) << ", die" << describe(die) << ", n " << n << ", highest "
@@ -61,7 +59,6 @@ TEST(DropHelperTest, AgreesWithEnumeratingEverySortedPool) {
             }
         }
     }
-    EXPECT_GT(pools, 0);
 }
 
 TEST(DropHelperTest, AgreesOnLargerPools) {

@@ -12,6 +12,15 @@ std::string nested(int depth, const std::string& core) {
     return std::string(static_cast<std::size_t>(depth), '(') + core + std::string(static_cast<std::size_t>(depth), ')');
 }
 
+TEST(ExpressionNesting, NestingJustInsideTheBoundIsEvaluated) {
+    const int depth = ExpressionConstruction::kMaxNesting - 5;
+    EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString(nested(depth, "1d2"))->profile(),
+                                         {{"1", "1"}, {"2", "1"}}));
+    std::string calls = "2";
+    for (int i = 0; i < depth / 2; ++i) calls = "max(1," + calls + ")";
+    EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString(calls)->profile(), {{"2", "1"}}));
+}
+
 TEST(ExpressionNesting, ModerateNestingIsEvaluated) {
     EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString(nested(100, "1d2+1"))->profile(),
                                          {{"2", "1"}, {"3", "1"}}));
@@ -32,6 +41,12 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
     std::string chain = "a0=1";
     for (int i = 1; i < 2000; ++i) chain += ";a" + std::to_string(i) + "=a" + std::to_string(i - 1) + "+1";
     EXPECT_FALSE(Expression::expressionWithString(chain + ";a1999")->profile().isDefined());
+    // Hard definitions recurse once per definition, without parentheses.
+    std::string hard;
+    for (int i = 0; i < 1000; ++i) hard += "h" + std::to_string(i) + "~1d1;";
+    EXPECT_FALSE(Expression::expressionWithString(hard + "h0+h0")->profile().isDefined());
+    EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString("h1~1d2;h2~1d1;h1+h1+h2")->profile(),
+                                         {{"3", "1"}, {"5", "1"}}));
 }
 
 TEST(ExpressionBudget, AnAbortedEvaluationRemovesWhatItStored) {
