@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
-# Sets up a fresh machine, builds Kestro and runs it. Arguments go to kestro-cli.
+# Sets up a fresh machine, builds Kestro and starts the desktop application.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh build/release -DKESTRO_BUILD_BENCH=OFF
-if [ $# -eq 0 ]; then set -- "3d6 vs 2d8"; fi
-exec build/release/kestro-cli "$@"
+JOBS=${JOBS:-6} scripts/build.sh build/release -DKESTRO_BUILD_BENCH=OFF
+exec build/release/src/app/kestro "$@"

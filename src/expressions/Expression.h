@@ -1,11 +1,14 @@
 #pragma once
 
 #include "numbers/Profile.h"
+#include "render/StyledText.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace kestro {
 
@@ -15,6 +18,15 @@ using ExpressionPtr = std::shared_ptr<const Expression>;
 // The caller-owned memory of built expressions, from cleaned text to expression.
 // A null entry counts as absent.
 using ExpressionDictionary = std::unordered_map<std::string, ExpressionPtr>;
+
+// One class of the expression tree as the type dispatch sees it: its acceptance test,
+// the classes tried after it (its descendants, in order) and a way to make an empty one.
+struct ExpressionClass {
+    const char* name;
+    bool (*isExpressionString)(std::string_view text);
+    void (*listDescendants)(std::vector<const ExpressionClass*>& descendants);
+    std::shared_ptr<Expression> (*create)();
+};
 
 // A node of the expression language. Every expression computes its profile once,
 // while it is built, and never changes afterwards (only the profile's roll history
@@ -39,6 +51,20 @@ public:
 
     virtual std::string typeString() const { return "untyped"; }
 
+    // The dispatch of the base class: it accepts every text and tries dice, function,
+    // compound and constant expressions, in that order.
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>& descendants);
+    static const ExpressionClass& expressionClass();
+    // The classes `expressionClass` tries when it evolves, in order.
+    static std::vector<const ExpressionClass*> getDescendants(const ExpressionClass& expressionClass);
+    // The most specific class whose acceptance test takes `text`: «3d6» gives "xdy".
+    static const ExpressionClass& finalClassForString(std::string_view text);
+
+    // What the expression keeps in memory (its profile above all), counted against the
+    // dictionary's memory budget.
+    std::size_t memoryBytes() const { return memoryBytes_; }
+
     Profile profile() const { return profile_; }  // a copy
     const Profile& profileReference() const { return profile_; }
     const std::string& rawString() const { return rawString_; }
@@ -47,12 +73,34 @@ public:
     // A roll: draws from the profile and records the draw in its history.
     Evaluation evaluation() const { return profile_.evaluation(); }
     Decimal evaluate() const { return profile_.evaluate(); }
+    // The report of the profile (a roll section draws from it): «3d6» with "statistics"
+    // on gives its mean, deviation, range, values, median and mode.
+    StyledText attributedProfileStringWithOptions(const std::optional<RenderOptions>& options) const {
+        return profile_.attributedProfileStringWithOptions(options);
+    }
+    std::string profileStringWithOptions(const std::optional<RenderOptions>& options) const {
+        return profile_.profileStringWithOptions(options);
+    }
 
 protected:
+    // Reads the fields of the class from rawString_ (and may replace it); operands are
+    // found in or stored into `expressions`, which is null for a construction without
+    // a dictionary.
+    virtual void parseRawStringWithExpressions(ExpressionDictionary* expressions);
+    // Computes profile_ once the parse is done; the base class leaves it empty.
+    virtual void makeProfileWithExpressions(ExpressionDictionary* expressions);
+
+    // Builds `text` through the shared construction, with or without a dictionary.
+    static ExpressionPtr expressionWithStringAndExpressions(const std::string& text, ExpressionDictionary* expressions);
+
     std::string rawString_;
     std::string titleRawString_;
     // The roll history is the one part that changes after construction.
     mutable Profile profile_;
+
+private:
+    friend class ExpressionConstruction;
+    std::size_t memoryBytes_ = 0;
 };
 
 }  // namespace kestro

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -31,14 +32,16 @@ public:
     static constexpr Decimal one() { return Decimal(1, 0, false, false); }
     static constexpr Decimal notANumber() { return Decimal(0, 0, false, true); }
 
-    // ± mantissa × 10^exponent, normalised; not-a-number when the exponent cannot hold it.
+    // ± mantissa × 10^exponent, rounded once when the mantissa has more than 38 digits;
+    // not-a-number when the exponent cannot hold it, 0 when it is too small.
     static Decimal decimalNumberWithMantissa(unsigned __int128 mantissa, int exponent, bool isNegative);
-    // «-12.5e3», «.5», «7.»; text that does not begin with a number, or has anything
-    // after it, is not-a-number.
+    // «-12.5e3», «.5», «7.»; more than 38 digits are rounded once. Leading and trailing
+    // white space is ignored; text that does not begin with a number, or has anything
+    // else after it, is not-a-number.
     static Decimal decimalNumberWithString(std::string_view text);
     static Decimal decimalNumberWithString(std::string_view text, char decimalSeparator);
     // The shortest decimal text that reads back as the same double: 0.1 becomes 0.1.
-    // Infinities and NaN give not-a-number.
+    // Infinities, NaN and doubles beyond 10^165 give not-a-number; below 10^-128, 0.
     static Decimal decimalNumberWithDouble(double value);
 
     Decimal decimalNumberByAdding(const Decimal& other) const;
@@ -46,13 +49,15 @@ public:
     Decimal decimalNumberByMultiplyingBy(const Decimal& other) const;
     // Division by zero gives not-a-number.
     Decimal decimalNumberByDividingBy(const Decimal& other) const;
-    // A non-negative integer power, rounded once like a product.
+    // A non-negative integer power, rounded once like a product: 1.1^2 == 1.21;
+    // x^0 is 1, also for 0 (but not for not-a-number).
     Decimal decimalNumberByRaisingToPower(unsigned power) const;
 
     // -1 ascending (smaller), 0 same, 1 descending; not-a-number is the same as itself
     // and below every number.
     int compare(const Decimal& other) const;
 
+    // The nearest double (correctly rounded); not-a-number gives a double NaN.
     double doubleValue() const;
     // The integer value of a receiver already rounded to an integer (0 when negative,
     // not-a-number or too large).
@@ -83,11 +88,22 @@ public:
         return c < 0 ? std::strong_ordering::less : c > 0 ? std::strong_ordering::greater : std::strong_ordering::equal;
     }
 
-    // Raw parts, for tests and fast paths.
+    // Raw parts, for tests and fast paths. The form is not canonical (1.5 may be 15e-1
+    // or 150e-2; zero has exponent 0): compare values, never parts.
     unsigned __int128 coefficient() const { return coefficient_; }
     int exponent() const { return exponent_; }
 
 private:
+    friend struct DecimalBuilder;
+
+    static constexpr unsigned __int128 kCoefficientLimit =
+        static_cast<unsigned __int128>(10'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL;  // 10^38
+
+    // The general cases behind the inline fast paths below.
+    Decimal addGeneral(const Decimal& other) const;
+    Decimal multiplyGeneral(const Decimal& other) const;
+    int compareGeneral(const Decimal& other) const;
+
     constexpr Decimal(unsigned __int128 coefficient, std::int16_t exponent, bool negative, bool nan)
         : coefficient_(coefficient), exponent_(exponent), negative_(negative), nan_(nan) {}
 
@@ -97,9 +113,60 @@ private:
     bool nan_ = false;
 };
 
+// Fast paths for the inner loops of assimilation and condensing, inline so that they cost
+// no call: operands with the same exponent, and products of 64-bit coefficients.
+inline Decimal Decimal::decimalNumberByAdding(const Decimal& other) const {
+    if (exponent_ == other.exponent_ && !nan_ && !other.nan_) {
+        const unsigned __int128 a = coefficient_;
+        const unsigned __int128 b = other.coefficient_;
+        if (negative_ == other.negative_) {
+            if (a + b < kCoefficientLimit) return Decimal(a + b, exponent_, negative_, false);
+        } else if (a != b) {
+            return a > b ? Decimal(a - b, exponent_, negative_, false) : Decimal(b - a, exponent_, other.negative_, false);
+        } else {
+            return Decimal();
+        }
+    }
+    return addGeneral(other);
+}
+
+inline Decimal Decimal::operator-() const {
+    return nan_ || coefficient_ == 0 ? *this : Decimal(coefficient_, exponent_, !negative_, false);
+}
+
+inline Decimal Decimal::decimalNumberBySubtracting(const Decimal& other) const { return decimalNumberByAdding(-other); }
+
+inline Decimal Decimal::decimalNumberByMultiplyingBy(const Decimal& other) const {
+    if ((coefficient_ >> 64) == 0 && (other.coefficient_ >> 64) == 0 && !nan_ && !other.nan_) {
+        const unsigned __int128 product =
+            static_cast<unsigned __int128>(static_cast<std::uint64_t>(coefficient_)) * static_cast<std::uint64_t>(other.coefficient_);
+        const int exponent = exponent_ + other.exponent_;
+        if (product == 0) return Decimal();
+        if (product < kCoefficientLimit && exponent >= kMinExponent && exponent <= kMaxExponent) {
+            return Decimal(product, static_cast<std::int16_t>(exponent), negative_ != other.negative_, false);
+        }
+    }
+    return multiplyGeneral(other);
+}
+
+inline int Decimal::compare(const Decimal& other) const {
+    if (!nan_ && !other.nan_) {
+        // Only a non-zero value carries the negative flag.
+        if (negative_ != other.negative_) return negative_ ? -1 : 1;
+        if (exponent_ == other.exponent_) {
+            if (coefficient_ == other.coefficient_) return 0;
+            return (coefficient_ < other.coefficient_) != negative_ ? -1 : 1;
+        }
+    }
+    return compareGeneral(other);
+}
+
 // The value rounded at `scale` digits after the point with `mode`; not-a-number stays so.
 Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode);
 int NSDecimalCompare(const Decimal& a, const Decimal& b);
+
+// Writes stringValue(), so that test failures and logs show the value.
+std::ostream& operator<<(std::ostream& out, const Decimal& value);
 
 // -1, made once by FQKSInitializeDefinitions.
 extern Decimal kFQDecimalNegativeOne;
@@ -113,5 +180,8 @@ std::int64_t FQKSSeedForUpTime(std::int32_t durationCount);
 // The process-wide generator: srandom/random semantics, values uniform on 0 to 2^31 - 1.
 void kestroSeedRandom(unsigned seed);
 long kestroRandom();
+// Replaces the generator behind kestroRandom() so that tests can fix the draws
+// (a source returning 1 << 30 gives u = 0.5); nullptr restores the real generator.
+void kestroSetRandomSourceForTesting(long (*source)());
 
 }  // namespace kestro

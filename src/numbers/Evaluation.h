@@ -20,9 +20,19 @@ public:
     const Decimal& quantity() const { return quantity_; }
     const Decimal& weight() const { return weight_; }
     // Absent stores not-a-number.
-    void setQuantity(const std::optional<Decimal>& quantity) { quantity_ = quantity.value_or(Decimal::notANumber()); }
+    void setQuantity(const std::optional<Decimal>& quantity) {
+        if (quantity.has_value())
+            quantity_ = *quantity;
+        else
+            quantity_ = Decimal::notANumber();
+    }
     // Absent stores 0.
-    void setWeight(const std::optional<Decimal>& weight) { weight_ = weight.value_or(Decimal::zero()); }
+    void setWeight(const std::optional<Decimal>& weight) {
+        if (weight.has_value())
+            weight_ = *weight;
+        else
+            weight_ = Decimal::zero();
+    }
 
     bool isDefined() const { return !quantity_.isNaN(); }
     void setToUndefined() { quantity_ = Decimal::notANumber(); }

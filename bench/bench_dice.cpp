@@ -1,0 +1,81 @@
+#include "dice/ProfileFunctions.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+using kestro::Decimal;
+using kestro::Evaluation;
+using kestro::Profile;
+using kestro::ProfileArguments;
+
+Profile constant(std::int64_t q) {
+    Profile p;
+    p.addQuantity(Decimal(q), Decimal::one());
+    return p;
+}
+
+Profile die(int sides) {
+    std::vector<Evaluation> faces;
+    for (int f = 1; f <= sides; ++f) faces.emplace_back(Decimal(f), Decimal::one());
+    Profile p;
+    p.addEvaluations(faces);
+    return p;
+}
+
+// drop(1dS, n, lowest, highest) as the function expression calls it.
+void BM_Drop(benchmark::State& state) {
+    const ProfileArguments arguments{die(int(state.range(0))), constant(state.range(1)), constant(state.range(2)),
+                                     constant(state.range(3))};
+    std::size_t outcomes = 0;
+    for (auto _ : state) {
+        ProfileArguments call = arguments;
+        const Profile result = kestro::FQKSDropF(call);
+        outcomes = result.evaluations().size();
+        benchmark::DoNotOptimize(outcomes);
+    }
+    state.counters["outcomes"] = double(outcomes);
+}
+BENCHMARK(BM_Drop)
+    ->Args({20, 20, 5, 5})
+    ->Args({6, 100, 50, 0})
+    ->Args({10, 30, 10, 0})
+    ->Args({6, 4, 1, 0})
+    ->Args({100, 50, 10, 10})
+    ->Unit(benchmark::kMillisecond);
+
+// dieMult(1dS, n): n - 1 exact decimal assimilations.
+void BM_DieMult(benchmark::State& state) {
+    const ProfileArguments arguments{die(int(state.range(0))), constant(state.range(1))};
+    for (auto _ : state) {
+        ProfileArguments call = arguments;
+        benchmark::DoNotOptimize(kestro::FQKSDieMultF(call));
+    }
+}
+BENCHMARK(BM_DieMult)->Args({6, 100})->Args({20, 50})->Unit(benchmark::kMillisecond);
+
+// dier(1dC, 1dS): every count and number of sides, each running sum built once.
+void BM_DieR(benchmark::State& state) {
+    const ProfileArguments arguments{die(int(state.range(0))), die(int(state.range(1)))};
+    for (auto _ : state) {
+        ProfileArguments call = arguments;
+        benchmark::DoNotOptimize(kestro::FQKSDieRF(call));
+    }
+}
+BENCHMARK(BM_DieR)->Args({10, 10})->Args({20, 20})->Unit(benchmark::kMillisecond);
+
+// keep(10d6, 15, 45, 1d100): window tests over every outcome pair.
+void BM_Keep(benchmark::State& state) {
+    ProfileArguments base{die(6), constant(10)};
+    const Profile tenD6 = kestro::FQKSDieMultF(base);
+    const ProfileArguments arguments{tenD6, constant(15), constant(45), die(100)};
+    for (auto _ : state) {
+        ProfileArguments call = arguments;
+        benchmark::DoNotOptimize(kestro::FQKSKeepF(call));
+    }
+}
+BENCHMARK(BM_Keep)->Unit(benchmark::kMillisecond);
+
+}  // namespace

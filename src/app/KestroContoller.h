@@ -1,0 +1,190 @@
+#pragma once
+
+#include "app/ExpressionBuilder.h"
+#include "app/MainWindow.h"
+#include "app/Preferencer.h"
+#include "app/PreferencesPanel.h"
+#include "app/UserDefaults.h"
+#include "app/toolkit/Dialogs.h"
+#include "app/toolkit/TextPrinter.h"
+#include "expressions/Expression.h"
+#include "render/StyledText.h"
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+// Where the controller keeps its state: the defaults store, the support directory
+// (log.rtfd and the default lists folder) and the dialogs it asks the user through.
+struct KestroEnvironment {
+    UserDefaults* defaults = nullptr;
+    QString supportDirectory;
+    Dialogs* dialogs = nullptr;
+};
+
+// The main window's controller: the roll pipeline and its displays, the history and
+// the log, the preferences panel and start-up and termination.
+// A plain QObject without Q_OBJECT: it needs no signals of its own, and moc cannot
+// parse the C++20 headers of the core.
+class KestroContoller : public QObject {
+public:
+    explicit KestroContoller(const KestroEnvironment& environment);
+    ~KestroContoller() override;
+
+    // Registers the defaults of "FQKSRegistrationDefaults" and starts the number
+    // subsystem; once per process, before the first controller.
+    static void initialize(UserDefaults& defaults);
+
+    // ---- Lifecycle ----------------------------------------------------------------
+    void applicationWillFinishLaunching();
+    void applicationWillTerminate();
+    void createSupportDirectories();
+    void checkFirstRun();
+
+    // ---- Roll pipeline and displays (actions ignore their sender) -----------------
+    // Evaluates the expression field: displays, logs and rolls «3d6 vs 2d8».
+    void roll();
+    void expressionSelect();
+    void compareSelect();
+    void mirrorSelect();
+    void clear();
+    void panelRoll();
+    void panelCancel();
+    void setRunningSelection();
+    void windowDidResize();
+    // The quit command; closing the main window comes here too.
+    void KestroQuit();
+
+    // ---- History and log ----------------------------------------------------------
+    void stepBack();
+    void stepForward();
+    void clearLog();
+    // Writes the log document and "logLength" now (also done shortly after each change).
+    void saveLog();
+
+    // ---- Preferences panel --------------------------------------------------------
+    void settings();
+    void settingsSave();
+    void settingsCancel();
+    void settingsDefaults();
+
+    // ---- State, for the window and for tests --------------------------------------
+    MainWindow& mainWindow() { return *mainWindow_; }
+    FullViewsWindow& fullViews() { return *fullViews_; }
+    ExpressionPanel& expressionPanel() { return *expressionPanel_; }
+    LogPanel& logPanel() { return *logPanel_; }
+    PreferencesPanel& settingsPanel() { return *settingsPanel_; }
+    Preferencer& prefer() { return *prefer_; }
+    ExpressionBuilder& builder() { return builder_; }
+    const ExpressionPtr& expression() const { return expression_; }
+    const ExpressionPtr& compareExpression() const { return compareExpression_; }
+    const std::map<std::string, std::string>& lastRoll() const { return lastRoll_; }
+    const std::vector<std::map<std::string, std::string>>& history() const { return history_; }
+    int historyIndex() const { return historyIndex_; }
+    int logExpressions() const { return logExpressions_; }
+    long rollIndex() const { return rollIndex_; }
+    int height() const { return height_; }
+    bool controllerEnabled() const { return controllerEnabled_; }
+    const QString& logPathStr() const { return logPathStr_; }
+    std::size_t expressionCount() const { return expressions_.size(); }
+
+    static constexpr const char* KestroContollerExpressionPopDefaultString = " Select Expression";
+    static constexpr const char* KestroContollerComparePopDefaultString = " Select Comparison";
+    static constexpr const char* KestroContollerExpressionListPopDefaultString = " Select Expression List";
+    static constexpr const char* KestroContollerCompareListPopDefaultString = " Select Comparison List";
+    static constexpr const char* KestroContollerExpressionAppendageString = " ";
+
+    // Line breaks at both ends removed: «\n3d6 \n» gives «3d6 »; only breaks give "".
+    static std::string trim(const std::string& text);
+
+private:
+    // Roll pipeline.
+    void rollSteps(const ExpressionPtr& built);
+    void rollBlank();
+    void chooseMenuItem(const std::string& typedTitle);
+    void display(bool logReport, const ExpressionPtr& previous);
+    void drawRoll();
+    ExpressionPtr prepareRoll(const std::string& fieldText);
+    ExpressionPtr expressionFor(const std::string& text);
+    void alertAborted(const std::exception& error);
+
+    // Displays.
+    void profile();
+    void tableCompare();
+    void diagramCompare();
+    void versus();
+    void versusWithTie();
+    void versusDisplay(const char* comparator, TextView& table, TextView& tableView, TextView& legend,
+                       TextView& legendView);
+    void updateHeight();
+    bool isComparison() const;
+    bool isCompareComparison() const;
+    void blankDisplay();
+    void fullClean();
+    StyledText report(const ExpressionPtr& expression, const std::string& field, int height, bool comparison) const;
+    void displayAttributedString(const StyledText& text, TextView& field);
+    void setAttributedString(const StyledText& text, TextView& view);
+    void show(const StyledText& text, TextView& field, TextView& view);
+    std::vector<TextView*> displayFields() const;
+    std::vector<TextView*> fullViewList() const;
+
+    // History and log.
+    void makeHistory();
+    void clearHistory();
+    void restoreHistoryAtIndex(int index);
+    void log(const StyledText& report);
+    void trimLogForNextReport();
+    void readLog();
+    void scheduleLogSave();
+
+    void connectControls();
+    void buildMenus();
+    void resetLastRoll();
+
+    UserDefaults& defaults_;
+    Dialogs& dialogs_;
+    QString supportDirStr_;
+
+    std::unique_ptr<MainWindow> mainWindow_;
+    std::unique_ptr<FullViewsWindow> fullViews_;
+    std::unique_ptr<ExpressionPanel> expressionPanel_;
+    std::unique_ptr<LogPanel> logPanel_;
+    std::unique_ptr<PreferencesPanel> settingsPanel_;
+    std::unique_ptr<Preferencer> prefer_;
+    std::unique_ptr<TextPrinter> logPrinter_;
+    ExpressionBuilder builder_;
+    QTimer logSaveTimer_;
+
+    bool displaying_ = true;
+    ExpressionPtr blankExpression_;
+    ExpressionPtr expression_;
+    ExpressionPtr compareExpression_;
+    ExpressionDictionary expressions_;
+    std::map<std::string, std::string> lastRoll_;
+    std::string lastExpressionTitle_ = KestroContollerExpressionPopDefaultString;
+    std::string lastCompareExpressionTitle_ = KestroContollerComparePopDefaultString;
+    bool newRoll_ = false;
+    int height_ = 0;
+    long rollIndex_ = 0;
+
+    std::vector<std::map<std::string, std::string>> history_;
+    int historyIndex_ = -1;
+    int logExpressions_ = 0;
+    QString logPathStr_;
+
+    std::string expressionList_;
+    std::string compareList_;
+    bool controllerEnabled_ = true;
+    bool writeDefaultsOnTerminate_ = true;
+    bool rolling_ = false;
+};
+
+}  // namespace kestro

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QSettings>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <memory>
+#include <string>
+
+namespace kestro {
+
+// The per-user defaults store: QSettings for what was written, falling back to the
+// values registered at start-up (from the resource "FQKSRegistrationDefaults").
+class UserDefaults {
+public:
+    // The store of organisation "Ferrow Quay", application "Kestro".
+    UserDefaults();
+    // A store in one INI file, for tests and for a home moved elsewhere.
+    explicit UserDefaults(const QString& iniPath);
+
+    // Registers the key -> value object of a JSON resource; false when it is missing
+    // or not an object.
+    bool registerDefaultsFromResource(const QString& path);
+    void registerDefaults(const QVariantMap& defaults);
+
+    QVariant objectForKey(const QString& key) const;
+    bool hasKey(const QString& key) const { return objectForKey(key).isValid(); }
+    bool boolForKey(const QString& key) const;
+    long long integerForKey(const QString& key) const;
+    std::string stringForKey(const QString& key) const;
+    void setObject(const QString& key, const QVariant& value) { settings_->setValue(key, value); }
+    // Removes every written value of the program's domain (not the registered ones).
+    void removeProgramDomain() { settings_->clear(); }
+    void synchronize() { settings_->sync(); }
+
+private:
+    std::unique_ptr<QSettings> settings_;
+    QVariantMap registered_;
+};
+
+}  // namespace kestro

@@ -1,0 +1,25 @@
+#include "app/KestroContoller.h"
+#include "app/toolkit/QtDialogs.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Ferrow Quay"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KESTRO_VERSION));
+
+    kestro::UserDefaults defaults;
+    kestro::KestroContoller::initialize(defaults);
+    kestro::QtDialogs dialogs;
+    const kestro::KestroEnvironment environment{
+        &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs};
+    kestro::KestroContoller controller(environment);
+    dialogs.setParent(&controller.mainWindow());
+    controller.applicationWillFinishLaunching();
+    QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
+                     &kestro::KestroContoller::applicationWillTerminate);
+    controller.mainWindow().show();
+    return QApplication::exec();
+}

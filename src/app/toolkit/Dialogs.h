@@ -1,0 +1,47 @@
+#pragma once
+
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class QDialog;
+class QTextDocument;
+class QWidget;
+
+namespace kestro {
+
+// An alert: a message, an informative text and its buttons, the first being the
+// default (Return). An accessory widget, when given, is shown inside it.
+struct Alert {
+    std::string message;
+    std::string informativeText;
+    std::vector<std::string> buttons{"OK"};
+    QWidget* accessory = nullptr;
+};
+
+// Everything that blocks or asks the user. The window uses QtDialogs; tests use a
+// scripted double, so the controller logic runs without anyone at the screen.
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+
+    // Shows the alert and answers the index of the button chosen.
+    virtual int runAlert(const Alert& alert) = 0;
+    // Runs `panel` modally until stopModal is called for it.
+    virtual void runModal(QDialog& panel) = 0;
+    virtual void stopModal(QDialog& panel) = 0;
+    // Answers the chosen path, or nothing when the user cancels.
+    virtual std::optional<std::string> openPanel(const std::string& title, const std::vector<std::string>& extensions) = 0;
+    virtual std::optional<std::string> savePanel(const std::string& title, const std::string& suggestedName) = 0;
+    // Prints the document after the print dialog; false when cancelled or failed.
+    virtual bool printDocument(const QTextDocument& document) = 0;
+    virtual void openUrl(const std::string& url) = 0;
+    // Waits until `finished` answers true, showing a busy indicator whose Cancel sets
+    // `cancelled`; the caller's work must then finish soon.
+    virtual void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
+                               std::atomic<bool>& cancelled) = 0;
+};
+
+}  // namespace kestro

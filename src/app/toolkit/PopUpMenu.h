@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QComboBox>
+
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+// A pop-up menu whose item titles stay unique: inserting a title that is already
+// there removes the old item first. Titles keep their blanks exactly ("3d6  ").
+class PopUpMenu : public QComboBox {
+    Q_OBJECT
+public:
+    explicit PopUpMenu(QWidget* parent = nullptr);
+
+    void removeAllItems();
+    // Inserts `title` at `index` (clamped to the menu), after removing any item of that title.
+    void insertItemWithTitle(const std::string& title, int index);
+    void removeItemAtIndex(int index);
+    // Selecting a title that is not in the menu leaves the selection unchanged.
+    void selectItemWithTitle(const std::string& title);
+    void selectItemAtIndex(int index);
+    int indexOfItemWithTitle(const std::string& title) const;  // -1 when absent
+    std::string titleOfSelectedItem() const;                     // "" when nothing is selected
+    int indexOfSelectedItem() const { return currentIndex(); }
+    int numberOfItems() const { return count(); }
+    std::vector<std::string> itemTitles() const;
+};
+
+}  // namespace kestro

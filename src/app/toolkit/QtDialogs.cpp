@@ -1,0 +1,100 @@
+#include "app/toolkit/QtDialogs.h"
+
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QLayout>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStringList>
+#include <QTextDocument>
+#include <QTimer>
+#include <QUrl>
+
+namespace kestro {
+
+int QtDialogs::runAlert(const Alert& alert) {
+    QMessageBox box(parent_);
+    box.setText(QString::fromStdString(alert.message));
+    box.setInformativeText(QString::fromStdString(alert.informativeText));
+    std::vector<QPushButton*> buttons;
+    for (const auto& title : alert.buttons) {
+        buttons.push_back(box.addButton(QString::fromStdString(title), QMessageBox::AcceptRole));
+    }
+    if (!buttons.empty()) {
+        box.setDefaultButton(buttons.front());
+    }
+    if (alert.accessory != nullptr) {
+        box.layout()->addWidget(alert.accessory);
+    }
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return 0;
+}
+
+void QtDialogs::runModal(QDialog& panel) { panel.exec(); }
+
+void QtDialogs::stopModal(QDialog& panel) { panel.done(QDialog::Accepted); }
+
+std::optional<std::string> QtDialogs::openPanel(const std::string& title, const std::vector<std::string>& extensions) {
+    QStringList patterns;
+    for (const auto& extension : extensions) {
+        patterns << QStringLiteral("*.") + QString::fromStdString(extension);
+    }
+    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), QString(),
+                                                      patterns.isEmpty() ? QString() : patterns.join(' '));
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path.toStdString();
+}
+
+std::optional<std::string> QtDialogs::savePanel(const std::string& title, const std::string& suggestedName) {
+    const QString path =
+        QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), QString::fromStdString(suggestedName));
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path.toStdString();
+}
+
+bool QtDialogs::printDocument(const QTextDocument& document) {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, parent_);
+    if (dialog.exec() != QDialog::Accepted) {
+        return false;
+    }
+    document.print(&printer);
+    return true;
+}
+
+void QtDialogs::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+
+void QtDialogs::waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
+                              std::atomic<bool>& cancelled) {
+    QProgressDialog progress(QString::fromStdString(message), QStringLiteral("Cancel"), 0, 0, parent_);
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    // Cancel closes the indicator at once; the caller then waits the short moment
+    // the evaluation needs to notice the flag.
+    QObject::connect(&progress, &QProgressDialog::canceled, [&cancelled] { cancelled = true; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (finished()) {
+            progress.done(QDialog::Accepted);
+        }
+    });
+    poll.start(20);
+    if (!finished()) {
+        progress.exec();
+    }
+}
+
+}  // namespace kestro

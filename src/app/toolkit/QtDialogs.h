@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/toolkit/Dialogs.h"
+
+namespace kestro {
+
+// The dialogs of the real window, parented to `parent` (the main window).
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    void setParent(QWidget* parent) { parent_ = parent; }
+
+    int runAlert(const Alert& alert) override;
+    void runModal(QDialog& panel) override;
+    void stopModal(QDialog& panel) override;
+    std::optional<std::string> openPanel(const std::string& title, const std::vector<std::string>& extensions) override;
+    std::optional<std::string> savePanel(const std::string& title, const std::string& suggestedName) override;
+    bool printDocument(const QTextDocument& document) override;
+    void openUrl(const std::string& url) override;
+    void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
+                       std::atomic<bool>& cancelled) override;
+
+private:
+    QWidget* parent_;
+};
+
+}  // namespace kestro

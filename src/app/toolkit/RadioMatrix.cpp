@@ -1,0 +1,27 @@
+#include "app/toolkit/RadioMatrix.h"
+
+#include <QVBoxLayout>
+
+namespace kestro {
+
+RadioMatrix::RadioMatrix(const QString& row0, const QString& row1, QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    rows_[0] = new QRadioButton(row0, this);
+    rows_[1] = new QRadioButton(row1, this);
+    for (int row = 0; row < 2; ++row) {
+        group_.addButton(rows_[row], row);
+        layout->addWidget(rows_[row]);
+    }
+    rows_[0]->setChecked(true);
+}
+
+int RadioMatrix::selectedRow() const { return group_.checkedId() == 1 ? 1 : 0; }
+
+void RadioMatrix::selectRow(int row) {
+    if (row == 0 || row == 1) {
+        rows_[row]->setChecked(true);
+    }
+}
+
+}  // namespace kestro

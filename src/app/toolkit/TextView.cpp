@@ -1,0 +1,50 @@
+#include "app/toolkit/TextView.h"
+
+#include "app/toolkit/StyledTextDocument.h"
+
+#include <QFontDatabase>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocumentFragment>
+
+namespace kestro {
+
+TextView::TextView(QWidget* parent, bool editable) : QTextEdit(parent) {
+    setReadOnly(!editable);
+    setAcceptRichText(false);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
+}
+
+std::string TextView::string() const { return toPlainText().toStdString(); }
+
+void TextView::setString(const std::string& text) {
+    setPlainText(QString::fromStdString(text));
+    scrollToTop();
+}
+
+void TextView::setStyledText(const StyledText& text) {
+    document()->clear();
+    QTextCursor cursor(document());
+    insertStyledText(cursor, text);
+    scrollToTop();
+}
+
+void TextView::setContentOfView(const TextView& other) {
+    document()->clear();
+    QTextCursor cursor(document());
+    cursor.insertFragment(QTextDocumentFragment(other.document()));
+    scrollToTop();
+}
+
+void TextView::scrollToTop() {
+    QTextCursor start(document());
+    setTextCursor(start);
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+int TextView::length() const { return document()->characterCount() - 1; }
+
+}  // namespace kestro

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QTextEdit>
+
+#include <string>
+
+namespace kestro {
+
+class StyledText;
+
+// A text view holding styled text: the display fields (height-limited, read-only),
+// the full views, the expression panel and the log. Reports align columns with tabs
+// and runs of blanks, so lines never wrap and the font is fixed-pitch.
+class TextView : public QTextEdit {
+    Q_OBJECT
+public:
+    explicit TextView(QWidget* parent = nullptr, bool editable = false);
+
+    std::string string() const;
+    void setString(const std::string& text);
+    // Replaces the whole content with `text` and scrolls to the top left corner.
+    void setStyledText(const StyledText& text);
+    // Replaces the whole content with a copy of `other`'s (formats included).
+    void setContentOfView(const TextView& other);
+    void clearView() { setString(""); }
+    void scrollToTop();
+    int frameHeight() const { return height(); }
+    int length() const;  // in document positions (UTF-16 units, one per line break)
+};
+
+}  // namespace kestro

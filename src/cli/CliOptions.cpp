@@ -1,0 +1,157 @@
+#include "cli/CliOptions.h"
+
+#include <charconv>
+#include <limits>
+
+namespace kestro {
+
+namespace {
+
+template <typename Integer>
+std::optional<Integer> parsePositive(const std::string& text) {
+    Integer value{};
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value <= 0) return std::nullopt;
+    return value;
+}
+
+// A text that starts with "-" and a letter is an option; «-1d6» or «-(2)» is an expression.
+bool looksLikeOption(const std::string& argument) {
+    if (argument.size() < 2 || argument[0] != '-') return false;
+    const char second = argument[1];
+    return second == '-' || (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
+}
+
+constexpr const char* kModeClash = "choose only one of --report, --html, --profile, --json and --roll";
+
+}  // namespace
+
+std::optional<std::size_t> parseByteCount(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    std::size_t shift = 0;
+    std::string digits = text;
+    switch (text.back()) {
+        case 'K': case 'k': shift = 10; break;
+        case 'M': case 'm': shift = 20; break;
+        case 'G': case 'g': shift = 30; break;
+        default: break;
+    }
+    if (shift) digits.pop_back();
+    const auto value = parsePositive<std::size_t>(digits);
+    if (!value || *value > (std::numeric_limits<std::size_t>::max() >> shift)) return std::nullopt;
+    return *value << shift;
+}
+
+CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
+    CliOptions options;
+    bool modeChosen = false;
+    const auto chooseMode = [&](OutputMode mode) {
+        const bool clash = modeChosen && options.mode != mode;
+        options.mode = mode;
+        modeChosen = true;
+        return !clash;
+    };
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (optionsEnded || !looksLikeOption(argument)) {
+            if (argument == "-" && !optionsEnded) {
+                options.readStandardInput = true;
+            } else {
+                options.expressions.push_back(argument);
+            }
+            continue;
+        }
+        const auto value = [&]() -> std::optional<std::string> {
+            if (i + 1 >= arguments.size()) return std::nullopt;
+            return arguments[++i];
+        };
+        if (std::string error; parseReportArgument(arguments, i, options.report, error)) {
+            if (!error.empty()) return {std::nullopt, error};
+            continue;
+        }
+        if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--report") {
+            if (!chooseMode(OutputMode::Report)) return {std::nullopt, kModeClash};
+        } else if (argument == "--html") {
+            if (!chooseMode(OutputMode::Html)) return {std::nullopt, kModeClash};
+        } else if (argument == "--profile") {
+            if (!chooseMode(OutputMode::Profile)) return {std::nullopt, kModeClash};
+        } else if (argument == "--json") {
+            if (!chooseMode(OutputMode::Json)) return {std::nullopt, kModeClash};
+        } else if (argument == "--roll") {
+            const auto count = value();
+            const auto parsed = count ? parsePositive<long>(*count) : std::nullopt;
+            if (!parsed) return {std::nullopt, "--roll needs a positive number of rolls"};
+            if (!chooseMode(OutputMode::Roll)) return {std::nullopt, kModeClash};
+            options.rollCount = *parsed;
+        } else if (argument == "--max-outcomes") {
+            const auto count = value();
+            const auto parsed = count ? parsePositive<std::size_t>(*count) : std::nullopt;
+            if (!parsed) return {std::nullopt, "--max-outcomes needs a positive number"};
+            options.limits.maxOutcomes = *parsed;
+        } else if (argument == "--max-work") {
+            const auto count = value();
+            const auto parsed = count ? parsePositive<std::uint64_t>(*count) : std::nullopt;
+            if (!parsed) return {std::nullopt, "--max-work needs a positive number"};
+            options.limits.maxWork = *parsed;
+        } else if (argument == "--max-memory") {
+            const auto size = value();
+            const auto parsed = size ? parseByteCount(*size) : std::nullopt;
+            if (!parsed) return {std::nullopt, "--max-memory needs a size such as 512M or 2G"};
+            options.limits.maxDictionaryBytes = *parsed;
+        } else {
+            return {std::nullopt, "unknown option " + argument + " (see --help)"};
+        }
+    }
+    if (!options.help && options.expressions.empty() && !options.readStandardInput) {
+        return {std::nullopt, "give an expression, or - to read expressions from standard input (see --help)"};
+    }
+    if (options.readStandardInput && !options.expressions.empty()) {
+        return {std::nullopt, "give either expressions or -, not both"};
+    }
+    return {options, ""};
+}
+
+std::string cliHelpText() {
+    const EvaluationLimits defaults;
+    return "Usage: kestro-cli [options] EXPRESSION...\n"
+           "       kestro-cli [options] -\n"
+           "\n"
+           "Computes the exact distribution (profile) of dice expressions such as 3d6+2,\n"
+           "drop(4d6,1,1,0), x~1d6;x+x or 3d6 vs 2d8. With -, reads expressions from standard\n"
+           "input, one a line (blank lines are skipped); all expressions of one run share one\n"
+           "memory of expressions, so repeated parts are computed once.\n"
+           "\n"
+           "Output (one of):\n" +
+           reportModesHelpText() +
+           "  --profile         one line per outcome: quantity, a tab, weight.\n"
+           "                    Undefined quantities print as NaN; a blank line separates\n"
+           "                    the expressions.\n"
+           "  --json            one JSON object per expression and line:\n"
+           "                    {\"text\", \"title\", \"comparator\", \"outcomes\": [[quantity, weight], ...]}\n"
+           "                    with the numbers as strings.\n"
+           "  --roll N          draw N rolls by weight and print one a line.\n"
+           "\n" +
+           reportOptionsHelpText() +
+           "Limits for one evaluation (an evaluation that exceeds them stops with status 3):\n"
+           "  --max-outcomes N  outcomes in one profile or combination step (default " +
+           std::to_string(defaults.maxOutcomes) + ")\n"
+           "  --max-work N      work units, about one per pair of outcomes combined (default " +
+           std::to_string(defaults.maxWork) + ")\n"
+           "  --max-memory SIZE memory for the expressions kept, such as 512M or 2G (default " +
+           std::to_string(defaults.maxDictionaryBytes >> 20) + "M)\n"
+           "\n"
+           "Other:\n"
+           "  --help, -h        print this help.\n"
+           "  --                end of options: later arguments are expressions.\n"
+           "An expression that begins with - and a digit, such as -1d6, needs no --.\n"
+           "\n"
+           "Exit status: 0 done; 2 wrong usage; 3 an evaluation was stopped (too large or\n"
+           "interrupted with Ctrl-C); the reason is printed on standard error.\n";
+}
+
+}  // namespace kestro

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "cli/ReportOutput.h"
+#include "numbers/EvaluationBudget.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+// How kestro-cli prints each expression; one writer per mode (Output.h).
+enum class OutputMode { Report, Html, Profile, Json, Roll };
+
+struct CliOptions {
+    OutputMode mode = OutputMode::Report;
+    ReportSettings report;
+    long rollCount = 0;
+    bool help = false;
+    // Read expressions from standard input, one a line, instead of `expressions`.
+    bool readStandardInput = false;
+    std::vector<std::string> expressions;
+    EvaluationLimits limits;
+};
+
+// The options, or the one-line reason they are unusable.
+struct CliParseResult {
+    std::optional<CliOptions> options;
+    std::string error;
+};
+
+// Reads the command line (without the program name): «--json 3d6», «--roll 5 -», «-- -1d6».
+CliParseResult parseCliOptions(const std::vector<std::string>& arguments);
+
+// «512M», «4G», «1000»: a byte count with an optional K, M or G (powers of 1024).
+std::optional<std::size_t> parseByteCount(const std::string& text);
+
+// The text printed by --help.
+std::string cliHelpText();
+
+}  // namespace kestro

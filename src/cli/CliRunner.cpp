@@ -1,0 +1,63 @@
+#include "cli/CliRunner.h"
+
+#include "cli/Output.h"
+#include "expressions/Expression.h"
+
+#include <string>
+
+namespace kestro {
+
+namespace {
+
+bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+}  // namespace
+
+int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::ostream& err,
+           const std::atomic<bool>* cancelled) {
+    if (options.help) {
+        out << cliHelpText();
+        return kExitSuccess;
+    }
+    ExpressionDictionary expressions;
+    int status = kExitSuccess;
+    bool first = true;
+    const auto evaluate = [&](const std::string& text) {
+        try {
+            const EvaluationBudget budget(options.limits, cancelled);
+            const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
+            if (!first && separatesWithBlankLine(options.mode)) out << '\n';
+            first = false;
+            writeExpression(out, options, text, *expression);
+        } catch (const EvaluationAborted& aborted) {
+            err << "kestro-cli: " << text << ": " << aborted.what() << '\n';
+            status = kExitAborted;
+        }
+    };
+    const bool html = options.mode == OutputMode::Html;
+    if (html) out << htmlPageHead("Kestro");
+    if (options.readStandardInput) {
+        std::string line;
+        while (std::getline(in, line)) {
+            if (cancelled && cancelled->load()) break;
+            if (!isBlank(line)) evaluate(line);
+        }
+    } else {
+        for (const std::string& text : options.expressions) evaluate(text);
+    }
+    if (html) out << htmlPageTail();
+    out.flush();
+    return status;
+}
+
+int runCliArguments(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
+                    std::ostream& err, const std::atomic<bool>* cancelled) {
+    const CliParseResult parsed = parseCliOptions(arguments);
+    if (!parsed.options) {
+        err << "kestro-cli: " << parsed.error << '\n';
+        return kExitUsage;
+    }
+    return runCli(*parsed.options, in, out, err, cancelled);
+}
+
+}  // namespace kestro

@@ -1,0 +1,106 @@
+#include "cli/Output.h"
+
+#include <cstdio>
+
+namespace kestro {
+
+namespace {
+
+// The length of the UTF-8 sequence at `i`, or 0 when it is malformed.
+std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    std::size_t length = 0;
+    unsigned minimum = 0;
+    unsigned codePoint = 0;
+    if (byte >= 0xC2 && byte <= 0xDF) { length = 2; minimum = 0x80; codePoint = byte & 0x1F; }
+    else if (byte >= 0xE0 && byte <= 0xEF) { length = 3; minimum = 0x800; codePoint = byte & 0x0F; }
+    else if (byte >= 0xF0 && byte <= 0xF4) { length = 4; minimum = 0x10000; codePoint = byte & 0x07; }
+    else return 0;
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + k]);
+        if ((next & 0xC0) != 0x80) return 0;
+        codePoint = (codePoint << 6) | (next & 0x3F);
+    }
+    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string jsonString(const std::string& text) {
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            const std::size_t length = utf8SequenceLength(text, i);
+            if (length == 0) {
+                out += "\\ufffd";
+                ++i;
+            } else {
+                out.append(text, i, length);
+                i += length;
+            }
+            continue;
+        }
+        switch (byte) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            default:
+                if (byte < 0x20) {
+                    char escaped[8];
+                    std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(byte));
+                    out += escaped;
+                } else {
+                    out.push_back(static_cast<char>(byte));
+                }
+        }
+        ++i;
+    }
+    out += "\"";
+    return out;
+}
+
+void writeProfile(std::ostream& out, const Expression& expression) {
+    for (const Evaluation& outcome : expression.profileReference().evaluations()) {
+        out << outcome.quantity().stringValue() << '\t' << outcome.weight().stringValue() << '\n';
+    }
+}
+
+void writeJson(std::ostream& out, const std::string& text, const Expression& expression) {
+    const Profile& profile = expression.profileReference();
+    out << "{\"text\": " << jsonString(text) << ", \"title\": " << jsonString(profile.titleString())
+        << ", \"comparator\": " << jsonString(profile.comparatorString()) << ", \"outcomes\": [";
+    bool first = true;
+    for (const Evaluation& outcome : profile.evaluations()) {
+        out << (first ? "" : ", ") << "[" << jsonString(outcome.quantity().stringValue()) << ", "
+            << jsonString(outcome.weight().stringValue()) << "]";
+        first = false;
+    }
+    out << "]}\n";
+}
+
+void writeRolls(std::ostream& out, const Expression& expression, long count) {
+    for (long roll = 0; roll < count; ++roll) out << expression.evaluate().stringValue() << '\n';
+}
+
+void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
+                     const Expression& expression) {
+    switch (options.mode) {
+        case OutputMode::Report: writeReport(out, options.report, expression, reportsInColour(options.report, out)); break;
+        case OutputMode::Html: writeHtmlReport(out, options.report, expression); break;
+        case OutputMode::Profile: writeProfile(out, expression); break;
+        case OutputMode::Json: writeJson(out, text, expression); break;
+        case OutputMode::Roll: writeRolls(out, expression, options.rollCount); break;
+    }
+}
+
+// A report ends in a blank line of its own.
+bool separatesWithBlankLine(OutputMode mode) {
+    return mode == OutputMode::Profile || mode == OutputMode::Roll;
+}
+
+}  // namespace kestro

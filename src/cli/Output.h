@@ -1,0 +1,30 @@
+#pragma once
+
+#include "cli/CliOptions.h"
+#include "expressions/Expression.h"
+
+#include <ostream>
+#include <string>
+
+namespace kestro {
+
+// One line per outcome, in profile order: quantity, a tab, weight (NaN when undefined).
+void writeProfile(std::ostream& out, const Expression& expression);
+
+// {"text": ..., "title": ..., "comparator": ..., "outcomes": [[quantity, weight], ...]} on one line.
+void writeJson(std::ostream& out, const std::string& text, const Expression& expression);
+
+// `count` draws by weight, one quantity a line; each is recorded in the profile's history.
+void writeRolls(std::ostream& out, const Expression& expression, long count);
+
+// Writes `expression` in the mode of `options`.
+void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
+                     const Expression& expression);
+
+// Whether the mode puts a blank line between the expressions of one run.
+bool separatesWithBlankLine(OutputMode mode);
+
+// A JSON string literal; bytes that are not UTF-8 become U+FFFD.
+std::string jsonString(const std::string& text);
+
+}  // namespace kestro

@@ -1,0 +1,89 @@
+#include "dice/DiceArithmetic.h"
+#include "dice/ProfileFunctions.h"
+#include "numbers/EvaluationBudget.h"
+
+namespace kestro {
+
+namespace {
+
+enum class ConfineRule { Quantity, Weight, CumulativeWeight };
+
+// Collected outcomes are condensed into the result in batches of about this many.
+constexpr std::size_t kBatch = 1 << 16;
+
+// The value's outcomes that qualify for the bounds [low, high] under the rule.
+std::vector<Evaluation> qualifying(const std::vector<Evaluation>& values, ConfineRule rule, double low, double high) {
+    std::vector<Evaluation> kept;
+    double cumulative = 0;
+    for (const Evaluation& x : values) {
+        const double weight = x.weight().doubleValue();
+        switch (rule) {
+            case ConfineRule::Quantity: {
+                const double q = x.quantity().doubleValue();
+                if (!(low > q || q > high)) kept.push_back(x);
+                break;
+            }
+            case ConfineRule::Weight:
+                if (!(low > weight || weight > high)) kept.push_back(x);
+                break;
+            case ConfineRule::CumulativeWeight:
+                // The outcome's stretch of the cumulative distribution touches [low, high].
+                if (cumulative > high) return kept;
+                cumulative += weight;
+                if (!(low > cumulative)) kept.push_back(x);
+                break;
+        }
+    }
+    return kept;
+}
+
+Profile confineProfile(ProfileArguments& arguments, ConfineRule rule) {
+    if (arguments.size() != 3) return Profile();
+    // 1. Each argument brought to total weight one and taken without its undefined
+    // outcome; confineweight conditions on the argument being defined.
+    std::vector<std::vector<Evaluation>> outcomes;
+    for (Profile& argument : arguments) {
+        if (!argument.isDefined()) return Profile();
+        if (rule == ConfineRule::Weight && !argument.isAlwaysDefined())
+            argument.scale(Decimal::one() / argument.definedWeight());
+        else
+            argument.scaleToNormal();
+        outcomes.push_back(argument.definedEvaluations());
+    }
+    const std::vector<Evaluation>& values = outcomes[0];
+
+    // 2. For every pair of bounds, the qualifying outcomes rescaled to the pair's weight;
+    // an empty work profile stands for an undefined outcome of that weight.
+    Profile result;
+    Profile work;
+    std::vector<Evaluation> batch;
+    for (const Evaluation& h : outcomes[2]) {
+        for (const Evaluation& l : outcomes[1]) {
+            EvaluationBudget::chargeWork(values.size());
+            const double pairWeight = h.weight().doubleValue() * l.weight().doubleValue();
+            work.addEvaluations(qualifying(values, rule, l.quantity().doubleValue(), h.quantity().doubleValue()));
+            work.scaleToTotalWeight(Decimal::decimalNumberWithDouble(pairWeight));
+            const std::vector<Evaluation> confined = work.evaluations();
+            batch.insert(batch.end(), confined.begin(), confined.end());
+            work.setEvaluations({});
+            if (batch.size() >= kBatch) {
+                result.addEvaluations(batch);
+                batch.clear();
+            }
+        }
+    }
+    result.addEvaluations(batch);
+    return result;
+}
+
+}  // namespace
+
+Profile FQKSConfineF(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Quantity); }
+
+Profile FQKSConfineWeightF(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Weight); }
+
+Profile FQKSConfineWeightRangeF(ProfileArguments& arguments) {
+    return confineProfile(arguments, ConfineRule::CumulativeWeight);
+}
+
+}  // namespace kestro

@@ -1,0 +1,159 @@
+#include "expressions/CompoundExpression.h"
+
+#include "contests/Contests.h"
+#include "expressions/ElementaryFunctions.h"
+#include "expressions/OperatorFunctions.h"
+#include "numbers/EvaluationBudget.h"
+
+namespace kestro {
+
+namespace {
+
+constexpr int kContestPrecision = 10;
+
+CombiningFunction arithmeticFunction(char op) {
+    switch (op) {
+        case 'e': return &CompoundExpressionEEF;
+        case '^': return &CompoundExpressionPowerF;
+        case '*': return &CompoundExpressionMultiplicationF;
+        case '/': return &CompoundExpressionDivisionF;
+        case '+': return &CompoundExpressionAdditionF;
+        case '-': return &CompoundExpressionSubtractionF;
+        default: return &CompoundExpressionUndefinedF;
+    }
+}
+
+bool isDiceLetter(char op) { return std::string_view("dcpvw").find(op) != std::string_view::npos; }
+
+Decimal totalWeightOf(const std::vector<Evaluation>& evaluations) {
+    Decimal total;
+    for (const Evaluation& e : evaluations) total = total + e.weight();
+    return total;
+}
+
+}  // namespace
+
+// Steps: 1 the operand profiles and operators; 2 nothing to combine gives an empty
+// profile; 3 levels 1 to 4, left to right within a level; 4 the comparison level as
+// one contest of all that is left; 5 the comparator goes on the result.
+void CompoundExpression::makeProfileWithExpressions(ExpressionDictionary* given) {
+    ExpressionDictionary* expressions = dictionaryFor(given);
+    std::vector<Profile> profiles;
+    profiles.reserve(subExpressions_.size());
+    for (const ExpressionPtr& operand : subExpressions_) profiles.push_back(operand->profile());
+    std::string operators = subOperators_;
+
+    Profile result;
+    if (!profiles.empty()) {
+        const auto& levels = operatorLevelArray();
+        for (std::size_t level = 1; level + 1 < levels.size(); ++level) {
+            std::vector<Profile> remaining{std::move(profiles.front())};
+            std::string remainingOperators;
+            for (std::size_t j = 0; j < operators.size() && j + 1 < profiles.size(); ++j) {
+                if (levels[level].find(operators[j]) == std::string::npos) {
+                    remainingOperators.push_back(operators[j]);
+                    remaining.push_back(std::move(profiles[j + 1]));
+                    continue;
+                }
+                std::vector<Profile> pair{std::move(remaining.back()), std::move(profiles[j + 1])};
+                remaining.back() = combineProfilesWithOperator(pair, operators[j], expressions);
+            }
+            profiles = std::move(remaining);
+            operators = std::move(remainingOperators);
+        }
+        if (profiles.size() == 1) {
+            result = std::move(profiles.front());
+        } else if (operators.size() + 1 == profiles.size() &&
+                   operators.find_first_not_of(operators.front()) == std::string::npos) {
+            result = combineProfilesWithOperator(profiles, operators.front(), expressions);
+        }
+    }
+    profile_ = result.copy();
+    profile_.setComparatorString(comparator_);
+    releaseOwnDictionary();
+}
+
+Profile CompoundExpression::combineProfilesWithOperator(std::vector<Profile>& profiles, char op,
+                                                        ExpressionDictionary* expressions) const {
+    if (profiles.size() < 2 || op == '\0') return Profile();
+    for (Profile& profile : profiles) profile.scaleToNormal();
+    if (op == '%') {
+        for (Profile& profile : profiles) profile.roundToPrecision(kContestPrecision);
+        return contestProfile(profiles);
+    }
+    Profile result = profiles.front();
+    for (std::size_t k = 1; k < profiles.size(); ++k) {
+        EvaluationBudget::checkpoint();
+        if (isDiceLetter(op)) {
+            result = diceProduct(result, profiles[k], op, expressions);
+        } else {
+            result.assimilateProfile(profiles[k], arithmeticFunction(op));
+        }
+    }
+    return result;
+}
+
+Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const {
+    if (comparator_ == "vs") return Contests::versusProfileNoTies(operands);
+    if (comparator_ == "vt") return Contests::versusProfile(operands);
+    if (comparator_ == "tt") return Contests::tieProfile(operands);
+    if (comparator_ == "ch") return Contests::challengeProfile(operands);
+    if (comparator_ == "cw") return Contests::challengeProfileWinTie(operands);
+    if (comparator_ == "cl") return Contests::challengeProfileLoseTie(operands);
+    if (comparator_ == "cu") return Contests::challengeProfileUndefinedTie(operands);
+    return Profile();
+}
+
+// For every pair of outcomes, the dice expression their values name, weighted by the
+// pair's weight: «(1d4)d6» mixes 1d6 to 4d6 a quarter each.
+Profile CompoundExpression::diceProduct(const Profile& left, const Profile& right, char letter,
+                                        ExpressionDictionary* expressions) const {
+    const std::vector<Evaluation> rights = right.evaluations();
+    std::vector<Evaluation> collected;
+    for (const Evaluation& a : left.evaluations()) {
+        for (const Evaluation& b : rights) {
+            const Decimal weight = a.weight() * b.weight();
+            if (!a.isDefined() || !b.isDefined()) {
+                collected.emplace_back(Decimal::notANumber(), weight);
+                continue;
+            }
+            const ExpressionPtr dice = expressionWithStringAndExpressions(
+                CompoundExpressionDiceText(a.quantity(), b.quantity(), letter), expressions);
+            const std::vector<Evaluation> outcomes = dice->profileReference().evaluations();
+            const Decimal total = totalWeightOf(outcomes);
+            if (total.isZero() || total.isNaN()) {
+                collected.emplace_back(Decimal::notANumber(), weight);
+                continue;
+            }
+            const Decimal factor = weight / total;
+            for (const Evaluation& outcome : outcomes) {
+                collected.emplace_back(outcome.quantity(), outcome.weight() * factor);
+            }
+            EvaluationBudget::checkOutcomes(collected.size());
+            EvaluationBudget::chargeWork(outcomes.size());
+        }
+    }
+    Profile product;
+    product.addEvaluations(collected);
+    return product;
+}
+
+std::string CompoundExpressionDiceText(const Decimal& x, const Decimal& y, char letter) {
+    const bool negative = x.isNegative() != y.isNegative();
+    const auto whole = [](const Decimal& value) {
+        const Decimal magnitude = value.isNegative() ? -value : value;
+        return NSDecimalRound(magnitude, 0, RoundingMode::Plain).stringValue();
+    };
+    return (negative ? "0-" : "") + whole(x) + letter + whole(y);
+}
+
+std::vector<Evaluation> CompoundExpressionXdyR(const Decimal& x, const Decimal& y) {
+    if (x.isNaN() || y.isNaN()) return {Evaluation(Decimal::notANumber(), Decimal::one())};
+    Profile dice = Expression::expressionWithString(CompoundExpressionDiceText(x, y, 'd'))->profile();
+    dice.scaleToNormal();
+    std::vector<Evaluation> outcomes = dice.evaluations();
+    if (outcomes.empty()) outcomes.emplace_back(Decimal::notANumber(), Decimal::one());
+    return outcomes;
+}
+
+}  // namespace kestro

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "expressions/Expression.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+// An expression built from parts: arithmetic on dice and numbers «3d6+2», dice letters
+// between any operands «(1d4)d6», exponent notation «3e2», named constants «pi»,
+// definitions «a=1d6;a+a» and contests «3d6 vs 2d8». The text is split at its top level
+// into operands and operators; precedence is applied when the profile is made.
+class CompoundExpression : public Expression {
+public:
+    // Balanced parentheses and some structure: a parenthesis, an operator character, a
+    // ";" before the end, a function name, a comparator or a constant name.
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>& descendants);
+    static const ExpressionClass& expressionClass();
+    std::string typeString() const override { return "compound"; }
+
+    // The vocabulary: operator characters by level, evaluated first to last ("", "edcpvw",
+    // "^", "*/", "+-", "%"); all twelve operator characters; the comparators; the
+    // function names (longer names before their prefixes); the named constants.
+    static const std::vector<std::string>& operatorLevelArray();
+    static const std::string& operatorArray();
+    static const std::vector<std::string>& comparatorArray();
+    static const std::vector<std::string>& functionArray();
+    static const std::map<std::string, std::string>& constants();
+
+    // Combines all the profiles of `profiles`, left to right, with one operator character;
+    // the profiles are normalised in place, so pass copies.
+    Profile combineProfilesWithOperator(std::vector<Profile>& profiles, char op, ExpressionDictionary* expressions) const;
+
+    const std::vector<ExpressionPtr>& subExpressions() const { return subExpressions_; }
+    // One operator character per gap between operands; comparators appear as "%".
+    const std::string& subOperators() const { return subOperators_; }
+    const std::vector<std::string>& subFunctions() const { return subFunctions_; }
+    const std::string& comparator() const { return comparator_; }
+
+protected:
+    void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
+    void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+
+    // A construction without a dictionary still remembers its operands for as long as
+    // it is being built.
+    ExpressionDictionary* dictionaryFor(ExpressionDictionary* expressions);
+    void releaseOwnDictionary() { ownDictionary_.reset(); }
+
+private:
+    std::string substitutedText(std::string text, const std::map<std::string, std::string>& definitions) const;
+    std::string markFunctionCalls(const std::string& text);
+    std::string markComparators(const std::string& text);
+    void splitOperands(const std::string& text, const std::string& mainText, ExpressionDictionary* expressions);
+    Profile diceProduct(const Profile& left, const Profile& right, char letter, ExpressionDictionary* expressions) const;
+    Profile contestProfile(std::vector<Profile>& operands) const;
+
+    std::vector<ExpressionPtr> subExpressions_;
+    std::string subOperators_;
+    std::vector<std::string> subFunctions_;
+    std::string comparator_;
+    std::unique_ptr<ExpressionDictionary> ownDictionary_;
+};
+
+// The dice relation: the normalised outcomes of «xdy» for whole-number rounded x and y,
+// negated when exactly one is negative; (not-a-number, 1) when either is undefined.
+std::vector<Evaluation> CompoundExpressionXdyR(const Decimal& x, const Decimal& y);
+
+// The text of the dice expression named by two quantities and a dice letter: «3d6»,
+// «0-2d6» when exactly one is negative; both rounded to whole numbers.
+std::string CompoundExpressionDiceText(const Decimal& x, const Decimal& y, char letter);
+
+}  // namespace kestro

@@ -1,0 +1,320 @@
+#include "expressions/CompoundExpression.h"
+
+#include "expressions/ExpressionConstruction.h"
+#include "expressions/HardCompoundExpression.h"
+#include "expressions/TextSubstitution.h"
+#include "numbers/EvaluationBudget.h"
+
+#include <algorithm>
+
+namespace kestro {
+
+namespace {
+
+// Stands for a top-level function name while the text is split; it glues to the call after it.
+constexpr char kFunctionMark = '\x01';
+constexpr char kComparatorMark = '%';
+constexpr std::string_view kUndefinedText = "1/0";
+// Definitions that expand beyond this are refused rather than fill the memory.
+constexpr std::size_t kMaxSubstitutedLength = std::size_t(1) << 20;
+
+std::string afterFirstColon(std::string_view text) {
+    const auto colon = text.find(':');
+    return std::string(colon == std::string_view::npos ? text : text.substr(colon + 1));
+}
+
+std::string withoutWhiteSpace(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') result.push_back(c);
+    }
+    return result;
+}
+
+bool isOperatorCharacter(char c) { return CompoundExpression::operatorArray().find(c) != std::string::npos; }
+
+// The parenthesis depth before each character; top level is depth 0.
+std::vector<int> depthsBefore(std::string_view text) {
+    std::vector<int> depths(text.size());
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        depths[i] = depth;
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')') --depth;
+    }
+    return depths;
+}
+
+bool containsAny(std::string_view text, const std::vector<std::string>& names) {
+    return std::any_of(names.begin(), names.end(),
+                       [&](const std::string& name) { return text.find(name) != std::string_view::npos; });
+}
+
+std::string replacedCharacters(std::string_view text, std::string_view characters, std::string_view replacement) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (characters.find(c) != std::string_view::npos) {
+            result.append(replacement);
+        } else {
+            result.push_back(c);
+        }
+    }
+    return result;
+}
+
+// The index of the ")" that closes the "(" at `open`, or npos.
+std::size_t matchingParenthesis(std::string_view text, std::size_t open) {
+    int depth = 0;
+    for (std::size_t i = open; i < text.size(); ++i) {
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')' && --depth == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Inserts "*" before a top-level "(" (or the function call it opens) and after a
+// top-level ")" that stand against an operand: «2(1d4)» is 2*(1d4), «(2)(3)» is (2)*(3).
+std::string withImplicitMultiplication(std::string_view text) {
+    const std::vector<int> depths = depthsBefore(text);
+    std::string result;
+    result.reserve(text.size() + text.size() / 4);
+    const auto needsStar = [&] { return !result.empty() && result.back() != '(' && !isOperatorCharacter(result.back()); };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool startsCall = c == kFunctionMark && depths[i] == 0 && i + 1 < text.size() && text[i + 1] == '(';
+        const bool opensTopLevel = c == '(' && depths[i] == 0 && (i == 0 || text[i - 1] != kFunctionMark);
+        if ((startsCall || opensTopLevel) && needsStar()) result.push_back('*');
+        result.push_back(c);
+        const bool closesTopLevel = c == ')' && depths[i] == 1;
+        if (closesTopLevel && i + 1 < text.size() && text[i + 1] != ')' && !isOperatorCharacter(text[i + 1])) {
+            result.push_back('*');
+        }
+    }
+    return result;
+}
+
+}  // namespace
+
+// ---- Vocabulary ---------------------------------------------------------------------
+
+const std::vector<std::string>& CompoundExpression::operatorLevelArray() {
+    static const std::vector<std::string> kLevels{"", "edcpvw", "^", "*/", "+-", "%"};
+    return kLevels;
+}
+
+const std::string& CompoundExpression::operatorArray() {
+    static const std::string kOperators = "edcpvw^*/+-%";
+    return kOperators;
+}
+
+const std::vector<std::string>& CompoundExpression::comparatorArray() {
+    static const std::vector<std::string> kComparators{"vs", "vt", "tt", "ch", "cw", "cl", "cu"};
+    return kComparators;
+}
+
+const std::vector<std::string>& CompoundExpression::functionArray() {
+    static const std::vector<std::string> kFunctions{
+        "ln",     "log",    "exp",    "sin",     "cos",     "tan",    "round",   "floor",
+        "ceil",   "abs",    "arcsin", "arccos",  "arctan",  "mean",   "stddev",  "minval",
+        "maxval", "values", "median", "mode",    "range",   "max",    "min",     "dieMult",
+        "diePow", "diew",   "dier",   "die",     "keep",    "count",  "confineweightrange",
+        "confineweight",    "confine", "criterion", "drop"};
+    return kFunctions;
+}
+
+const std::map<std::string, std::string>& CompoundExpression::constants() {
+    static const std::map<std::string, std::string> kConstants{{"pi", "3.141592653589793"},
+                                                               {"ex", "2.718281828459045"}};
+    return kConstants;
+}
+
+// ---- Dispatch -----------------------------------------------------------------------
+
+bool CompoundExpression::isExpressionString(std::string_view text) {
+    if (!Expression::isExpressionString(text)) return false;
+    const std::string body = afterFirstColon(text);
+    if (body.empty()) return false;
+    int depth = 0;
+    for (const char c : body) {
+        if (c == '(') ++depth;
+        if (c == ')' && --depth < 0) return false;
+    }
+    if (depth != 0) return false;
+    const auto semicolon = body.find(';');
+    return body.find('(') != std::string::npos ||
+           body.find_first_of(operatorArray()) != std::string::npos ||
+           (semicolon != std::string::npos && semicolon + 1 < body.size()) ||
+           containsAny(body, functionArray()) || containsAny(body, comparatorArray()) ||
+           std::any_of(constants().begin(), constants().end(),
+                       [&](const auto& constant) { return body.find(constant.first) != std::string::npos; });
+}
+
+void CompoundExpression::listDescendants(std::vector<const ExpressionClass*>& descendants) {
+    descendants.push_back(&HardCompoundExpression::expressionClass());
+}
+
+const ExpressionClass& CompoundExpression::expressionClass() {
+    static const ExpressionClass kClass{"CompoundExpression", &CompoundExpression::isExpressionString,
+                                        &CompoundExpression::listDescendants,
+                                        [] { return std::shared_ptr<Expression>(std::make_shared<CompoundExpression>()); }};
+    return kClass;
+}
+
+ExpressionDictionary* CompoundExpression::dictionaryFor(ExpressionDictionary* expressions) {
+    if (expressions) return expressions;
+    if (!ownDictionary_) ownDictionary_ = std::make_unique<ExpressionDictionary>();
+    return ownDictionary_.get();
+}
+
+// ---- Parse ----------------------------------------------------------------------------
+
+// Steps 1 to 11: clean, cut off definitions, substitute, replace the reserved
+// characters, drop an outer pair of parentheses, mark function calls and comparators,
+// insert implicit multiplications and a leading 0, split.
+void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* given) {
+    ExpressionDictionary* expressions = dictionaryFor(given);
+    // 1. The text after the title, without white space; nothing to evaluate is undefined.
+    std::string text = withoutWhiteSpace(afterFirstColon(titleRawString_));
+    if (text.empty() || text.back() == ';') text = kUndefinedText;
+
+    // 2. Definitions: every segment before a ";" with exactly one "=".
+    std::map<std::string, std::string> definitions;
+    for (auto semicolon = text.find(';'); semicolon != std::string::npos; semicolon = text.find(';')) {
+        const std::string segment = text.substr(0, semicolon);
+        text.erase(0, semicolon + 1);
+        const auto equals = segment.find('=');
+        if (equals != std::string::npos && segment.find('=', equals + 1) == std::string::npos) {
+            definitions[segment.substr(0, equals)] = segment.substr(equals + 1);
+        }
+    }
+    const std::string mainText = text;
+
+    // 3 and 4. Substitute names, then clean again.
+    rawString_ = cleanString(substitutedText(text, definitions));
+
+    // 5. Characters used internally stand for undefined operands when typed.
+    text = replacedCharacters(rawString_, std::string("&%") + kFunctionMark, "(1/0)");
+
+    // 6. One enclosing pair of parentheses.
+    if (!text.empty() && text.front() == '(' && matchingParenthesis(text, 0) == text.size() - 1) {
+        text = text.substr(1, text.size() - 2);
+        if (text.empty()) text = kUndefinedText;
+    }
+
+    // 7 and 8. Top-level function calls and comparators.
+    text = markFunctionCalls(text);
+    text = markComparators(text);
+
+    // 9 and 10. Implicit multiplication and a leading sign.
+    text = withImplicitMultiplication(text);
+    if (text.size() > 1 && (text.front() == '+' || text.front() == '-')) text.insert(0, "0");
+
+    // 11. Split into operands and operators.
+    splitOperands(text, mainText, expressions);
+}
+
+std::string CompoundExpression::substitutedText(std::string text,
+                                                const std::map<std::string, std::string>& definitions) const {
+    std::map<std::string, std::string> table;
+    for (const std::string& name : functionArray()) table[name] = name;
+    for (const std::string& name : comparatorArray()) table[name] = name;
+    for (const auto& [name, value] : constants()) table[name] = "(" + value + ")";
+    for (const auto& [name, value] : definitions) table[name] = "(" + value + ")";
+    for (std::size_t pass = 0; pass < definitions.size() + 2; ++pass) {
+        EvaluationBudget::chargeWork(text.size() * table.size() / 64 + 1);
+        std::string next = substitutionPass(text, table);
+        if (next.size() > kMaxSubstitutedLength) {
+            throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
+                                    "The expression's definitions expand to a text too long for Kestro.");
+        }
+        if (next == text) break;
+        ExpressionConstruction::checkNesting(next);
+        text = std::move(next);
+    }
+    return text;
+}
+
+std::string CompoundExpression::markFunctionCalls(const std::string& text) {
+    const std::vector<int> depths = depthsBefore(text);
+    const auto claims =
+        claimNames(text, functionArray(), [&](std::size_t position, std::size_t) { return depths[position] == 0; });
+    std::string result;
+    std::size_t copied = 0;
+    for (const NameClaim& claim : claims) {
+        result.append(text, copied, claim.position - copied);
+        result.push_back(kFunctionMark);
+        subFunctions_.push_back(claim.name);
+        copied = claim.position + claim.length;
+    }
+    result.append(text, copied);
+    return result;
+}
+
+// Mixed comparators at the top level make the whole text undefined.
+std::string CompoundExpression::markComparators(const std::string& text) {
+    const std::vector<int> depths = depthsBefore(text);
+    const auto claims =
+        claimNames(text, comparatorArray(), [&](std::size_t position, std::size_t) { return depths[position] == 0; });
+    std::string result;
+    std::size_t copied = 0;
+    for (const NameClaim& claim : claims) {
+        if (comparator_.empty()) {
+            comparator_ = claim.name;
+        } else if (claim.name != comparator_) {
+            comparator_.clear();
+            return std::string(kUndefinedText);
+        }
+        result.append(text, copied, claim.position - copied);
+        result.push_back(kComparatorMark);
+        copied = claim.position + claim.length;
+    }
+    result.append(text, copied);
+    return result;
+}
+
+// Guards A and B keep a text that cannot be split from being built again as its own operand.
+void CompoundExpression::splitOperands(const std::string& text, const std::string& mainText,
+                                       ExpressionDictionary* expressions) {
+    const std::vector<int> depths = depthsBefore(text);
+    const auto nextOperator = [&](std::size_t from) {
+        for (std::size_t i = from; i < text.size(); ++i) {
+            if (depths[i] == 0 && isOperatorCharacter(text[i])) return i;
+        }
+        return std::string::npos;
+    };
+    std::size_t functionsUsed = 0;
+    const auto restoreFunctions = [&](const std::string& operand) {
+        std::string restored;
+        for (const char c : operand) {
+            if (c == kFunctionMark && functionsUsed < subFunctions_.size()) {
+                restored += subFunctions_[functionsUsed++];
+            } else {
+                restored.push_back(c);
+            }
+        }
+        return restored;
+    };
+    bool foundOperator = false;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t found = nextOperator(start);
+        if (found == start && found != 0 && (text[found] == '+' || text[found] == '-')) found = nextOperator(found + 1);
+        std::string operand;
+        if (found == std::string::npos) {
+            operand = restoreFunctions(text.substr(start));
+            if (!foundOperator && operand == rawString_) operand = kUndefinedText;
+            start = text.size() + 1;
+        } else {
+            operand = restoreFunctions(text.substr(start, found - start));
+            foundOperator = true;
+            subOperators_.push_back(text[found]);
+            start = found + 1;
+        }
+        if (subExpressions_.empty() && operand == mainText) operand = kUndefinedText;
+        subExpressions_.push_back(expressionWithStringAndExpressions(operand, expressions));
+    }
+}
+
+}  // namespace kestro

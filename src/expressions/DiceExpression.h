@@ -1,0 +1,126 @@
+#pragma once
+
+#include "expressions/Expression.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace kestro {
+
+// x dice of one kind, written digits, dice letter, digits: «3d6», «2c5», «1p25», «1v6»,
+// «1w50». The profile is the sum of x independent dice; zero dice or a zero parameter
+// give the certain outcome 0.
+class DiceExpression : public Expression {
+public:
+    // Accepts a cleaned text of digits, one dice letter (d, c, p, v or w) and digits.
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>& descendants);
+    static const ExpressionClass& expressionClass();
+    std::string typeString() const override { return "dice"; }
+
+    // Where the dice letter of a cleaned text stands: the first "d", else the first "c",
+    // then "p", "v", "w"; npos when there is none.
+    static std::size_t diceLetterPosition(std::string_view cleaned);
+    // The whole number of a text of digits, saturating at 2147483647.
+    static std::int32_t saturatedInteger(std::string_view digits);
+
+    std::int32_t x() const { return x_; }
+    std::int32_t y() const { return y_; }
+
+protected:
+    void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
+    void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // The profile of x dice computed directly, without a dictionary.
+    void makeProfile();
+
+    virtual char diceLetter() const { return 'd'; }
+    // One die of the kind, with the weights of its faces (y > 0).
+    virtual Profile singleDieProfile() { return Profile(); }
+    virtual CombiningFunction combiningFunction() const;
+
+    std::int32_t x_ = 0;
+    std::int32_t y_ = 0;
+
+private:
+    std::string diceText(std::int64_t count) const;
+};
+
+// Sums of dice quantities, one per class.
+Decimal DiceExpressionF(const Decimal& a, const Decimal& b);
+Decimal XdyExpressionF(const Decimal& a, const Decimal& b);
+Decimal XcyExpressionF(const Decimal& a, const Decimal& b);
+Decimal XpyExpressionF(const Decimal& a, const Decimal& b);
+Decimal XvyExpressionF(const Decimal& a, const Decimal& b);
+Decimal XwyExpressionF(const Decimal& a, const Decimal& b);
+
+// «3d6»: ordinary dice, 1 to y equally likely.
+class XdyExpression : public DiceExpression {
+public:
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>&) {}
+    static const ExpressionClass& expressionClass();
+    std::string typeString() const override { return "xdy"; }
+
+protected:
+    char diceLetter() const override { return 'd'; }
+    Profile singleDieProfile() override;
+    CombiningFunction combiningFunction() const override { return &XdyExpressionF; }
+};
+
+// «2c5»: chance dice on ten, 1 with weight y and 0 with weight 10 - y.
+class XcyExpression : public DiceExpression {
+public:
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>&) {}
+    static const ExpressionClass& expressionClass();
+    std::string typeString() const override { return "xcy"; }
+
+protected:
+    char diceLetter() const override { return 'c'; }
+    Profile singleDieProfile() override;
+    CombiningFunction combiningFunction() const override { return &XcyExpressionF; }
+};
+
+// «1p25»: chance dice on a hundred, 1 with weight y and 0 with weight 100 - y.
+class XpyExpression : public DiceExpression {
+public:
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>&) {}
+    static const ExpressionClass& expressionClass();
+    std::string typeString() const override { return "xpy"; }
+
+protected:
+    char diceLetter() const override { return 'p'; }
+    Profile singleDieProfile() override;
+    CombiningFunction combiningFunction() const override { return &XpyExpressionF; }
+};
+
+// «1v6»: a ten-sided die whose faces above y count 0 (y is capped at 10).
+class XvyExpression : public DiceExpression {
+public:
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>&) {}
+    static const ExpressionClass& expressionClass();
+    std::string typeString() const override { return "xvy"; }
+
+protected:
+    char diceLetter() const override { return 'v'; }
+    Profile singleDieProfile() override;
+    CombiningFunction combiningFunction() const override { return &XvyExpressionF; }
+};
+
+// «1w50»: a hundred-sided die whose faces above y count 0 (y is capped at 100).
+class XwyExpression : public DiceExpression {
+public:
+    static bool isExpressionString(std::string_view text);
+    static void listDescendants(std::vector<const ExpressionClass*>&) {}
+    static const ExpressionClass& expressionClass();
+    std::string typeString() const override { return "xwy"; }
+
+protected:
+    char diceLetter() const override { return 'w'; }
+    Profile singleDieProfile() override;
+    CombiningFunction combiningFunction() const override { return &XwyExpressionF; }
+};
+
+}  // namespace kestro

@@ -1,0 +1,168 @@
+#include "expressions/ElementaryFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace kestro {
+
+namespace {
+
+constexpr double kTolerance = 1e-6;
+constexpr double kDenominatorLimit = 1000000.0;
+constexpr double kPi = 3.141592653589793;
+constexpr int kPlaces = 10;
+
+bool eitherUndefined(const Decimal& a, const Decimal& b) { return a.isNaN() || b.isNaN(); }
+
+// Whole numbers come back exactly; outside the 32-bit range the double's own whole
+// value is kept rather than a wrapped integer.
+Decimal wholeNumber(double whole) {
+    if (!std::isfinite(whole)) return Decimal::notANumber();
+    if (whole >= -2147483648.0 && whole <= 2147483647.0) return Decimal(static_cast<std::int32_t>(whole));
+    return Decimal::decimalNumberWithDouble(whole);
+}
+
+// Asin and acos share the domain test and the snapping of near-ends to ±1.
+Decimal arcFunction(const Decimal& a, const Decimal& b, double (*function)(double)) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    double v = b.doubleValue();
+    if (std::fabs(v) - 1.0 > kTolerance) return Decimal::notANumber();
+    if (std::fabs(std::fabs(v) - 1.0) < kTolerance) v = v >= 0 ? 1.0 : -1.0;
+    return CompoundExpressionDecimalFromDouble(function(v));
+}
+
+Decimal plainFunction(const Decimal& a, const Decimal& b, double (*function)(double)) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    return CompoundExpressionDecimalFromDouble(function(b.doubleValue()));
+}
+
+double fractionalPart(double value) { return value - std::floor(value); }
+
+// The smallest denominator q (below the limit) of the fraction of t, found by
+// continued-fraction steps; 0 when there is none.
+double exponentDenominator(double t) {
+    double q = 1.0;
+    double g = fractionalPart(t);
+    while (g >= kTolerance && 1.0 - g >= kTolerance) {
+        const double n = std::floor(1.0 / std::min(g, 1.0 - g) + 0.5);
+        q *= n;
+        if (q >= kDenominatorLimit) return 0.0;
+        g = fractionalPart(g * n);
+    }
+    return q;
+}
+
+bool isEven(double whole) { return std::fmod(whole, 2.0) == 0.0; }
+
+}  // namespace
+
+Decimal CompoundExpressionDecimalFromDouble(double value) {
+    if (!std::isfinite(value)) return Decimal::notANumber();
+    return NSDecimalRound(Decimal::decimalNumberWithDouble(value), kPlaces, RoundingMode::Plain);
+}
+
+Decimal CompoundExpressionLnF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b) || b.compare(Decimal::zero()) != 1) return Decimal::notANumber();
+    return CompoundExpressionDecimalFromDouble(std::log(b.doubleValue()));
+}
+
+Decimal CompoundExpressionLogF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b) || b.compare(Decimal::zero()) != 1) return Decimal::notANumber();
+    return CompoundExpressionDecimalFromDouble(std::log10(b.doubleValue()));
+}
+
+Decimal CompoundExpressionExpF(const Decimal& a, const Decimal& b) {
+    return plainFunction(a, b, [](double v) { return std::exp(v); });
+}
+
+Decimal CompoundExpressionSinF(const Decimal& a, const Decimal& b) {
+    return plainFunction(a, b, [](double v) { return std::sin(v); });
+}
+
+Decimal CompoundExpressionCosF(const Decimal& a, const Decimal& b) {
+    return plainFunction(a, b, [](double v) { return std::cos(v); });
+}
+
+Decimal CompoundExpressionTanF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    const double v = b.doubleValue();
+    const double k = std::floor(v / kPi);
+    if (std::fabs(v - (k + 0.5) * kPi) < kTolerance) return Decimal::notANumber();
+    return CompoundExpressionDecimalFromDouble(std::tan(v));
+}
+
+Decimal CompoundExpressionArcsinF(const Decimal& a, const Decimal& b) {
+    return arcFunction(a, b, [](double v) { return std::asin(v); });
+}
+
+Decimal CompoundExpressionArccosF(const Decimal& a, const Decimal& b) {
+    return arcFunction(a, b, [](double v) { return std::acos(v); });
+}
+
+Decimal CompoundExpressionArctanF(const Decimal& a, const Decimal& b) {
+    return plainFunction(a, b, [](double v) { return std::atan(v); });
+}
+
+Decimal CompoundExpressionAbsF(const Decimal& a, const Decimal& b) {
+    return plainFunction(a, b, [](double v) { return std::fabs(v); });
+}
+
+Decimal CompoundExpressionCeilF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    return wholeNumber(std::ceil(b.doubleValue()));
+}
+
+Decimal CompoundExpressionFloorF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    return wholeNumber(std::floor(b.doubleValue()));
+}
+
+Decimal CompoundExpressionRoundF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    const double v = b.doubleValue();
+    const double magnitude = std::floor(std::fabs(v) + 0.5);
+    return wholeNumber(v < 0 ? -magnitude : magnitude);
+}
+
+Decimal CompoundExpressionMinF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    return a.compare(b) == 1 ? b : a;
+}
+
+Decimal CompoundExpressionMaxF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    return a.compare(b) == 1 ? a : b;
+}
+
+Decimal CompoundExpressionPowerF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    const double x = a.doubleValue();
+    const double y = b.doubleValue();
+    // 1. Zero to a zero or negative power.
+    if (std::fabs(x) < kTolerance && y < kTolerance) return Decimal::notANumber();
+    const double magnitude = std::pow(std::fabs(x), y);
+    // 2. A base that is not negative.
+    if (a.compare(Decimal::zero()) != -1) return CompoundExpressionDecimalFromDouble(magnitude);
+    // 3. A negative base: the sign follows the exponent written as a fraction N/q.
+    const double t = std::fabs(y);
+    double q = exponentDenominator(t);
+    if (q == 0.0) return Decimal::notANumber();
+    // 4.-5. The numerator over q, in lowest terms as far as factors of two go.
+    double numerator = std::floor(t * q + 0.5);
+    while (isEven(numerator) && isEven(q)) {
+        numerator /= 2;
+        q /= 2;
+    }
+    // 6. An even root of a negative number has no value.
+    if (isEven(q)) return Decimal::notANumber();
+    return CompoundExpressionDecimalFromDouble(isEven(numerator) ? magnitude : -magnitude);
+}
+
+Decimal CompoundExpressionEEF(const Decimal& a, const Decimal& b) {
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    return CompoundExpressionDecimalFromDouble(a.doubleValue() * std::exp(std::log(10.0) * b.doubleValue()));
+}
+
+}  // namespace kestro

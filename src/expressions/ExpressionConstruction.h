@@ -1,0 +1,31 @@
+#pragma once
+
+#include "expressions/Expression.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// The construction sequence shared by every expression class: clean, look up, pick the
+// class, parse, make the profile, store. The outermost call of a thread also installs
+// the evaluation budget, bounds the nesting of user text, counts the dictionary's
+// memory and, when the evaluation is aborted, takes back everything it stored.
+class ExpressionConstruction {
+public:
+    // Deeper nesting (parentheses, calls, definitions) makes the whole text undefined
+    // rather than exhaust the stack.
+    static constexpr int kMaxNesting = 300;
+
+    static ExpressionPtr construct(const std::string& text, ExpressionDictionary* expressions);
+    // Gives up on the whole text at once when `text` is nested deeper than the levels left.
+    static void checkNesting(std::string_view text);
+
+private:
+    static ExpressionPtr constructOutermost(const std::string& text, ExpressionDictionary* expressions);
+    static ExpressionPtr build(const std::string& text, ExpressionDictionary* expressions);
+    static void store(ExpressionDictionary& expressions, const ExpressionPtr& expression);
+    static std::size_t estimateBytes(const Expression& expression);
+};
+
+}  // namespace kestro

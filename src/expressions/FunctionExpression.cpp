@@ -1,0 +1,163 @@
+#include "expressions/FunctionExpression.h"
+
+#include "dice/ProfileFunctions.h"
+#include "expressions/CompoundExpression.h"
+#include "expressions/ElementaryFunctions.h"
+
+#include <unordered_map>
+
+namespace kestro {
+
+namespace {
+
+using Computation = Profile (*)(ProfileArguments&);
+
+template <CombiningFunction F>
+Profile solo(ProfileArguments& arguments) {
+    return FQKSSoloCombinatorProfile(F, arguments);
+}
+
+template <CombiningFunction F>
+Profile chain(ProfileArguments& arguments) {
+    return FQKSChainCombinatorProfile(F, arguments);
+}
+
+template <DecimalStatistic S>
+Profile integrated(ProfileArguments& arguments) {
+    return FQKSProfileIntegratedProfile(S, arguments);
+}
+
+template <ListStatistic S>
+Profile integratedList(ProfileArguments& arguments) {
+    return FQKSProfileIntegratedProfile(S, arguments);
+}
+
+// "minval" and "maxval": one end of the range.
+template <bool Highest>
+Profile rangeEnd(ProfileArguments& arguments) {
+    Profile range = FQKSProfileIntegratedProfile(&Profile::range, arguments);
+    const std::vector<Evaluation> outcomes = range.evaluations();
+    if (outcomes.size() > 1) range.setEvaluations({Highest ? outcomes.back() : outcomes.front()});
+    return range;
+}
+
+const std::unordered_map<std::string, Computation>& computations() {
+    static const std::unordered_map<std::string, Computation> kComputations{
+        {"ln", &solo<&CompoundExpressionLnF>},
+        {"log", &solo<&CompoundExpressionLogF>},
+        {"exp", &solo<&CompoundExpressionExpF>},
+        {"sin", &solo<&CompoundExpressionSinF>},
+        {"cos", &solo<&CompoundExpressionCosF>},
+        {"tan", &solo<&CompoundExpressionTanF>},
+        {"round", &solo<&CompoundExpressionRoundF>},
+        {"floor", &solo<&CompoundExpressionFloorF>},
+        {"ceil", &solo<&CompoundExpressionCeilF>},
+        {"abs", &solo<&CompoundExpressionAbsF>},
+        {"arcsin", &solo<&CompoundExpressionArcsinF>},
+        {"arccos", &solo<&CompoundExpressionArccosF>},
+        {"arctan", &solo<&CompoundExpressionArctanF>},
+        {"mean", &integrated<&Profile::mean>},
+        {"stddev", &integrated<&Profile::standardDeviation>},
+        {"minval", &rangeEnd<false>},
+        {"maxval", &rangeEnd<true>},
+        {"values", &integrated<&Profile::values>},
+        {"median", &integrated<&Profile::median>},
+        {"mode", &integratedList<&Profile::mode>},
+        {"range", &integratedList<&Profile::range>},
+        {"max", &chain<&CompoundExpressionMaxF>},
+        {"min", &chain<&CompoundExpressionMinF>},
+        {"dieMult", &FQKSDieMultF},
+        {"diePow", &FQKSDiePowF},
+        {"diew", &FQKSDieWF},
+        {"dier", &FQKSDieRF},
+        {"die", &FQKSDieF},
+        {"keep", &FQKSKeepF},
+        {"count", &FQKSCountF},
+        {"confineweightrange", &FQKSConfineWeightRangeF},
+        {"confineweight", &FQKSConfineWeightF},
+        {"confine", &FQKSConfineF},
+        {"criterion", &FQKSCriterionF},
+        {"drop", &FQKSDropF},
+    };
+    return kComputations;
+}
+
+}  // namespace
+
+const std::vector<std::string>& FunctionExpression::functionNames() { return CompoundExpression::functionArray(); }
+
+std::string FunctionExpression::functionNameAtStart(std::string_view text) {
+    for (const std::string& name : functionNames()) {
+        if (text.substr(0, name.size()) == name) return name;
+    }
+    return "";
+}
+
+// Steps: 1 a name at the start directly followed by the first "("; 2 the call's
+// parentheses close exactly at the last character.
+bool FunctionExpression::isExpressionString(std::string_view text) {
+    if (!Expression::isExpressionString(text)) return false;
+    const std::string cleaned = cleanString(text);
+    const auto open = cleaned.find('(');
+    if (open == std::string::npos) return false;
+    bool named = false;
+    for (const std::string& name : functionNames()) {
+        if (name.size() == open && cleaned.compare(0, open, name) == 0) named = true;
+    }
+    if (!named) return false;
+    int depth = 1;
+    for (std::size_t i = open + 1; i < cleaned.size(); ++i) {
+        if (cleaned[i] == '(') ++depth;
+        if (cleaned[i] == ')' && --depth == 0) return i + 1 == cleaned.size();
+    }
+    return false;
+}
+
+const ExpressionClass& FunctionExpression::expressionClass() {
+    static const ExpressionClass kClass{"FunctionExpression", &FunctionExpression::isExpressionString,
+                                        &FunctionExpression::listDescendants,
+                                        [] { return std::shared_ptr<Expression>(std::make_shared<FunctionExpression>()); }};
+    return kClass;
+}
+
+// Commas at depth 1 separate the arguments; empty arguments are dropped.
+void FunctionExpression::parseRawStringWithExpressions(ExpressionDictionary* given) {
+    ExpressionDictionary own;
+    ExpressionDictionary* expressions = given ? given : &own;
+    function_ = functionNameAtStart(rawString_);
+    const auto open = rawString_.find('(');
+    if (open == std::string::npos) return;
+    std::string buffer;
+    int depth = 1;
+    for (std::size_t i = open + 1; i < rawString_.size(); ++i) {
+        const char c = rawString_[i];
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 1) {
+            if (!buffer.empty()) addArgument(buffer, expressions);
+            buffer.clear();
+        } else {
+            buffer.push_back(c);
+        }
+    }
+    if (buffer.size() > 1) {
+        buffer.pop_back();
+        addArgument(buffer, expressions);
+    }
+}
+
+void FunctionExpression::addArgument(const std::string& text, ExpressionDictionary* expressions) {
+    argumentStrings_.push_back(text);
+    arguments_.push_back(expressionWithStringAndExpressions(text, expressions)->profile());
+}
+
+void FunctionExpression::makeProfileWithExpressions(ExpressionDictionary*) { makeProfile(); }
+
+void FunctionExpression::makeProfile() {
+    const auto found = computations().find(function_);
+    if (found == computations().end()) return;
+    ProfileArguments arguments = arguments_;
+    profile_ = found->second(arguments);
+}
+
+}  // namespace kestro

@@ -1,0 +1,110 @@
+#include "expressions/HardCompoundExpression.h"
+
+#include "numbers/EvaluationBudget.h"
+
+#include <algorithm>
+
+namespace kestro {
+
+bool HardCompoundExpression::isExpressionString(std::string_view text) {
+    if (!CompoundExpression::isExpressionString(text)) return false;
+    const auto colon = text.find(':');
+    const std::string_view body = colon == std::string_view::npos ? text : text.substr(colon + 1);
+    return body.find('~') != std::string_view::npos;
+}
+
+const ExpressionClass& HardCompoundExpression::expressionClass() {
+    static const ExpressionClass kClass{
+        "HardCompoundExpression", &HardCompoundExpression::isExpressionString, &HardCompoundExpression::listDescendants,
+        [] { return std::shared_ptr<Expression>(std::make_shared<HardCompoundExpression>()); }};
+    return kClass;
+}
+
+// Steps: 1 the cleaned text; 2 nothing to split is undefined; 3 the first segment
+// before a ";" that holds a "~" is the hard definition, the other segments stay.
+void HardCompoundExpression::parseRawStringWithExpressions(ExpressionDictionary*) {
+    rawString_ = cleanString(titleRawString_);
+    std::string text = rawString_;
+    if (text.empty() || text.back() == ';') text = "1/0";
+    std::string prefix;
+    std::size_t start = 0;
+    for (auto semicolon = text.find(';'); semicolon != std::string::npos; semicolon = text.find(';', start)) {
+        const std::string segment = text.substr(start, semicolon - start);
+        start = semicolon + 1;
+        const auto tilde = segment.find('~');
+        if (tilde != std::string::npos) {
+            hardSymbol_ = segment.substr(0, tilde);
+            hardValue_ = segment.substr(tilde + 1);
+            break;
+        }
+        prefix += segment + ";";
+    }
+    remainingExpressionString_ = prefix + text.substr(start);
+}
+
+// Steps: 1 no hard definition gives an empty profile; 2 an unused symbol leaves the
+// rest as it is; 3 the value's profile, under the ordinary definitions of the rest;
+// 4 count the uses; 5 one use is an ordinary definition; 6 otherwise mix the rest
+// over the value's outcomes; 7 the comparator of the last profile built.
+void HardCompoundExpression::makeProfileWithExpressions(ExpressionDictionary* given) {
+    ExpressionDictionary* expressions = dictionaryFor(given);
+    const std::string& symbol = hardSymbol_;
+    const std::string& rest = remainingExpressionString_;
+    if (symbol.empty()) {
+        releaseOwnDictionary();
+        return;
+    }
+    if (rest.find(symbol) == std::string::npos) {
+        profile_ = expressionWithStringAndExpressions(rest, expressions)->profile();
+        releaseOwnDictionary();
+        return;
+    }
+    const auto lastSemicolon = rest.rfind(';');
+    const std::string definitions = lastSemicolon == std::string::npos ? "" : rest.substr(0, lastSemicolon + 1);
+    Profile value = expressionWithStringAndExpressions(definitions + hardValue_, expressions)->profile();
+    value.scaleToNormal();
+
+    std::string comparator;
+    if (!symbolUsedMoreThanOnce(expressions)) {
+        const Profile ordinary = expressionWithStringAndExpressions(symbol + "=" + hardValue_ + ";" + rest, expressions)->profile();
+        profile_.setEvaluations(ordinary.evaluations());
+        comparator = ordinary.comparatorString();
+    } else {
+        profile_ = mixtureOverValue(value, expressions, comparator);
+    }
+    profile_.setComparatorString(comparator);
+    releaseOwnDictionary();
+}
+
+// After substitution the symbol, defined as itself, shows as «(S)»; two of them mean
+// that one roll is seen twice.
+bool HardCompoundExpression::symbolUsedMoreThanOnce(ExpressionDictionary* expressions) const {
+    std::string probe = hardSymbol_ + "=" + hardSymbol_ + ";" + remainingExpressionString_;
+    std::replace(probe.begin(), probe.end(), '~', '=');
+    const std::string substituted = expressionWithStringAndExpressions(probe, expressions)->rawString();
+    const std::string use = "(" + hardSymbol_ + ")";
+    const auto first = substituted.find(use);
+    return first != std::string::npos && substituted.find(use, first + use.size()) != std::string::npos;
+}
+
+Profile HardCompoundExpression::mixtureOverValue(const Profile& value, ExpressionDictionary* expressions,
+                                                 std::string& comparator) const {
+    std::vector<Evaluation> mixed;
+    for (const Evaluation& outcome : value.evaluations()) {
+        EvaluationBudget::checkpoint();
+        const std::string quantity = outcome.isDefined() ? outcome.quantity().stringValue() : "1/0";
+        Profile part =
+            expressionWithStringAndExpressions(hardSymbol_ + "=" + quantity + ";" + remainingExpressionString_, expressions)
+                ->profile();
+        part.scaleToTotalWeight(outcome.weight());
+        const std::vector<Evaluation> partOutcomes = part.evaluations();
+        mixed.insert(mixed.end(), partOutcomes.begin(), partOutcomes.end());
+        EvaluationBudget::checkOutcomes(mixed.size());
+        comparator = part.comparatorString();
+    }
+    Profile mixture;
+    mixture.addEvaluations(mixed);
+    return mixture;
+}
+
+}  // namespace kestro

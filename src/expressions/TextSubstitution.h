@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestro {
+
+// Orders texts longer first: -1 when `a` is longer, 1 when `b` is longer, 0 for equal lengths.
+int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_view b);
+
+// A stretch of a text claimed by one name of a substitution table.
+struct NameClaim {
+    std::size_t position;
+    std::size_t length;
+    std::string name;
+};
+
+// Names longer first claim their occurrences, left to right, that overlap no stretch
+// already claimed; `eligible` (position, length) may refuse an occurrence. The claims
+// come back in text order.
+std::vector<NameClaim> claimNames(std::string_view text, std::vector<std::string> names,
+                                  const std::function<bool(std::size_t, std::size_t)>& eligible = {});
+
+// One substitution pass: every claimed stretch becomes its name's replacement, which is
+// not searched again. A name that maps to itself protects its stretches from shorter names.
+//   substitutionPass("a+ab", {{"a","(1d6)"},{"ab","2"}}) == "(1d6)+2"
+std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table);
+
+}  // namespace kestro

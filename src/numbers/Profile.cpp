@@ -1,0 +1,446 @@
+#include "numbers/Profile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <numeric>
+#include <utility>
+
+namespace kestro {
+
+namespace {
+
+constexpr int kMinError = -20;
+constexpr int kMaxError = 20;
+
+// Decimal::compare, inlined for the common case of equal exponents (integer outcomes):
+// condensing spends most of its comparisons there.
+[[gnu::always_inline]] inline int compareQuantities(const Decimal& a, const Decimal& b) {
+    if (a.isNaN() || b.isNaN() || a.exponent() != b.exponent()) return a.compare(b);
+    const bool aNegative = a.isNegative();
+    const bool bNegative = b.isNegative();
+    if (aNegative != bNegative) return aNegative ? -1 : 1;
+    const int magnitude = a.coefficient() < b.coefficient() ? -1 : a.coefficient() > b.coefficient() ? 1 : 0;
+    return aNegative ? -magnitude : magnitude;
+}
+
+[[gnu::always_inline]] inline int compareQuantities(const Evaluation& a, const Evaluation& b) { return compareQuantities(a.quantity(), b.quantity()); }
+
+bool quantityLess(const Evaluation& a, const Evaluation& b) { return compareQuantities(a, b) < 0; }
+
+}  // namespace
+
+Profile::Profile() { setDefaultStyles(); }
+
+Profile Profile::copy() const {
+    Profile result;
+    result.setEvaluations(evaluations_);
+    result.setError(error_);
+    result.setTitleString(titleString_);
+    result.setStyles(styles_);
+    result.setComparatorString(comparatorString_);
+    result.setEvaluationHistory(evaluationHistory_);
+    return result;
+}
+
+void Profile::addQuantity(const Decimal& quantity, const Decimal& weight) { addEvaluation(Evaluation(quantity, weight)); }
+
+void Profile::addEvaluation(const std::optional<Evaluation>& evaluation) {
+    if (!evaluation) return;
+    evaluations_.push_back(*evaluation);
+    condense();
+}
+
+void Profile::addEvaluations(const std::vector<Evaluation>& evaluations) {
+    if (evaluations.empty()) return;
+    if (&evaluations == &evaluations_) {
+        const std::vector<Evaluation> own(evaluations_);
+        evaluations_.insert(evaluations_.end(), own.begin(), own.end());
+    } else {
+        evaluations_.insert(evaluations_.end(), evaluations.begin(), evaluations.end());
+    }
+    condense();
+}
+
+// Adding an empty profile adds its reading, one undefined outcome of its scaledWeight.
+void Profile::addProfile(const Profile& other) { addEvaluations(other.evaluations()); }
+
+void Profile::setEvaluations(const std::vector<Evaluation>& evaluations) {
+    if (&evaluations == &evaluations_) {
+        condense();  // its own list: nothing to replace
+    } else {
+        evaluations_.clear();
+        addEvaluations(evaluations);
+    }
+    scaledWeight_ = Decimal::one();
+}
+
+void Profile::setEvaluations(std::vector<Evaluation>&& evaluations) {
+    evaluations_ = std::move(evaluations);
+    if (!evaluations_.empty()) condense();
+    scaledWeight_ = Decimal::one();
+}
+
+std::vector<Evaluation> Profile::evaluations() const {
+    if (evaluations_.empty()) return {Evaluation(Decimal::notANumber(), scaledWeight_)};
+    return evaluations_;
+}
+
+std::vector<Evaluation> Profile::definedEvaluations() const {
+    if (isAlwaysDefined()) return evaluations_;
+    if (evaluations_.size() < 2) return {};
+    return std::vector<Evaluation>(evaluations_.begin() + 1, evaluations_.end());
+}
+
+bool Profile::isDefined() const {
+    if (evaluations_.empty()) return false;
+    return evaluations_.front().isDefined() || evaluations_.size() > 1;
+}
+
+bool Profile::isAlwaysDefined() const { return isDefined() && evaluations_.front().isDefined(); }
+
+Decimal Profile::totalWeight() const {
+    if (evaluations_.empty()) return scaledWeight_;
+    Decimal total;
+    for (const Evaluation& e : evaluations_) total = total + e.weight();
+    return total;
+}
+
+Decimal Profile::undefinedWeight() const {
+    if (!isDefined()) return totalWeight();
+    if (isAlwaysDefined()) return Decimal::zero();
+    return evaluations_.front().weight();
+}
+
+Decimal Profile::definedWeight() const {
+    if (!isDefined()) return Decimal::zero();
+    if (isAlwaysDefined()) return totalWeight();
+    return totalWeight() - evaluations_.front().weight();
+}
+
+void Profile::scale(const Decimal& factor) {
+    // Weights hold at most 38 digits, so a factor of exactly one changes nothing.
+    if (factor.compare(Decimal::one()) == 0) return;
+    for (Evaluation& e : evaluations_) e.scale(factor);
+    scaledWeight_ = scaledWeight_ * factor;
+}
+
+void Profile::scaleToTotalWeight(const Decimal& target) { scale(target / totalWeight()); }
+
+void Profile::scaleToNormal() { scaleToTotalWeight(Decimal::one()); }
+
+void Profile::scaleQuantities(const Decimal& factor) {
+    for (Evaluation& e : evaluations_) e.scaleQuantity(factor);
+    condense();
+}
+
+void Profile::roundToPrecision(int places) {
+    for (Evaluation& e : evaluations_) e.setQuantity(decimalWithPrecision(e.quantity(), places));
+    condense();
+}
+
+Decimal Profile::decimalWithPrecision(const Decimal& value, int places) {
+    if (value.isNaN()) return value;
+    // A multiple of 10^-places is its own rounding; integers take this path.
+    if (value.exponent() >= -static_cast<std::int64_t>(places)) return value;
+    return NSDecimalRound(value, places, RoundingMode::Plain);
+}
+
+bool Profile::decimalIsWithinErrorOf(const Decimal& a, const Decimal& b) const {
+    if (a.isNaN() || b.isNaN()) return a.isNaN() && b.isNaN();
+    return decimalWithPrecision(a, error_).compare(decimalWithPrecision(b, error_)) == 0;
+}
+
+void Profile::setError(int error) {
+    if (error >= kMinError && error <= kMaxError) error_ = error;
+}
+
+void Profile::setTitleString(const std::optional<std::string>& title) {
+    if (title) titleString_ = *title;
+}
+
+void Profile::setComparatorString(const std::optional<std::string>& comparator) {
+    comparatorString_ = comparator.value_or(std::string());
+}
+
+// Exactly one kestroRandom() per draw of a non-empty profile, none for an empty one.
+Evaluation Profile::evaluation() {
+    Evaluation drawn;
+    if (!evaluations_.empty()) {
+        // 1. u in [0, 1) from one random value, through a double as the draw always has.
+        const double u = std::ldexp(static_cast<double>(kestroRandom()), -31);
+        // 2. The target within the total weight.
+        const Decimal target = Decimal::decimalNumberWithDouble(u) * totalWeight();
+        // 3. The first outcome whose running weight passes the target.
+        Decimal running;
+        for (const Evaluation& e : evaluations_) {
+            running = running + e.weight();
+            if (target.compare(running) < 0) {
+                drawn = e;
+                break;
+            }
+        }
+    }
+    evaluationHistory_.push_back(drawn);
+    return drawn;
+}
+
+Decimal Profile::evaluate() { return evaluation().quantity(); }
+
+void Profile::setEvaluationHistory(const std::vector<Evaluation>& history) { evaluationHistory_ = history; }
+
+bool Profile::hasPositiveWeight(const Evaluation& evaluation) {
+    const Decimal& weight = evaluation.weight();
+    return !weight.isNaN() && !weight.isZero() && !weight.isNegative();
+}
+
+namespace {
+
+// Takes a sorted list from its largest quantity down: a run of same outcomes keeps the
+// quantity of its last member and sums its weights from the back, weight(i) + weight(i + 1).
+template <typename Emit>
+class SameOutcomeRun {
+public:
+    SameOutcomeRun(int error, Emit emit) : error_(error), emit_(emit) {}
+
+    void feed(const Evaluation& e) {
+        if (started_) {
+            // An equal quantity rounds equally; only a different one needs its rounding.
+            if (compareQuantities(e.quantity(), quantity_) == 0) {
+                weight_ = e.weight() + weight_;
+                return;
+            }
+            Decimal key = Profile::decimalWithPrecision(e.quantity(), error_);
+            if (compareQuantities(key, key_) == 0) {
+                weight_ = e.weight() + weight_;
+                return;
+            }
+            emit_(Evaluation(quantity_, weight_));
+            key_ = key;
+        } else {
+            key_ = Profile::decimalWithPrecision(e.quantity(), error_);
+            started_ = true;
+        }
+        quantity_ = e.quantity();
+        weight_ = e.weight();
+    }
+
+    void finish() {
+        if (started_) emit_(Evaluation(quantity_, weight_));
+    }
+
+private:
+    int error_;
+    Emit emit_;
+    bool started_ = false;
+    Decimal quantity_;  // of the run's last member, which the run keeps
+    Decimal weight_;
+    Decimal key_;
+};
+
+// Equal-step runs through a product list: run r starts at r * startStep and visits
+// `length` outcomes `stride` apart.
+struct RunLayout {
+    std::size_t count;
+    std::size_t startStep;
+    std::size_t stride;
+    std::size_t length;
+};
+
+bool runsAreSorted(const std::vector<Evaluation>& products, const RunLayout& layout) {
+    for (std::size_t r = 0; r < layout.count; ++r) {
+        std::size_t position = r * layout.startStep;
+        for (std::size_t t = 1; t < layout.length; ++t) {
+            const std::size_t next = position + layout.stride;
+            if (compareQuantities(products[next], products[position]) < 0) return false;
+            position = next;
+        }
+    }
+    return true;
+}
+
+// The product of sorted lists A and B, left-major, consists of |B| sorted columns when
+// f is monotone in its left argument (sums, differences by the left) and of |A| sorted
+// rows when it is monotone in its right one. Fewer runs merge faster, so try those first.
+bool findSortedRuns(const std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount,
+                    RunLayout& found) {
+    const RunLayout columns{rightCount, 1, rightCount, leftCount};
+    const RunLayout rows{leftCount, rightCount, 1, rightCount};
+    const bool columnsFirst = rightCount <= leftCount;
+    for (const RunLayout& layout : {columnsFirst ? columns : rows, columnsFirst ? rows : columns}) {
+        if (runsAreSorted(products, layout)) {
+            found = layout;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Integer quantities within reach of a 64-bit key.
+bool hasSmallIntegerKey(const Decimal& q) {
+    return q.exponent() == 0 && q.coefficient() < (static_cast<unsigned __int128>(1) << 62);
+}
+
+std::int64_t smallIntegerKey(const Decimal& q) {
+    const auto magnitude = static_cast<std::int64_t>(q.coefficient());
+    return q.isNegative() ? -magnitude : magnitude;
+}
+
+// Visits a list of integer (and undefined) quantities from the largest down, ties by
+// position backwards: a stable counting sort read backwards, with no comparisons at all.
+// Declines (false) for other quantities or a range much wider than the list.
+template <typename Visit>
+bool visitIntegersDescending(const std::vector<Evaluation>& products, Visit visit) {
+    constexpr std::uint64_t kSlack = 1024;
+    if (products.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
+    std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t highest = std::numeric_limits<std::int64_t>::min();
+    for (const Evaluation& e : products) {
+        const Decimal& q = e.quantity();
+        if (q.isNaN()) continue;
+        if (!hasSmallIntegerKey(q)) return false;
+        lowest = std::min(lowest, smallIntegerKey(q));
+        highest = std::max(highest, smallIntegerKey(q));
+    }
+    const std::uint64_t width = lowest > highest ? 0 : static_cast<std::uint64_t>(highest - lowest) + 1;
+    if (width > 2 * products.size() + kSlack) return false;
+
+    // Bucket 0 holds the undefined outcomes, which order first.
+    const auto bucket = [lowest](const Decimal& q) -> std::size_t {
+        return q.isNaN() ? 0 : 1 + static_cast<std::size_t>(smallIntegerKey(q) - lowest);
+    };
+    std::vector<std::uint32_t> next(width + 2, 0);
+    for (const Evaluation& e : products) ++next[bucket(e.quantity()) + 1];
+    std::partial_sum(next.begin(), next.end(), next.begin());
+    std::vector<std::uint32_t> order(products.size());
+    for (std::size_t i = 0; i < products.size(); ++i)
+        order[next[bucket(products[i].quantity())]++] = static_cast<std::uint32_t>(i);
+    for (std::size_t k = order.size(); k-- > 0;) visit(products[order[k]]);
+    return true;
+}
+
+// Visits the product list from its largest outcome down through a max-heap of run tails,
+// ordered by quantity and then by position, which is the stable sort of the list read
+// backwards.
+class DescendingRunMerge {
+public:
+    DescendingRunMerge(const std::vector<Evaluation>& products, const RunLayout& layout)
+        : products_(products), stride_(layout.stride) {
+        heads_.reserve(layout.count);
+        if (layout.length == 0) return;
+        for (std::size_t r = 0; r < layout.count; ++r)
+            heads_.push_back({r * layout.startStep + (layout.length - 1) * layout.stride, layout.length});
+        for (std::size_t i = heads_.size() / 2; i-- > 0;) siftDown(i);
+    }
+
+    template <typename Visit>
+    void visit(Visit visitor) {
+        while (!heads_.empty()) {
+            Head& top = heads_.front();
+            visitor(products_[top.position]);
+            if (--top.remaining == 0) {
+                top = heads_.back();
+                heads_.pop_back();
+                if (heads_.empty()) break;
+            } else {
+                top.position -= stride_;
+            }
+            siftDown(0);
+        }
+    }
+
+private:
+    struct Head {
+        std::size_t position;
+        std::size_t remaining;
+    };
+
+    bool after(const Head& a, const Head& b) const {
+        const int c = compareQuantities(products_[a.position], products_[b.position]);
+        return c > 0 || (c == 0 && a.position > b.position);
+    }
+
+    void siftDown(std::size_t i) {
+        const std::size_t count = heads_.size();
+        const Head moving = heads_[i];
+        for (;;) {
+            std::size_t child = 2 * i + 1;
+            if (child >= count) break;
+            if (child + 1 < count && after(heads_[child + 1], heads_[child])) ++child;
+            if (!after(heads_[child], moving)) break;
+            heads_[i] = heads_[child];
+            i = child;
+        }
+        heads_[i] = moving;
+    }
+
+    const std::vector<Evaluation>& products_;
+    std::size_t stride_;
+    std::vector<Head> heads_;
+};
+
+}  // namespace
+
+// Keeps the list canonical: positive weights, ascending quantities, same outcomes merged.
+void Profile::condense() {
+    // 1. Drop outcomes whose weight is not above zero (undefined weights included).
+    std::erase_if(evaluations_, [](const Evaluation& e) { return !hasPositiveWeight(e); });
+    // 2. Sort by quantity, undefined first. Most lists arrive sorted, or as a condensed
+    // list with a sorted batch appended, which a stable merge sorts in one pass.
+    const auto sortedEnd = std::is_sorted_until(evaluations_.begin(), evaluations_.end(), quantityLess);
+    if (sortedEnd != evaluations_.end()) {
+        if (std::is_sorted(sortedEnd, evaluations_.end(), quantityLess))
+            std::inplace_merge(evaluations_.begin(), sortedEnd, evaluations_.end(), quantityLess);
+        else
+            std::stable_sort(evaluations_.begin(), evaluations_.end(), quantityLess);
+    }
+    // 3. Merge neighbours that are the same outcome.
+    mergeSameOutcomes();
+    releaseSpareCapacity();
+}
+
+// In place, from the end: what is written lies above what is still to be read.
+void Profile::mergeSameOutcomes() {
+    const std::size_t count = evaluations_.size();
+    std::size_t out = count;  // [out, count) holds the merged outcomes in order
+    SameOutcomeRun run(error_, [&](const Evaluation& e) { evaluations_[--out] = e; });
+    for (std::size_t i = count; i-- > 0;) run.feed(evaluations_[i]);
+    run.finish();
+    std::move(evaluations_.begin() + static_cast<std::ptrdiff_t>(out), evaluations_.end(), evaluations_.begin());
+    evaluations_.resize(count - out);
+}
+
+// The same result as condense() on `products` (a left-major product of two condensed
+// lists), but when the product consists of sorted runs it merges them instead of sorting,
+// and sums same outcomes as they come, so no list of all pairs is sorted or copied.
+void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount) {
+    std::vector<Evaluation> condensed;
+    condensed.reserve(leftCount + rightCount);  // exact for sums of integer outcomes
+    SameOutcomeRun run(error_, [&](const Evaluation& e) { condensed.push_back(e); });
+    // Steps 1 to 3 in one descending pass; dropping outcomes keeps the stable order.
+    const auto feed = [&](const Evaluation& e) {
+        if (hasPositiveWeight(e)) run.feed(e);
+    };
+    RunLayout layout{};
+    if (!visitIntegersDescending(products, feed)) {
+        if (!findSortedRuns(products, leftCount, rightCount, layout)) {
+            evaluations_ = std::move(products);
+            condense();
+            return;
+        }
+        DescendingRunMerge(products, layout).visit(feed);
+    }
+    run.finish();
+    std::reverse(condensed.begin(), condensed.end());
+    evaluations_ = std::move(condensed);
+}
+
+// A condensed product can be far shorter than the pairs it came from; the slack keeps
+// repeated single additions from reallocating every time.
+void Profile::releaseSpareCapacity() {
+    constexpr std::size_t kSlack = 64;
+    if (evaluations_.capacity() > 2 * evaluations_.size() + kSlack) evaluations_.shrink_to_fit();
+}
+
+}  // namespace kestro

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "numbers/Profile.h"
+#include "render/StyledText.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestro {
+
+// Appends runs in a profile's named styles to a growing styled text; the sections of
+// a report are written through it.
+class ReportWriter {
+public:
+    explicit ReportWriter(const Profile& profile) : styles_(profile.styles()) {}
+
+    void text(std::string_view text, const std::string& style);
+    // The value at `places` in text form, as decimalStringWithPrecision writes it.
+    void number(const Decimal& value, int places, const std::string& style);
+    void append(const StyledText& text) { text_.append(text); }
+
+    const StyledText& styledText() const { return text_; }
+    StyledText take() { return std::move(text_); }
+
+private:
+    const StyleMap& styles_;
+    StyledText text_;
+};
+
+}  // namespace kestro

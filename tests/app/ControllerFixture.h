@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ScriptedDialogs.h"
+#include "app/KestroContoller.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace kestro {
+
+// A launched controller whose defaults and support directory live in a temporary
+// home, with its window shown offscreen at a known size.
+class ControllerFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(home.isValid());
+        launch();
+    }
+
+    void launch() {
+        controller.reset();
+        defaults = std::make_unique<UserDefaults>(home.filePath("defaults.ini"));
+        KestroContoller::initialize(*defaults);
+        const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs};
+        controller = std::make_unique<KestroContoller>(environment);
+        controller->applicationWillFinishLaunching();
+        window().show();
+    }
+
+    // Quits the way the application does, then starts a new run on the same home.
+    void relaunch() {
+        controller->applicationWillTerminate();
+        launch();
+    }
+
+    // Types `text` into the expression field and presses Return.
+    void type(const std::string& text) {
+        window().expressionField->setStringValue(text);
+        controller->roll();
+    }
+
+    // Chooses `title` in `pop` as the user would, firing its action.
+    void choose(PopUpMenu& pop, const std::string& title) {
+        pop.selectItemWithTitle(title);
+        emit pop.activated(pop.currentIndex());
+    }
+
+    MainWindow& window() { return controller->mainWindow(); }
+    FullViewsWindow& views() { return controller->fullViews(); }
+    std::string logText() { return controller->logPanel().logField->string(); }
+    void setPreference(QLineEdit* field, const std::string& value) {
+        field->setText(QString::fromStdString(value));
+        controller->settingsSave();
+    }
+
+    QTemporaryDir home;
+    ScriptedDialogs dialogs;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<KestroContoller> controller;
+};
+
+}  // namespace kestro

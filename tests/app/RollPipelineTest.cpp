@@ -1,0 +1,216 @@
+#include "ControllerFixture.h"
+
+#include <QCoreApplication>
+
+namespace kestro {
+namespace {
+
+using RollPipeline = ControllerFixture;
+
+int occurrences(const std::string& text, const std::string& piece) {
+    int count = 0;
+    for (std::size_t at = text.find(piece); at != std::string::npos; at = text.find(piece, at + piece.size())) {
+        ++count;
+    }
+    return count;
+}
+
+TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
+    type("3d6");
+    for (TextView* field : {window().statisticsField, window().tableField, window().diagramField,
+                            window().tableCompareField1, window().diagramCompareField1, window().versusField,
+                            window().versusWithTieField, window().rollField, views().profileAView}) {
+        EXPECT_FALSE(field->string().empty());
+    }
+    EXPECT_EQ(controller->lastRoll().at("last function string"), "display");
+    EXPECT_EQ(occurrences(logText(), "\t\t\n"), 1);
+    const std::size_t firstLog = logText().size();
+
+    window().statisticsField->clearView();  // a redisplay would refill it
+    type("3d6");
+    EXPECT_TRUE(window().statisticsField->string().empty());
+    EXPECT_EQ(controller->expression()->profileReference().evaluationHistory().size(), 2u);
+    EXPECT_EQ(occurrences(logText(), "\t\t\n"), 1);  // the roll joins the same entry
+    EXPECT_GT(logText().size(), firstLog);
+    EXPECT_EQ(controller->history().size(), 1u);
+    EXPECT_EQ(controller->lastRoll().at("last function string"), "display");
+    // The roll display shows the newest draw.
+    const RenderOptions rollOptions = controller->prefer().optionsForField("roll", 1000, false);
+    EXPECT_EQ(window().rollField->string(), controller->expression()->profileStringWithOptions(rollOptions));
+    EXPECT_EQ(views().rollView->string(), window().rollField->string());
+}
+
+TEST_F(RollPipeline, MenuTitlesGainBlanksToStayDistinct) {
+    struct Row {
+        std::vector<std::string> typed;
+        std::vector<std::string> menu;
+    };
+    const Row rows[] = {
+        {{"3d6", "2d6", "3d6"}, {" Select Expression", "3d6  ", "2d6 ", "3d6 "}},
+        {{"3d6", "3d6"}, {" Select Expression", "3d6 "}},
+        {{"3d6 ", "\n2d6\r\n"}, {" Select Expression", "2d6 ", "3d6 "}},  // a typed "3d6 " is listed as is
+    };
+    for (const Row& row : rows) {
+        launch();
+        for (const std::string& text : row.typed) {
+            type(text);
+        }
+        EXPECT_EQ(window().expressionPop->itemTitles(), row.menu) << row.typed.back();
+        EXPECT_EQ(window().expressionPop->indexOfSelectedItem(), 1);
+    }
+}
+
+TEST_F(RollPipeline, ChoosingAnItemSelectsItWithoutAddingOne) {
+    type("2d6");
+    type("3d6");
+    choose(*window().expressionPop, "2d6 ");
+    EXPECT_EQ(window().expressionField->stringValue(), "2d6");
+    EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "2d6 ");
+    EXPECT_EQ(window().expressionPop->numberOfItems(), 3);
+    EXPECT_EQ(controller->expression()->rawString(), "2d6");
+}
+
+TEST_F(RollPipeline, PlaceholdersReselectThePreviousTitleWithoutRolling) {
+    type("3d6");
+    choose(*window().expressionPop, " Select Expression");
+    EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "3d6 ");
+    choose(*window().comparePop, " Select Comparison");
+    EXPECT_EQ(window().comparePop->titleOfSelectedItem(), " Select Comparison");
+    EXPECT_EQ(controller->history().size(), 1u);
+    EXPECT_EQ(controller->expression()->profileReference().evaluationHistory().size(), 1u);
+}
+
+TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {
+    for (const std::string blank : {"\n\r\n", "   ", "\n  \n"}) {
+        launch();
+        window().mirror->setState(1);
+        controller->mirrorSelect();
+        type("2d6");
+        choose(*window().comparePop, "2d6 ");
+        type("3d6");
+        ASSERT_FALSE(window().compareStatisticsField->string().empty());
+        type(blank);
+        EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), " Select Expression");
+        EXPECT_EQ(window().expressionField->stringValue(), "");
+        EXPECT_EQ(controller->lastRoll().at("last function string"), "blank");
+        for (TextView* emptied : {window().statisticsField, window().tableField, window().rollField,
+                                  window().versusField, views().profileAView, views().versusWithTieBView}) {
+            EXPECT_TRUE(emptied->string().empty());
+        }
+        for (TextView* kept : {window().compareStatisticsField, window().tableCompareField1,
+                               window().diagramCompareField2}) {
+            EXPECT_FALSE(kept->string().empty());
+        }
+    }
+}
+
+TEST_F(RollPipeline, CycleMovesThePreviousExpressionIntoTheComparison) {
+    window().mirror->setState(1);
+    controller->mirrorSelect();
+    window().cycle->setState(1);
+    type("3d6");
+    type("2d6");
+    EXPECT_EQ(controller->compareExpression()->rawString(), "3d6");
+    EXPECT_EQ(window().comparePop->titleOfSelectedItem(), "3d6 ");
+    const ExpressionPtr contest = Expression::expressionWithString("(2d6)vs(3d6)");
+    const RenderOptions table = controller->prefer().optionsForField("table", 1000, true);
+    EXPECT_EQ(views().versusAView->string(), contest->profileStringWithOptions(table));
+    // The mirrored menu lists every expression too.
+    EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
+
+    choose(*window().comparePop, "2d6 ");
+    EXPECT_EQ(window().cycle->state(), 0);
+    EXPECT_EQ(controller->compareExpression()->rawString(), "2d6");
+}
+
+TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
+    type("3d6");
+    type("2d6");
+    window().mirror->setState(1);
+    controller->mirrorSelect();
+    EXPECT_TRUE(controller->history().empty());
+    EXPECT_EQ(controller->historyIndex(), -1);
+    EXPECT_EQ(controller->expression()->rawString(), "");
+    EXPECT_EQ(controller->compareExpression()->rawString(), "");
+    EXPECT_EQ(window().expressionField->stringValue(), "Expression");
+    EXPECT_TRUE(window().statisticsField->string().empty());
+    EXPECT_EQ(window().comparePop->itemTitles(),
+              (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
+    EXPECT_TRUE(window().cycle->isEnabled());
+
+    window().cycle->setState(1);
+    window().mirror->setState(0);
+    controller->mirrorSelect();
+    EXPECT_FALSE(window().cycle->isEnabled());
+    EXPECT_EQ(window().cycle->state(), 1);
+    EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison"}));
+}
+
+TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
+    defaults->setObject("runningCalculation", true);
+    type("3d6");
+    const std::string expected = "(" + window().rollField->string() + ")";
+    EXPECT_EQ(window().expressionField->stringValue(), expected);
+    QCoreApplication::processEvents();  // the deferred caret placement
+    EXPECT_EQ(window().expressionField->cursorPosition(), window().expressionField->text().size());
+    EXPECT_FALSE(window().expressionField->hasSelectedText());
+}
+
+TEST_F(RollPipeline, AComparisonBesideAPlainComparisonEmptiesTheRightHandSides) {
+    window().mirror->setState(1);
+    controller->mirrorSelect();
+    type("2d6");
+    choose(*window().comparePop, "2d6 ");
+    const std::string compareStatistics = window().compareStatisticsField->string();
+    type("3d6 vs 2d8");
+    EXPECT_TRUE(window().tableCompareField2->string().empty());
+    EXPECT_TRUE(views().tablesBView->string().empty());
+    EXPECT_TRUE(window().diagramCompareField2->string().empty());
+    EXPECT_FALSE(window().tableCompareField1->string().empty());
+    EXPECT_EQ(window().compareStatisticsField->string(), compareStatistics);
+}
+
+TEST_F(RollPipeline, HeightFollowsTheTableField) {
+    const std::pair<int, int> rows[] = {{340, 18}, {40, 0}, {20, 0}, {357, 19}};
+    type("3d6");
+    for (const auto& [points, lines] : rows) {
+        window().tableField->setFixedHeight(points);
+        controller->windowDidResize();
+        EXPECT_EQ(controller->height(), lines) << points;
+    }
+}
+
+TEST_F(RollPipeline, ResizingRedoesTheProfileDisplaysOnlyWhenShowing) {
+    controller->windowDidResize();
+    EXPECT_TRUE(window().statisticsField->string().empty());
+    type("3d6");
+    window().statisticsField->clearView();
+    window().tableCompareField1->clearView();
+    window().versusField->clearView();
+    controller->windowDidResize();
+    EXPECT_FALSE(window().statisticsField->string().empty());
+    EXPECT_FALSE(window().tableCompareField1->string().empty());
+    EXPECT_TRUE(window().versusField->string().empty());
+}
+
+TEST_F(RollPipeline, ExpressionPanelRollsAndCancels) {
+    controller->expressionPanel().expressionView->setString("2d4");
+    controller->panelRoll();
+    EXPECT_EQ(controller->expression()->rawString(), "2d4");
+    controller->expressionPanel().expressionView->setString("edited");
+    controller->panelCancel();
+    EXPECT_EQ(controller->expressionPanel().expressionView->string(), "2d4");
+}
+
+TEST(Trim, RemovesLineBreaksAtTheEndsOnly) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"\n3d6 \n", "3d6 "}, {"\r\n", ""}, {"\n", ""}, {"", ""}, {"\n\n\r", ""},
+        {"a\nb", "a\nb"},     {" \n", " "}, {"x", "x"},
+    };
+    for (const auto& [text, trimmed] : rows) {
+        EXPECT_EQ(KestroContoller::trim(text), trimmed) << text;
+    }
+}
+
+}  // namespace
+}  // namespace kestro

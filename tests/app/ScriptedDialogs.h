@@ -1,0 +1,60 @@
+#pragma once
+
+#include "app/toolkit/Dialogs.h"
+
+#include <QDialog>
+
+#include <chrono>
+#include <deque>
+#include <functional>
+#include <thread>
+
+namespace kestro {
+
+// Dialogs answered by the test: alerts take the next scripted button (else the
+// default), modal panels run the scripted reaction (else return at once), and the
+// busy indicator cancels when asked to.
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<Alert> alerts;
+    std::deque<int> alertAnswers;
+    std::vector<QDialog*> modalPanels;
+    std::function<void(QDialog&)> whileModal;
+    bool cancelWhenBusy = false;
+    int busyWaits = 0;
+
+    int runAlert(const Alert& alert) override {
+        alerts.push_back(alert);
+        if (alertAnswers.empty()) {
+            return 0;
+        }
+        const int answer = alertAnswers.front();
+        alertAnswers.pop_front();
+        return answer;
+    }
+    void runModal(QDialog& panel) override {
+        modalPanels.push_back(&panel);
+        if (whileModal) {
+            whileModal(panel);
+        }
+    }
+    void stopModal(QDialog&) override {}
+    std::optional<std::string> openPanel(const std::string&, const std::vector<std::string>&) override {
+        return std::nullopt;
+    }
+    std::optional<std::string> savePanel(const std::string&, const std::string&) override { return std::nullopt; }
+    bool printDocument(const QTextDocument&) override { return false; }
+    void openUrl(const std::string&) override {}
+    void waitWhileBusy(const std::string&, const std::function<bool()>& finished,
+                       std::atomic<bool>& cancelled) override {
+        ++busyWaits;
+        if (cancelWhenBusy) {
+            cancelled = true;
+        }
+        while (!finished()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+};
+
+}  // namespace kestro

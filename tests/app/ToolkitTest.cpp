@@ -1,0 +1,120 @@
+#include "app/toolkit/CheckBox.h"
+#include "app/toolkit/PopUpMenu.h"
+#include "app/toolkit/StyledTextDocument.h"
+#include "app/toolkit/TextPrinter.h"
+#include "app/toolkit/TextView.h"
+
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace kestro {
+namespace {
+
+const TextAttributes kRed{Rgb{255, 0, 0}, false};
+const TextAttributes kCentredYellow{Rgb{255, 245, 51}, true};
+
+TEST(PopUpMenu, TitlesStayUniqueAndExact) {
+    PopUpMenu pop;
+    pop.insertItemWithTitle(" Select Expression", 0);
+    pop.insertItemWithTitle("3d6 ", 1);
+    pop.insertItemWithTitle("2d6 ", 1);
+    pop.insertItemWithTitle("3d6 ", 1);  // moves, is not duplicated
+    EXPECT_EQ(pop.itemTitles(), (std::vector<std::string>{" Select Expression", "3d6 ", "2d6 "}));
+
+    EXPECT_EQ(pop.indexOfItemWithTitle("3d6"), -1);   // blanks matter
+    EXPECT_EQ(pop.indexOfItemWithTitle("3D6 "), -1);  // and case
+    pop.insertItemWithTitle("late", 99);              // clamped to the end
+    EXPECT_EQ(pop.indexOfItemWithTitle("late"), 3);
+
+    pop.selectItemWithTitle("2d6 ");
+    pop.selectItemWithTitle("missing");  // keeps the selection
+    EXPECT_EQ(pop.titleOfSelectedItem(), "2d6 ");
+    pop.removeItemAtIndex(7);  // out of range: nothing
+    EXPECT_EQ(pop.numberOfItems(), 4);
+    pop.removeAllItems();
+    EXPECT_EQ(pop.titleOfSelectedItem(), "");
+}
+
+TEST(CheckBox, StateOneIsOn) {
+    CheckBox box("Mirror");
+    EXPECT_EQ(box.state(), 0);
+    box.setState(1);
+    EXPECT_TRUE(box.isOn());
+    box.setState(2);  // only 1 is on
+    EXPECT_FALSE(box.isOn());
+}
+
+TEST(StyledTextDocument, KeepsWhiteSpaceColoursAndCentring) {
+    StyledText text;
+    text.append("3\t\t  16.67%  \n", kRed);
+    text.append("  12  \n", kCentredYellow);
+    text.append("after\n");
+    QTextDocument document;
+    QTextCursor cursor(&document);
+    insertStyledText(cursor, text);
+
+    EXPECT_EQ(document.toPlainText().toStdString(), "3\t\t  16.67%  \n  12  \nafter\n");
+    EXPECT_FALSE(document.findBlockByNumber(0).blockFormat().alignment() & Qt::AlignHCenter);
+    EXPECT_TRUE(document.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHCenter);
+    EXPECT_FALSE(document.findBlockByNumber(2).blockFormat().alignment() & Qt::AlignHCenter);
+
+    const StyledText back = styledTextFromDocument(document);
+    EXPECT_EQ(back.plainText(), text.plainText());
+    ASSERT_FALSE(back.runs().empty());
+    EXPECT_EQ(back.runs().front().attributes.colour, kRed.colour);
+}
+
+TEST(StyledTextDocument, HtmlRoundTripKeepsTabsBlanksAndColours) {
+    StyledText text;
+    text.append("Mean:\t\t3.5   x\n", kRed);
+    text.append(" 7 \n", kCentredYellow);
+    QTextDocument written;
+    QTextCursor cursor(&written);
+    insertStyledText(cursor, text);
+
+    QTextDocument read;
+    read.setHtml(written.toHtml());
+    EXPECT_EQ(read.toPlainText(), written.toPlainText());
+    const StyledText back = styledTextFromDocument(read);
+    EXPECT_EQ(back.runs().front().attributes.colour, kRed.colour);
+    EXPECT_TRUE(read.findBlockByNumber(1).blockFormat().alignment() & Qt::AlignHCenter);
+}
+
+class TextPrinterTest : public ::testing::Test {
+protected:
+    TextView view;
+};
+
+TEST_F(TextPrinterTest, StartsAtTheEndAndClampsItsIndex) {
+    view.setString("abc");
+    TextPrinter printer(view);
+    EXPECT_EQ(printer.printIndex(), 3);
+    printer.setPrintIndex(-5);
+    EXPECT_EQ(printer.printIndex(), 0);
+    printer.setPrintIndex(99);
+    EXPECT_EQ(printer.printIndex(), 3);
+}
+
+TEST_F(TextPrinterTest, InsertsAtItsIndexAndAdvances) {
+    view.setString("abc");
+    TextPrinter printer(view);
+    printer.setPrintIndex(1);
+    printer.printAttributedString(StyledText("XY", kRed));
+    EXPECT_EQ(view.string(), "aXYbc");
+    EXPECT_EQ(printer.printIndex(), 3);
+    printer.printString("-");
+    EXPECT_EQ(view.string(), "aXY-bc");
+
+    printer.printAttributedStringAtTop(StyledText("top\n"));
+    EXPECT_EQ(view.string(), "top\naXY-bc");
+    EXPECT_EQ(printer.printIndex(), 4);
+    printer.printTopLineWithString("first");
+    EXPECT_EQ(view.string(), "first\ntop\naXY-bc");
+    EXPECT_EQ(printer.printIndex(), 6);
+    printer.printLineWithString("next");
+    EXPECT_EQ(view.string(), "first\nnext\ntop\naXY-bc");
+}
+
+}  // namespace
+}  // namespace kestro

@@ -1,0 +1,137 @@
+#include "cli/CliRunner.h"
+#include "cli/Output.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace kestro {
+namespace {
+
+struct CliRun {
+    int status;
+    std::string out, err;
+};
+
+CliRun run(const std::vector<std::string>& arguments, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = runCliArguments(arguments, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+TEST(CliProfile, PrintsEveryOutcomeExactly) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string out;
+    } cases[] = {
+        {{"--profile", "1d4"}, "1\t1\n2\t1\n3\t1\n4\t1\n"},
+        {{"--profile", "2d2"}, "2\t0.25\n3\t0.5\n4\t0.25\n"},
+        {{"--profile", "1d3+0"}, "1\t0.33333333333333333333333333333333333333\n2\t0.33333333333333333333333333333333333333\n"
+                    "3\t0.33333333333333333333333333333333333333\n"},
+        {{"--profile", "(1d2-1)/(1d2-1)"}, "NaN\t0.5\n0\t0.25\n1\t0.25\n"},
+        {{"--profile", "Fire: 2.5"}, "2.5\t1\n"},
+        {{"--profile", "-1d2"}, "-2\t0.5\n-1\t0.5\n"},
+        {{"--profile", "--", "--3"}, "3\t1\n"},
+        {{"--profile", "1", "1d2"}, "1\t1\n\n1\t1\n2\t1\n"},
+    };
+    for (const auto& row : cases) {
+        const CliRun result = run(row.arguments);
+        EXPECT_EQ(result.status, kExitSuccess) << row.arguments.back() << ": " << result.err;
+        EXPECT_EQ(result.out, row.out) << row.arguments.back();
+    }
+}
+
+TEST(CliProfile, StandardInputSharesOneDictionaryAndSkipsBlankLines) {
+    const CliRun result = run({"--profile", "-"}, "1d2\n\n   \n2d2\nx~1d2;x+x\n");
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n\n2\t0.5\n4\t0.5\n");
+}
+
+TEST(CliJson, OneObjectPerExpression) {
+    const CliRun result = run({"--json", "-"}, "Fire: 1d2\n1 vt 2\n");
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(result.out,
+              "{\"text\": \"Fire: 1d2\", \"title\": \"1d2\", \"comparator\": \"\", \"outcomes\": [[\"1\", \"1\"], [\"2\", \"1\"]]}\n"
+              "{\"text\": \"1 vt 2\", \"title\": \"1vt2\", \"comparator\": \"vt\", \"outcomes\": [[\"-1\", \"1\"]]}\n");
+}
+
+TEST(CliJson, StringsAreEscaped) {
+    EXPECT_EQ(jsonString("a\"b\\c\n\t\x01"), "\"a\\\"b\\\\c\\n\\t\\u0001\"");
+    EXPECT_EQ(jsonString("d\xC3\xA9"), "\"d\xC3\xA9\"");
+    EXPECT_EQ(jsonString("\xFF" "a\xC3"), "\"\\ufffda\\ufffd\"");
+}
+
+TEST(CliRoll, DrawsTheRequestedNumberOfRolls) {
+    const CliRun result = run({"--roll", "200", "1d6"});
+    ASSERT_EQ(result.status, kExitSuccess);
+    std::istringstream lines(result.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) {
+        const int value = std::stoi(line);
+        EXPECT_GE(value, 1);
+        EXPECT_LE(value, 6);
+    }
+    EXPECT_EQ(count, 200);
+    EXPECT_EQ(run({"--roll", "3", "1/0"}).out, "NaN\nNaN\nNaN\n");
+}
+
+TEST(CliErrors, UsageErrorsExitWithTwoAndOneLine) {
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"--bogus", "1d6"},
+        {"--roll"},
+        {"--roll", "0", "1d6"},
+        {"--roll", "x", "1d6"},
+        {"--json", "--roll", "2", "1d6"},
+        {"--max-outcomes", "-5", "1d6"},
+        {"--max-memory", "lots", "1d6"},
+        {"-", "1d6"},
+        {"-x"},
+    };
+    for (const auto& arguments : cases) {
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.status, kExitUsage) << (arguments.empty() ? "" : arguments.front());
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+        EXPECT_TRUE(result.out.empty());
+    }
+}
+
+TEST(CliErrors, AnAbortedEvaluationExitsWithThreeAndSaysWhy) {
+    const CliRun result = run({"--profile", "--max-outcomes", "50", "-"}, "1d6\n1d100\n2d6\n");
+    EXPECT_EQ(result.status, kExitAborted);
+    EXPECT_NE(result.err.find("1d100"), std::string::npos);
+    EXPECT_NE(result.err.find("outcomes"), std::string::npos);
+    // The other expressions are still printed.
+    EXPECT_NE(result.out.find("6\t1\n"), std::string::npos);
+    EXPECT_NE(result.out.find("12\t"), std::string::npos);
+
+    const CliRun memory = run({"--max-memory", "64K", "300d6"});
+    EXPECT_EQ(memory.status, kExitAborted);
+    EXPECT_NE(memory.err.find("memory"), std::string::npos);
+}
+
+TEST(CliOptions, LimitsAndByteCounts) {
+    const auto parsed = parseCliOptions({"--max-outcomes", "1000", "--max-work", "77", "--max-memory", "3M", "1d6"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(parsed.options->limits.maxOutcomes, 1000u);
+    EXPECT_EQ(parsed.options->limits.maxWork, 77u);
+    EXPECT_EQ(parsed.options->limits.maxDictionaryBytes, std::size_t(3) << 20);
+    EXPECT_EQ(parseByteCount("2G"), std::size_t(2) << 30);
+    EXPECT_EQ(parseByteCount("512k"), std::size_t(512) << 10);
+    EXPECT_EQ(parseByteCount("100"), 100u);
+    EXPECT_FALSE(parseByteCount(""));
+    EXPECT_FALSE(parseByteCount("M"));
+    EXPECT_FALSE(parseByteCount("99999999999999999999G"));
+}
+
+TEST(CliHelp, DocumentsEveryOption) {
+    const CliRun result = run({"--help"});
+    EXPECT_EQ(result.status, kExitSuccess);
+    for (const char* option : {"--profile", "--json", "--roll", "--max-outcomes", "--max-work", "--max-memory", "--help", "Exit status"}) {
+        EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+}
+
+}  // namespace
+}  // namespace kestro

@@ -1,0 +1,124 @@
+#include "DistributionMatchers.h"
+
+#include "expressions/DiceExpression.h"
+#include "numbers/EvaluationBudget.h"
+
+namespace kestro {
+namespace {
+
+using testing::DistributionCase;
+using testing::expectDistributions;
+using testing::hasDistribution;
+
+TEST(DiceExpression, SingleDiceAndSums) {
+    expectDistributions({
+        {"3d6", {{"3", "1"}, {"4", "3"}, {"5", "6"}, {"6", "10"}, {"7", "15"}, {"8", "21"}, {"9", "25"}, {"10", "27"},
+                 {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}}},
+        {"1d6", {{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}}},
+        {"1d1", {{"1", "1"}}},
+        {"0d6", {{"0", "1"}}},
+        {"3d0", {{"0", "1"}}},
+        {"0c5", {{"0", "1"}}},
+        {"5v0", {{"0", "1"}}},
+        {"1c3", {{"0", "7"}, {"1", "3"}}},
+        {"2c5", {{"0", "1"}, {"1", "2"}, {"2", "1"}}},
+        {"2c10", {{"2", "1"}}},
+        {"2c12", {{"2", "1"}}},
+        {"1p25", {{"0", "75"}, {"1", "25"}}},
+        {"3p100", {{"3", "1"}}},
+        {"1v6", {{"0", "4"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}}},
+        {"03d06", {{"3", "1"}, {"4", "3"}, {"5", "6"}, {"6", "10"}, {"7", "15"}, {"8", "21"}, {"9", "25"}, {"10", "27"},
+                   {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}}},
+        {"2v2", {{"0", "64"}, {"1", "16"}, {"2", "17"}, {"3", "2"}, {"4", "1"}}},
+    });
+}
+
+TEST(DiceExpression, CappedFacesMatchTheFullDie) {
+    const Profile ten = Expression::expressionWithString("1v10")->profile();
+    EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1v12")->profile(), {{"1", "1"}, {"2", "1"}, {"3", "1"},
+        {"4", "1"}, {"5", "1"}, {"6", "1"}, {"7", "1"}, {"8", "1"}, {"9", "1"}, {"10", "1"}}));
+    EXPECT_EQ(ten.evaluations().size(), 10u);
+    const auto capped = Expression::expressionWithString("1v12");
+    EXPECT_EQ(dynamic_cast<const DiceExpression&>(*capped).y(), 10);
+    const auto w = Expression::expressionWithString("1w50")->profile().evaluations();
+    ASSERT_EQ(w.size(), 51u);
+    EXPECT_EQ(w.front().quantity(), Decimal(0));
+    EXPECT_EQ(w.front().weight(), Decimal(50));
+    EXPECT_EQ(w.back().quantity(), Decimal(50));
+    EXPECT_EQ(Expression::expressionWithString("1w150")->profile().evaluations().size(), 100u);
+}
+
+TEST(DiceExpression, ASingleDieKeepsItsFaceWeightsAndSumsAreNormal) {
+    const struct {
+        std::string text;
+        Decimal total;
+    } cases[] = {{"1d6", 6}, {"1c3", 10}, {"1v4", 10}, {"1p30", 100}, {"1w7", 100}, {"1c12", 1}, {"1p100", 1}, {"2d6", 1}};
+    for (const auto& row : cases) {
+        EXPECT_TRUE(testing::isNearly(Expression::expressionWithString(row.text)->profile().totalWeight(), row.total))
+            << row.text;
+    }
+}
+
+TEST(DiceExpression, AcceptsOnlyDigitsAroundOneLowerCaseLetter) {
+    for (const char* text : {"3d6", "10c7", "Dodge: 2c6", " 3 d 6 ", "03d06", "0d0"}) {
+        EXPECT_TRUE(DiceExpression::isExpressionString(text)) << text;
+    }
+    for (const char* text : {"d6", "3d", "3d6d6", "2.5d6", "3D6", "x", "", "3+d6", "-3d6", "3d-6"}) {
+        EXPECT_FALSE(DiceExpression::isExpressionString(text)) << text;
+    }
+    // The title's letters play no part.
+    EXPECT_TRUE(XcyExpression::isExpressionString("Dodge: 2c6"));
+    EXPECT_FALSE(XdyExpression::isExpressionString("Dodge: 2c6"));
+}
+
+TEST(DiceExpression, CountsSaturateAtTheLargest32BitValue) {
+    EXPECT_EQ(DiceExpression::saturatedInteger("2147483647"), 2147483647);
+    EXPECT_EQ(DiceExpression::saturatedInteger("99999999999999999999"), 2147483647);
+    EXPECT_EQ(DiceExpression::saturatedInteger("007"), 7);
+    const auto e = Expression::expressionWithString("0d99999999999");
+    const auto* dice = dynamic_cast<const DiceExpression*>(e.get());
+    ASSERT_NE(dice, nullptr);
+    EXPECT_EQ(dice->x(), 0);
+    EXPECT_EQ(dice->y(), 2147483647);
+    EXPECT_TRUE(hasDistribution(e->profile(), {{"0", "1"}}));
+    // A die too large to hold is refused by the budget, not built.
+    EXPECT_THROW(Expression::expressionWithString("1d99999999999"), EvaluationAborted);
+}
+
+TEST(DiceExpression, TheDictionaryKeepsEveryCount) {
+    ExpressionDictionary expressions;
+    Expression::expressionWithString("4d8", expressions);
+    for (const char* text : {"1d8", "2d8", "3d8", "4d8"}) EXPECT_TRUE(expressions.count(text)) << text;
+    EXPECT_EQ(expressions.size(), 4u);
+
+    ExpressionDictionary padded;
+    Expression::expressionWithString("03d06", padded);
+    EXPECT_TRUE(padded.count("1d6"));
+    EXPECT_TRUE(padded.count("2d6"));
+    EXPECT_TRUE(padded.count("03d06"));
+}
+
+TEST(DiceExpression, ALargerCountReusesTheSmallerOnes) {
+    ExpressionDictionary expressions;
+    const auto nine = Expression::expressionWithString("9d6", expressions);
+    const auto ten = Expression::expressionWithString("10d6", expressions);
+    EXPECT_EQ(expressions.at("9d6"), nine);
+    EXPECT_EQ(expressions.size(), 10u);
+    // The same profile as a construction without the dictionary.
+    const Profile direct = Expression::expressionWithString("10d6")->profile();
+    EXPECT_EQ(ten->profile().evaluations().size(), 51u);
+    EXPECT_EQ(direct.mean(), ten->profile().mean());
+    EXPECT_EQ(direct.variance(), ten->profile().variance());
+}
+
+TEST(DiceExpression, ManyDiceBuildWithoutDeepRecursion) {
+    ExpressionDictionary expressions;
+    const auto e = Expression::expressionWithString("1000d2", expressions);
+    EXPECT_EQ(e->profile().evaluations().front().quantity(), Decimal(1000));
+    EXPECT_EQ(e->profile().evaluations().back().quantity(), Decimal(2000));
+    EXPECT_TRUE(testing::isNearly(e->profile().mean(), Decimal(1500)));
+    EXPECT_EQ(expressions.size(), 1000u);
+}
+
+}  // namespace
+}  // namespace kestro

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "expressions/Expression.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kestro::testing {
+
+// One expected outcome: a quantity ("NaN" for undefined) and a relative weight.
+struct Outcome {
+    std::string quantity;
+    std::string weight;
+};
+
+inline Decimal decimal(const std::string& text) { return Decimal::decimalNumberWithString(text); }
+
+inline std::string describe(const std::vector<Evaluation>& outcomes) {
+    std::ostringstream out;
+    for (const Evaluation& e : outcomes) out << " " << e.quantity().stringValue() << ":" << e.weight().stringValue();
+    return out.str();
+}
+
+// The profile's outcomes match `expected` in order, with probabilities (weights over
+// their totals) equal to within 1e-30.
+inline ::testing::AssertionResult hasDistribution(const Profile& profile, const std::vector<Outcome>& expected) {
+    const std::vector<Evaluation> actual = profile.evaluations();
+    if (actual.size() != expected.size()) {
+        return ::testing::AssertionFailure() << actual.size() << " outcomes instead of " << expected.size() << ":"
+                                             << describe(actual);
+    }
+    Decimal actualTotal, expectedTotal;
+    for (const Evaluation& e : actual) actualTotal = actualTotal + e.weight();
+    for (const Outcome& o : expected) expectedTotal = expectedTotal + decimal(o.weight);
+    const Decimal tolerance = decimal("0.000000000000000000000000000001");
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        const Decimal quantity = expected[i].quantity == "NaN" ? Decimal::notANumber() : decimal(expected[i].quantity);
+        const Decimal p = actual[i].weight() / actualTotal;
+        const Decimal q = decimal(expected[i].weight) / expectedTotal;
+        const Decimal difference = p > q ? p - q : q - p;
+        if (actual[i].quantity() != quantity || difference > tolerance) {
+            return ::testing::AssertionFailure() << "outcome " << i << " is " << actual[i].quantity().stringValue()
+                                                 << " with probability " << p.stringValue() << ", expected "
+                                                 << expected[i].quantity << " with " << q.stringValue() << "; all:"
+                                                 << describe(actual);
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+// Equal to within 1e-30: sums of rounded 38-digit weights may miss 1 in the last digit.
+inline ::testing::AssertionResult isNearly(const Decimal& actual, const Decimal& expected) {
+    const Decimal difference = actual > expected ? actual - expected : expected - actual;
+    if (difference <= decimal("0.000000000000000000000000000001")) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << actual.stringValue() << " is not " << expected.stringValue();
+}
+
+// A row of a table: an expression text and its expected distribution.
+struct DistributionCase {
+    std::string text;
+    std::vector<Outcome> outcomes;
+};
+
+inline void expectDistributions(const std::vector<DistributionCase>& cases) {
+    for (const DistributionCase& row : cases) {
+        ExpressionDictionary expressions;
+        EXPECT_TRUE(hasDistribution(Expression::expressionWithString(row.text, expressions)->profile(), row.outcomes))
+            << "for «" << row.text << "»";
+    }
+}
+
+}  // namespace kestro::testing

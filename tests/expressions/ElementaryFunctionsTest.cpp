@@ -1,0 +1,149 @@
+#include "expressions/ElementaryFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace kestro {
+namespace {
+
+using Function = Decimal (*)(const Decimal&, const Decimal&);
+
+struct Row {
+    const char* label;
+    Function function;
+    const char* a;
+    const char* b;
+    const char* expected;  // exact text; "NaN" for undefined
+};
+
+Decimal parse(const char* text) { return Decimal::decimalNumberWithString(text); }
+
+void runRows(const std::vector<Row>& rows) {
+    for (const Row& row : rows) {
+        const Decimal result = row.function(parse(row.a), parse(row.b));
+        EXPECT_EQ(result.stringValue(), row.expected) << row.label << " (" << row.a << ", " << row.b << ")";
+    }
+}
+
+TEST(ElementaryFunctions, LogarithmsAndExponential) {
+    runRows({
+        {"ln 1", CompoundExpressionLnF, "0", "1", "0"},
+        {"ln 2", CompoundExpressionLnF, "0", "2", "0.6931471806"},
+        {"ln 0", CompoundExpressionLnF, "0", "0", "NaN"},
+        {"ln -1", CompoundExpressionLnF, "0", "-1", "NaN"},
+        // The test is on the exact decimal, not its double.
+        {"ln of a tiny positive", CompoundExpressionLnF, "0", "1e-120", "-276.3102111593"},
+        {"log 1000", CompoundExpressionLogF, "0", "1000", "3"},
+        {"log 0", CompoundExpressionLogF, "0", "0", "NaN"},
+        {"exp 0", CompoundExpressionExpF, "0", "0", "1"},
+        {"exp 1", CompoundExpressionExpF, "0", "1", "2.7182818285"},
+        {"exp overflows", CompoundExpressionExpF, "0", "1000", "NaN"},
+    });
+}
+
+TEST(ElementaryFunctions, Trigonometry) {
+    runRows({
+        {"sin 0", CompoundExpressionSinF, "0", "0", "0"},
+        {"cos 0", CompoundExpressionCosF, "0", "0", "1"},
+        {"sin pi/2", CompoundExpressionSinF, "0", "1.5707963268", "1"},
+        {"tan 0", CompoundExpressionTanF, "0", "0", "0"},
+        {"tan pi", CompoundExpressionTanF, "0", "3.1415926536", "0"},
+        {"tan 1", CompoundExpressionTanF, "0", "1", "1.5574077247"},
+        {"tan pole", CompoundExpressionTanF, "0", "1.5707963268", "NaN"},
+        {"tan negative pole", CompoundExpressionTanF, "0", "-1.5707963268", "NaN"},
+        {"tan pole 3pi/2", CompoundExpressionTanF, "0", "4.7123889804", "NaN"},
+        {"tan near but not at the pole", CompoundExpressionTanF, "0", "1.5707", "10381.3274175698"},
+        {"arcsin 1", CompoundExpressionArcsinF, "0", "1", "1.5707963268"},
+        {"arcsin just above 1 snaps", CompoundExpressionArcsinF, "0", "1.0000005", "1.5707963268"},
+        {"arcsin just below -1 snaps", CompoundExpressionArcsinF, "0", "-1.0000005", "-1.5707963268"},
+        {"arcsin within a millionth of 1", CompoundExpressionArcsinF, "0", "0.9999995", "1.5707963268"},
+        {"arcsin 1.1", CompoundExpressionArcsinF, "0", "1.1", "NaN"},
+        {"arcsin 0.5", CompoundExpressionArcsinF, "0", "0.5", "0.5235987756"},
+        {"arccos -1", CompoundExpressionArccosF, "0", "-1", "3.1415926536"},
+        {"arccos 1.000002", CompoundExpressionArccosF, "0", "1.000002", "NaN"},
+        {"arctan 1", CompoundExpressionArctanF, "0", "1", "0.7853981634"},
+    });
+}
+
+TEST(ElementaryFunctions, RoundingAndAbsoluteValue) {
+    runRows({
+        {"abs 1/3 passes through double", CompoundExpressionAbsF, "0", "0.33333333333333333333", "0.3333333333"},
+        {"abs -2.5", CompoundExpressionAbsF, "0", "-2.5", "2.5"},
+        {"ceil 2.1", CompoundExpressionCeilF, "0", "2.1", "3"},
+        {"ceil -2.1", CompoundExpressionCeilF, "0", "-2.1", "-2"},
+        {"floor -2.1", CompoundExpressionFloorF, "0", "-2.1", "-3"},
+        {"floor 7", CompoundExpressionFloorF, "0", "7", "7"},
+        {"round 2.5", CompoundExpressionRoundF, "0", "2.5", "3"},
+        {"round -2.5", CompoundExpressionRoundF, "0", "-2.5", "-3"},
+        {"round 2.4999", CompoundExpressionRoundF, "0", "2.4999", "2"},
+        {"round 0.49999", CompoundExpressionRoundF, "0", "0.49999", "0"},
+        {"floor at the 32-bit edge", CompoundExpressionFloorF, "0", "-2147483648", "-2147483648"},
+        // Beyond 32 bits the whole number is kept rather than wrapped.
+        {"floor beyond 32 bits", CompoundExpressionFloorF, "0", "5000000000.5", "5000000000"},
+        {"round beyond 32 bits", CompoundExpressionRoundF, "0", "-3000000000.5", "-3000000001"},
+    });
+}
+
+TEST(ElementaryFunctions, MinimumAndMaximumAreExact) {
+    runRows({
+        {"min", CompoundExpressionMinF, "2", "3", "2"},
+        {"max", CompoundExpressionMaxF, "2", "3", "3"},
+        {"min beyond ten places", CompoundExpressionMinF, "0.123456789012345", "0.123456789012346", "0.123456789012345"},
+        {"max beyond ten places", CompoundExpressionMaxF, "0.123456789012345", "0.123456789012346", "0.123456789012346"},
+        {"min negative", CompoundExpressionMinF, "-1", "-4", "-4"},
+        {"max equal", CompoundExpressionMaxF, "5", "5.0", "5"},
+    });
+}
+
+TEST(ElementaryFunctions, PowerAndExponentNotation) {
+    runRows({
+        {"(-2)^3", CompoundExpressionPowerF, "-2", "3", "-8"},
+        {"(-2)^2", CompoundExpressionPowerF, "-2", "2", "4"},
+        {"(-2)^-1", CompoundExpressionPowerF, "-2", "-1", "-0.5"},
+        {"(-8)^(1/3)", CompoundExpressionPowerF, "-8", "0.33333333333333333333", "-2"},
+        {"(-8)^(2/3)", CompoundExpressionPowerF, "-8", "0.66666666666666666667", "4"},
+        {"(-27)^(1/3)", CompoundExpressionPowerF, "-27", "0.33333333333333333333333333333333333333", "-3"},
+        {"(-32)^0.2", CompoundExpressionPowerF, "-32", "0.2", "-2"},
+        {"(-4)^0.5", CompoundExpressionPowerF, "-4", "0.5", "NaN"},
+        {"(-4)^1.5", CompoundExpressionPowerF, "-4", "1.5", "NaN"},
+        {"(-1)^0.5", CompoundExpressionPowerF, "-1", "0.5", "NaN"},
+        {"negative base, no small denominator", CompoundExpressionPowerF, "-2", "0.7071067812", "NaN"},
+        {"0^0", CompoundExpressionPowerF, "0", "0", "NaN"},
+        {"0^-1", CompoundExpressionPowerF, "0", "-1", "NaN"},
+        {"0^2", CompoundExpressionPowerF, "0", "2", "0"},
+        {"2^0.5", CompoundExpressionPowerF, "2", "0.5", "1.4142135624"},
+        {"2^10", CompoundExpressionPowerF, "2", "10", "1024"},
+        {"10^-2", CompoundExpressionPowerF, "10", "-2", "0.01"},
+        {"overflowing power", CompoundExpressionPowerF, "10", "400", "NaN"},
+        {"3e2", CompoundExpressionEEF, "3", "2", "300"},
+        {"2e-1", CompoundExpressionEEF, "2", "-1", "0.2"},
+        {"-1.5e3", CompoundExpressionEEF, "-1.5", "3", "-1500"},
+    });
+}
+
+TEST(ElementaryFunctions, UndefinedOperandGivesUndefined) {
+    const std::vector<Function> functions = {
+        CompoundExpressionLnF,    CompoundExpressionLogF,   CompoundExpressionExpF,    CompoundExpressionSinF,
+        CompoundExpressionCosF,   CompoundExpressionTanF,   CompoundExpressionArcsinF, CompoundExpressionArccosF,
+        CompoundExpressionArctanF, CompoundExpressionAbsF,  CompoundExpressionCeilF,   CompoundExpressionFloorF,
+        CompoundExpressionRoundF, CompoundExpressionMinF,   CompoundExpressionMaxF,    CompoundExpressionPowerF,
+        CompoundExpressionEEF};
+    for (std::size_t i = 0; i < functions.size(); ++i) {
+        EXPECT_TRUE(functions[i](Decimal::notANumber(), Decimal(1)).isNaN()) << "function " << i << ", a undefined";
+        EXPECT_TRUE(functions[i](Decimal(1), Decimal::notANumber()).isNaN()) << "function " << i << ", b undefined";
+    }
+}
+
+TEST(ElementaryFunctions, DecimalFromDoubleRoundsToTenPlaces) {
+    EXPECT_EQ(CompoundExpressionDecimalFromDouble(0.1).stringValue(), "0.1");
+    EXPECT_EQ(CompoundExpressionDecimalFromDouble(1.0 / 3.0).stringValue(), "0.3333333333");
+    EXPECT_EQ(CompoundExpressionDecimalFromDouble(-0.00000000005).stringValue(), "-0.0000000001");
+    EXPECT_EQ(CompoundExpressionDecimalFromDouble(123456789.123456789).stringValue(), "123456789.12345679");
+    EXPECT_TRUE(CompoundExpressionDecimalFromDouble(std::numeric_limits<double>::infinity()).isNaN());
+}
+
+}  // namespace
+}  // namespace kestro

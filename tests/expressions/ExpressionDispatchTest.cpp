@@ -1,0 +1,105 @@
+#include "DistributionMatchers.h"
+
+#include "expressions/CompoundExpression.h"
+#include "expressions/DiceExpression.h"
+
+namespace kestro {
+namespace {
+
+using testing::hasDistribution;
+
+TEST(ExpressionCleaning, DropsTheTitleAndWhiteSpace) {
+    const struct {
+        std::string text, cleaned;
+    } cases[] = {
+        {"Fire: 8d6", "8d6"}, {" 8 d 6 ", "8d6"}, {"a:b:c", "b:c"}, {"\t3\nd\r6", "3d6"}, {"D6", "D6"}, {"", ""},
+        {":", ""},
+    };
+    for (const auto& row : cases) EXPECT_EQ(Expression::cleanString(row.text), row.cleaned) << "for «" << row.text << "»";
+}
+
+TEST(ExpressionCleaning, SubsetOfSet) {
+    EXPECT_TRUE(Expression::isSubsetOfSet("", "0123456789"));
+    EXPECT_TRUE(Expression::isSubsetOfSet("0370", "0123456789"));
+    EXPECT_FALSE(Expression::isSubsetOfSet("3.5", "0123456789"));
+}
+
+TEST(ExpressionDispatch, ChoosesTheMostSpecificAcceptingClass) {
+    const struct {
+        std::string text, type;
+    } cases[] = {
+        {"4", "constant"},     {"2.5", "constant"},    {"4d6", "xdy"},          {"2c5", "xcy"},
+        {"1p25", "xpy"},       {"1v6", "xvy"},         {"1w50", "xwy"},         {"Dodge: 2c6", "xcy"},
+        {"4d6+1", "compound"}, {"pi", "compound"},     {"(4)", "compound"},     {"hello", "compound"},
+        {"x~1d6;x+x", "hard compound"},                {"xyz", "untyped"},      {"3D6", "untyped"},
+        {"", "untyped"},       {"-3", "compound"},     {"d6", "compound"},      {"3d6d6", "compound"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(Expression::expressionWithString(row.text)->typeString(), row.type) << "for «" << row.text << "»";
+    }
+}
+
+TEST(ExpressionDispatch, UnacceptedTextGivesAnEmptyProfile) {
+    const ExpressionPtr e = Expression::expressionWithString("xyz");
+    EXPECT_EQ(e->typeString(), "untyped");
+    EXPECT_FALSE(e->profile().isDefined());
+    ASSERT_EQ(e->profile().evaluations().size(), 1u);
+    EXPECT_TRUE(e->profile().evaluations().front().quantity().isNaN());
+}
+
+class ExpressionDictionaryTest : public ::testing::Test {
+protected:
+    ExpressionDictionary expressions;
+};
+
+TEST_F(ExpressionDictionaryTest, ReturnsTheStoredExpressionForTheSameCleanedText) {
+    const ExpressionPtr first = Expression::expressionWithString("Fire: 3d6", expressions);
+    const std::size_t entries = expressions.size();
+    EXPECT_EQ(Expression::expressionWithString("3d6", expressions), first);
+    EXPECT_EQ(Expression::expressionWithString(" 3 d 6 ", expressions), first);
+    EXPECT_EQ(expressions.size(), entries);
+    EXPECT_EQ(first->titleRawString(), "Fire: 3d6");
+    EXPECT_EQ(first->rawString(), "3d6");
+    EXPECT_EQ(first->profile().titleString(), "3d6");
+}
+
+TEST_F(ExpressionDictionaryTest, TitlesPlayNoPartInTheProfile) {
+    const Profile plain = Expression::expressionWithString("3d6")->profile();
+    const Profile titled = Expression::expressionWithString("Fire: 3d6")->profile();
+    EXPECT_EQ(plain.evaluations().size(), titled.evaluations().size());
+    EXPECT_EQ(titled.titleString(), "3d6");
+    EXPECT_EQ(plain.mean(), titled.mean());
+}
+
+TEST_F(ExpressionDictionaryTest, PreloadedEntriesAreReturnedAndNullEntriesReplaced) {
+    const ExpressionPtr blank = Expression::expressionWithString("");
+    expressions[""] = blank;
+    EXPECT_EQ(Expression::expressionWithString("   ", expressions), blank);
+    EXPECT_EQ(Expression::expressionWithString("", expressions), blank);
+
+    expressions["2d4"] = nullptr;
+    const ExpressionPtr built = Expression::expressionWithString("2d4", expressions);
+    ASSERT_NE(built, nullptr);
+    EXPECT_EQ(expressions.at("2d4"), built);
+    EXPECT_EQ(built->typeString(), "xdy");
+}
+
+TEST_F(ExpressionDictionaryTest, OperandsAreSharedThroughTheDictionary) {
+    const auto e = Expression::expressionWithString("a=1d6;a+a", expressions);
+    const auto* compound = dynamic_cast<const CompoundExpression*>(e.get());
+    ASSERT_NE(compound, nullptr);
+    ASSERT_EQ(compound->subExpressions().size(), 2u);
+    EXPECT_EQ(compound->subExpressions()[0], compound->subExpressions()[1]);
+    EXPECT_EQ(expressions.at("(1d6)+(1d6)"), e);
+}
+
+TEST_F(ExpressionDictionaryTest, ANewExpressionHasNoRollsOfTheExpressionItWasBuiltFrom) {
+    const auto two = Expression::expressionWithString("2d6", expressions);
+    for (int i = 0; i < 5; ++i) two->evaluate();
+    ASSERT_EQ(two->profile().evaluationHistory().size(), 5u);
+    EXPECT_TRUE(Expression::expressionWithString("3d6", expressions)->profile().evaluationHistory().empty());
+    EXPECT_TRUE(Expression::expressionWithString("(2d6)", expressions)->profile().evaluationHistory().empty());
+}
+
+}  // namespace
+}  // namespace kestro

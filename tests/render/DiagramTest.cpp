@@ -1,0 +1,134 @@
+#include "RenderFixtures.h"
+
+#include <gtest/gtest.h>
+
+namespace kestro {
+namespace {
+
+using render_testing::die;
+using render_testing::profileOf;
+using render_testing::textInStyle;
+using render_testing::twoDice;
+
+// The defaults with `options` over them: a patched dictionary without "dividers" has none.
+RenderOptions withDefaults(const RenderOptions& options) {
+    RenderOptions all = Profile::defaultOptions();
+    for (const auto& [key, value] : options) all[key] = value;
+    return all;
+}
+
+StyledText diagram(const Profile& profile, const RenderOptions& options) {
+    return profile.diagramWithOptions(profile.patchOptions(withDefaults(options)));
+}
+
+std::string repeated(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+TEST(Diagram, WithoutDividersOneTailBlockHoldsTheWholeWeight) {
+    const Profile profile = die(6);
+    const RenderOptions options{{"dividers", ""}};
+    EXPECT_EQ(diagram(profile, options).plainText(),
+              repeated(".\n", 15) + ".     100%     100%\n" + repeated(".\n", 15));
+    EXPECT_EQ(profile.diagramHeightWithOptions(options), 31);
+}
+
+TEST(Diagram, QuartilesOfOneDie) {
+    const Profile profile = die(6);
+    const StyledText text = diagram(profile, Profile::defaultOptions());
+    EXPECT_EQ(text.plainText(),
+              ".\n.\n.     16.67%     16.67%\n.\n.\n"
+              "5\n5\n5     16.67%     33.33%\n5\n5\n"
+              "4\n4\n4     16.67%     50%\n4\n4\n"
+              ".\n.\n.     16.67%     66.67%\n.\n.\n"
+              "2\n2\n2     16.67%     83.33%\n2\n2\n"
+              ".\n.\n.     16.67%     100%\n.\n.\n");
+    EXPECT_EQ(profile.diagramHeightWithOptions(Profile::defaultOptions()), 30);
+    EXPECT_EQ(textInStyle(profile, text, "weight"), "16.67|16.67|16.67|16.67|16.67|16.67");
+    EXPECT_EQ(textInStyle(profile, text, "running weight"), "16.67|33.33|50|66.67|83.33|100");
+}
+
+TEST(Diagram, CrossingValuesFollowTheRuleOfEachDivider) {
+    const struct {
+        Profile profile;
+        RenderOptions options;
+        std::string crossingValues;
+    } cases[] = {
+        {die(6), {}, "5|4|2"},
+        {die(6), {{"diagram direction", "ascending"}}, "2|3|5"},
+        // A lone divider moves on while the running weight equals it.
+        {die(6), {{"dividers", "50"}}, "3"},
+        {die(6), {{"dividers", "20,50"}}, "5|4"},
+        // The second divider is crossed by the same value and adds nothing.
+        {die(2), {{"dividers", "10,20"}}, "2"},
+        {twoDice(), {{"dividers", "10,90"}}, "10|4"},
+    };
+    for (const auto& c : cases) {
+        const StyledText text = diagram(c.profile, c.options);
+        EXPECT_EQ(textInStyle(c.profile, text, "quantity"), c.crossingValues) << text.plainText();
+    }
+}
+
+TEST(Diagram, PrintZerosDrawsEmptyGaps) {
+    const std::string text = diagram(die(6), {{"diagram print zeros", "yes"}}).plainText();
+    EXPECT_NE(text.find("\n.     0%     33.33%\n"), std::string::npos) << text;
+    EXPECT_EQ(diagram(die(6), {}).plainText().find("     0%"), std::string::npos);
+}
+
+TEST(Diagram, UndefinedOutcomeLineAndTotals) {
+    const Profile profile = profileOf({{"NaN", "1"}, {"1", "1"}, {"2", "1"}});
+    const RenderOptions options{{"dividers", ""}, {"diagram height", "1"}};
+    EXPECT_EQ(diagram(profile, options).plainText(),
+              ".     100%     100%     66.67%     66.67%\n"
+              "undefined" + std::string(15, ' ') + "33.33%     100%\n");
+    RenderOptions totals = options;
+    totals["diagram total"] = "yes";
+    EXPECT_EQ(diagram(profile, totals).plainText(),
+              ".     100%     100%     66.67%     66.67%\n"
+              "Defined Total:\n    100%" + std::string(18, ' ') + "66.67%\n"
+              "undefined" + std::string(15, ' ') + "33.33%     100%\n"
+              "Grand Total:\n" + std::string(28, ' ') + "100%\n");
+    totals["diagram include undefined"] = "no";
+    totals["diagram running weight"] = "no";
+    EXPECT_EQ(diagram(profile, totals).plainText(), ".     100%\nTotal:\n    100%\n\n");
+    EXPECT_EQ(diagram(die(2), {{"dividers", ""}, {"diagram height", "1"}, {"diagram total", "yes"}}).plainText(),
+              ".     100%     100%\nTotal:\n    100%\n\n");
+}
+
+TEST(Diagram, HeightsAgainstTheMaximumTargetAndTableHeight) {
+    const Profile undefined = profileOf({{"NaN", "1"}, {"1", "1"}, {"2", "1"}});
+    const RenderOptions tall{{"dividers", ""}, {"diagram height", "1000"}};
+    // The maximum of 75 lines, one less with an undefined outcome to show.
+    EXPECT_EQ(die(2).diagramHeightWithOptions(tall), 75);
+    EXPECT_EQ(undefined.diagramHeightWithOptions(tall), 73);
+    const RenderOptions shrink{{"dividers", ""}, {"diagram shrink to table height", "yes"}, {"table max height", "5"}};
+    EXPECT_EQ(twoDice().diagramHeightWithOptions(shrink), 5);
+    EXPECT_EQ(twoDice().diagramHeightWithOptions(RenderOptions{{"dividers", ""}}), 31);
+    // Below one line a block no scale goes: every value crossing a divider keeps its line.
+    const RenderOptions crowded{{"dividers", "10,20,30,40,50,60,70,80,90"}, {"diagram height", "3"}};
+    EXPECT_EQ(die(6).diagramHeightWithOptions(crowded), 6);
+    EXPECT_EQ(diagram(die(6), crowded).plainText(),
+              "6     16.67%     16.67%\n5     16.67%     33.33%\n4     16.67%     50%\n"
+              "3     16.67%     66.67%\n2     16.67%     83.33%\n1     16.67%     100%\n");
+}
+
+TEST(Diagram, OtherTotalWeightsAndPrecisions) {
+    const std::string text =
+        diagram(die(3), {{"dividers", "0.5"}, {"diagram total weight", "1"}, {"diagram height", "3"},
+                         {"diagram weight precision", "1"}, {"diagram running weight", "no"}})
+            .plainText();
+    EXPECT_EQ(text, ".     0.3\n2     0.3\n.     0.3\n");
+}
+
+TEST(Diagram, ProfileWithoutDefinedOutcomeOrOptions) {
+    const Profile undefined = profileOf({{"NaN", "1"}});
+    EXPECT_EQ(undefined.diagramWithOptions(RenderOptions{}).plainText(), "undefined\n");
+    EXPECT_EQ(undefined.diagramHeightWithOptions(RenderOptions{}), 1);
+    EXPECT_EQ(die(6).diagramHeightWithOptions(std::nullopt), 0);
+    EXPECT_TRUE(die(6).diagramWithOptions(std::nullopt).empty());
+}
+
+}  // namespace
+}  // namespace kestro

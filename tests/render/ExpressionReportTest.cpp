@@ -1,0 +1,62 @@
+#include "expressions/Expression.h"
+
+#include <gtest/gtest.h>
+
+namespace kestro {
+namespace {
+
+RenderOptions sections(std::initializer_list<const char*> on) {
+    RenderOptions options = Profile::defaultOptions();
+    for (const char* section : on) options[section] = "yes";
+    return options;
+}
+
+std::string lines(const std::string& line, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += line;
+    return text;
+}
+
+// Reports of expressions as the language builds them: the title is the cleaned
+// text, comparisons carry their comparator.
+TEST(ExpressionReport, UndefinedOutcomeInEverySection) {
+    ExpressionDictionary expressions;
+    const ExpressionPtr expression = Expression::expressionWithString("(1d2-1)/(1d2-1)", expressions);
+    EXPECT_EQ(expression->profileStringWithOptions(sections({"title", "statistics", "table", "diagram"})),
+              "(1d2-1)/(1d2-1)\n\n"
+              "Mean:\t\t0.5\nStand. Dev.:\t0.5\nRange:      \t[0..1]\nValues:     \t2\nMedian:    \t0.5\n"
+              "Mode:\t\t{0, 1}\n\n"
+              "||||||||||1     50%     50%     25%     25%\n"
+              "||||||||||0     50%     100%     25%     50%\n"
+              "undefined" + std::string(34, ' ') + "50%     100%\n\n" +
+              lines("1\n", 7) + "1     50%     50%     25%     25%\n" + lines("1\n", 7) +
+              lines("0\n", 7) + "0     50%     100%     25%     50%\n" + lines("0\n", 7) +
+              "undefined" + std::string(15, ' ') + "50%     100%\n\n");
+}
+
+TEST(ExpressionReport, ComparisonsWithTheirLegends) {
+    ExpressionDictionary expressions;
+    const RenderOptions options = sections({"title", "table", "legend"});
+    EXPECT_EQ(Expression::expressionWithString("3d6 vs 2d8", expressions)->profileStringWithOptions(options),
+              "3d6vs2d8\n\n||||||||||1     62.89%     62.89%\n||||||-1     37.11%     100%\n\n"
+              "1 = 3d6 dominates\n-1 = 2d8 dominates\n\n");
+    EXPECT_EQ(Expression::expressionWithString("1d2 tt 2 tt 1d3", expressions)->profileStringWithOptions(options),
+              "1d2tt2tt1d3\n\n|||8111     16.67%     16.67%\n|||8110     16.67%     33.33%\n"
+              "|||8011     16.67%     50%\n||||||||||8000     50%     100%\n\n"
+              "8111 = 1d2, 2, 1d3 tie\n8110 = 1d2, 2 tie\n8011 = 2, 1d3 tie\n8000 = no tie\n\n");
+    EXPECT_EQ(Expression::expressionWithString("1d6ch1d6", expressions)->profileStringWithOptions(options),
+              "1d6ch1d6\n\n||||||||||1     50%     50%\n||||||||||0     50%     100%\n\n"
+              "1 = 1d6 succeeds\n0 = 1d6 fails\n\n");
+}
+
+TEST(ExpressionReport, RollsAreRecordedInTheExpressionsProfile) {
+    ExpressionDictionary expressions;
+    const ExpressionPtr expression = Expression::expressionWithString("3", expressions);
+    RenderOptions options{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "3"}};
+    EXPECT_EQ(expression->profileStringWithOptions(options), "3\n\n3\n\n");
+    EXPECT_EQ(expression->profileStringWithOptions(options), "3\n\n3, 3\n\n");
+    EXPECT_EQ(expression->profileReference().evaluationHistory().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kestro

@@ -1,0 +1,167 @@
+#include "RenderFixtures.h"
+#include "render/TimeStamp.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+
+namespace kestro {
+namespace {
+
+using render_testing::die;
+using render_testing::profileOf;
+using render_testing::textInStyle;
+using render_testing::twoDice;
+
+std::string report(Profile profile, const RenderOptions& options) { return profile.profileStringWithOptions(options); }
+
+TEST(Report, AbsentOptionsGiveNothingAndEmptyOptionsOnlyHeaderAndFooter) {
+    Profile profile = die(6);
+    EXPECT_TRUE(profile.attributedProfileStringWithOptions(std::nullopt).empty());
+    EXPECT_EQ(report(die(6), {}), "");
+    EXPECT_EQ(report(die(6), {{"header", "H\n"}, {"footer", "F"}}), "H\nF");
+    const StyledText styled =
+        profile.attributedProfileStringWithOptions(RenderOptions{{"header", "H"}, {"header style", "undefined"}});
+    EXPECT_EQ(textInStyle(profile, styled, "undefined"), "H");
+}
+
+TEST(Report, StatisticsOfOneDie) {
+    EXPECT_EQ(report(die(6), {{"statistics", "yes"}}),
+              "Mean:\t\t3.5\nStand. Dev.:\t1.71\nRange:      \t[1..6]\nValues:     \t6\n"
+              "Median:    \t3.5\nMode:\t\t{1, 2, 3, 4, 5, 6}\n\n");
+}
+
+TEST(Report, StatisticsWithEveryLineAHeadingAndPrecisions) {
+    EXPECT_EQ(report(twoDice(), {{"statistics", "yes"},
+                                 {"statistics heading", "yes"},
+                                 {"variance", "yes"},
+                                 {"mean deviation", "yes"},
+                                 {"statistics precision", "3"}}),
+              "STATISTICS:\n\nMean:\t\t7\nVariance:\t\t5.833\nStand. Dev.:\t2.415\nMean Dev.:\t1.944\n"
+              "Range:      \t[2..12]\nValues:     \t11\nMedian:    \t7\nMode:\t\t7\n\n");
+    // Half away from zero at precision 0; precision -1 rounds to tens.
+    EXPECT_EQ(report(die(6), {{"statistics", "yes"}, {"statistics precision", "0"}, {"standard deviation", "no"},
+                              {"range", "no"}, {"values", "no"}, {"median", "no"}, {"mode", "no"}}),
+              "Mean:\t\t4\n\n");
+    EXPECT_EQ(report(die(6), {{"statistics", "yes"}, {"statistics precision", "-1"}, {"standard deviation", "no"},
+                              {"range", "no"}, {"values", "no"}, {"median", "no"}, {"mode", "no"}}),
+              "Mean:\t\t0\n\n");
+}
+
+TEST(Report, StatisticsOfAProfileWithoutDefinedOutcome) {
+    Profile undefined = profileOf({{"NaN", "1"}});
+    const RenderOptions options{{"statistics", "yes"}, {"variance", "yes"}, {"mean deviation", "yes"}};
+    EXPECT_EQ(report(undefined, options),
+              "Mean:\t\tundefined\nVariance:\t\tundefined\nStand. Dev.:\tundefined\nMean Dev.:\tundefined\n"
+              "Range:      \tundefined\nValues:     \tundefined\nMedian:    \tundefined\nMode:\t\tundefined\n\n");
+    EXPECT_EQ(report(Profile(), options), report(undefined, options));
+    const StyledText styled = undefined.attributedProfileStringWithOptions(options);
+    EXPECT_EQ(textInStyle(undefined, styled, "undefined"),
+              "undefined|undefined|undefined|undefined|undefined|undefined|undefined|undefined");
+}
+
+TEST(Report, StatisticsNoteTheUndefinedOutcomeWhenAskedTo) {
+    const Profile sixOrUndefined = profileOf({{"NaN", "1"}, {"6", "1"}});
+    EXPECT_EQ(report(sixOrUndefined, {{"statistics", "yes"}, {"include undefined in statistics", "yes"}}),
+              "Mean:\t\t6 excluding undefined\nStand. Dev.:\t0 excluding undefined\n"
+              "Range:      \t[6..6] + undefined\nValues:     \t1 + undefined\n"
+              "Median:    \t6 excluding undefined\nMode:\t\t{undefined, 6}\n\n");
+    // Without the switch the undefined outcome takes no part.
+    EXPECT_EQ(report(sixOrUndefined, {{"statistics", "yes"}}),
+              "Mean:\t\t6\nStand. Dev.:\t0\nRange:      \t[6..6]\nValues:     \t1\nMedian:    \t6\nMode:\t\t6\n\n");
+    // A profile that is always defined gets no note.
+    EXPECT_EQ(report(die(2), {{"statistics", "yes"}, {"include undefined in statistics", "yes"}, {"mean", "no"},
+                              {"standard deviation", "no"}, {"values", "no"}, {"median", "no"}, {"mode", "no"}}),
+              "Range:      \t[1..2]\n\n");
+}
+
+TEST(Report, SectionsComeInOrderWithTheirHeadings) {
+    Profile profile = die(2);
+    profile.setTitleString("1d2");
+    const std::string text = report(profile, {{"header", "H\n"},
+                                              {"title", "yes"},
+                                              {"statistics", "yes"},
+                                              {"mean", "no"},
+                                              {"standard deviation", "no"},
+                                              {"range", "no"},
+                                              {"values", "no"},
+                                              {"median", "no"},
+                                              {"table", "yes"},
+                                              {"table heading", "yes"},
+                                              {"diagram", "yes"},
+                                              {"diagram heading", "yes"},
+                                              {"dividers", ""},
+                                              {"diagram height", "1"},
+                                              {"legend", "yes"},
+                                              {"legend heading", "yes"},
+                                              {"footer", "F"}});
+    EXPECT_EQ(text,
+              "H\n1d2\n\nMode:\t\t{1, 2}\n\n"
+              "TABLE:\n\n||||||||||2     50%     50%\n||||||||||1     50%     100%\n\n"
+              "DIAGRAM:\n\n.     100%     100%\n\n"
+              "LEGEND:\n\n\nF");
+}
+
+TEST(Report, RollDrawsAndRecordsAndPastRollsShowTheLatest) {
+    Profile one = profileOf({{"4", "1"}});
+    EXPECT_EQ(one.profileStringWithOptions(RenderOptions{{"roll", "yes"}, {"roll heading", "yes"}}), "ROLL:   4\n\n");
+    EXPECT_EQ(one.evaluationHistory().size(), 1u);
+    // The roll just drawn is the last past roll.
+    EXPECT_EQ(one.profileStringWithOptions(RenderOptions{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "5"}}),
+              "4\n\n4, 4\n\n");
+    EXPECT_EQ(one.evaluationHistory().size(), 2u);
+
+    Profile undefined = profileOf({{"NaN", "1"}});
+    const StyledText rolled = undefined.attributedProfileStringWithOptions(RenderOptions{{"roll", "yes"}});
+    EXPECT_EQ(textInStyle(undefined, rolled, "roll"), "undefined");
+    EXPECT_TRUE(undefined.styles().at("roll").centred);
+}
+
+TEST(Report, PastRolls) {
+    Profile profile = die(6);
+    profile.setEvaluationHistory({{Decimal(1), Decimal(1)}, {Decimal(2), Decimal(1)}, {Decimal(3), Decimal(1)},
+                                  {Decimal(4), Decimal(1)}});
+    const struct {
+        RenderOptions options;
+        std::string expected;
+    } cases[] = {
+        {{{"past rolls number", "3"}}, "2, 3, 4\n\n"},
+        {{{"past rolls number", "3"}, {"past rolls continuation", "yes"}}, ", 2, 3, 4\n\n"},
+        {{{"past rolls number", "10"}}, "1, 2, 3, 4\n\n"},
+        {{{"past rolls number", "0"}, {"past rolls continuation", "yes"}}, "\n\n"},
+        {{{"past rolls unfinished", "yes"}, {"past rolls heading", "yes"}}, "ROLLS:   4"},
+    };
+    for (const auto& c : cases) {
+        RenderOptions options = c.options;
+        options["past rolls"] = "yes";
+        EXPECT_EQ(profile.profileStringWithOptions(options), c.expected) << c.expected;
+    }
+    Profile fresh = die(6);
+    EXPECT_EQ(fresh.profileStringWithOptions(RenderOptions{{"past rolls", "yes"}, {"past rolls heading", "yes"}}),
+              "ROLLS:   \n\n");
+    EXPECT_TRUE(fresh.evaluationHistory().empty());
+}
+
+TEST(Report, TimeStampOnTheLocalClock) {
+    std::tm time{};
+    time.tm_year = 2024 - 1900;
+    time.tm_mon = 2;
+    time.tm_mday = 5;
+    time.tm_wday = 2;
+    time.tm_hour = 14;
+    time.tm_min = 3;
+    time.tm_sec = 7;
+    EXPECT_EQ(calendarFormat("%a, %b %e, %Y,   %H:%M %Ss", time), "Tue, Mar 5, 2024,   14:03 07s");
+    EXPECT_EQ(calendarFormat("100%% %q%", time), "100% %q%");
+
+    // Letters and digits reduced to their kind: «Tue, Mar 5, …» reads «Aaa, Aaa 9, …».
+    std::string shape = report(die(6), {{"time stamp", "yes"}, {"time stamp format", "%Y"}});
+    for (char& c : shape) {
+        const auto u = static_cast<unsigned char>(c);
+        c = std::isupper(u) ? 'A' : std::islower(u) ? 'a' : std::isdigit(u) ? '9' : c;
+    }
+    EXPECT_TRUE(shape == "Aaa, Aaa 9, 9999,   99:99 99a\n" || shape == "Aaa, Aaa 99, 9999,   99:99 99a\n") << shape;
+}
+
+}  // namespace
+}  // namespace kestro
