@@ -26,7 +26,9 @@ constexpr int kMaxError = 20;
     return aNegative ? -magnitude : magnitude;
 }
 
-[[gnu::always_inline]] inline int compareQuantities(const Evaluation& a, const Evaluation& b) { return compareQuantities(a.quantity(), b.quantity()); }
+[[gnu::always_inline]] inline int compareQuantities(const Evaluation& a, const Evaluation& b) {
+    return compareQuantities(a.quantity(), b.quantity());
+}
 
 bool quantityLess(const Evaluation& a, const Evaluation& b) { return compareQuantities(a, b) < 0; }
 
