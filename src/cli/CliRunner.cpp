@@ -3,6 +3,7 @@
 #include "cli/Output.h"
 #include "expressions/Expression.h"
 
+#include <new>
 #include <string>
 
 namespace kestro {
@@ -31,6 +32,9 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             writeExpression(out, options, text, *expression);
         } catch (const EvaluationAborted& aborted) {
             err << "kestro-cli: " << text << ": " << aborted.what() << '\n';
+            status = kExitAborted;
+        } catch (const std::bad_alloc&) {
+            err << "kestro-cli: " << text << ": The expression needs more memory than this computer can give.\n";
             status = kExitAborted;
         }
     };

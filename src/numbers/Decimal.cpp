@@ -706,24 +706,24 @@ Decimal Decimal::decimalNumberWithDouble(double value) {
 
 Decimal Decimal::addGeneral(const Decimal& other) const {
     if (nan_ || other.nan_) return notANumber();
-    if (other.coefficient_ == 0) return *this;
-    if (coefficient_ == 0) return other;
+    if (other.coefficient() == 0) return *this;
+    if (coefficient() == 0) return other;
     if (exponent_ == other.exponent_) {
-        return addAligned(negative_, coefficient_, other.negative_, other.coefficient_, exponent_);
+        return addAligned(negative_, coefficient(), other.negative_, other.coefficient(), exponent_);
     }
-    return addSigned({negative_, coefficient_, exponent_}, {other.negative_, other.coefficient_, other.exponent_});
+    return addSigned({negative_, coefficient(), exponent_}, {other.negative_, other.coefficient(), other.exponent_});
 }
 
 Decimal Decimal::multiplyGeneral(const Decimal& other) const {
     if (nan_ || other.nan_) return notANumber();
-    if (coefficient_ == 0 || other.coefficient_ == 0) return zero();
+    if (coefficient() == 0 || other.coefficient() == 0) return zero();
     const bool negative = negative_ != other.negative_;
     const std::int64_t exponent = static_cast<std::int64_t>(exponent_) + other.exponent_;
-    if ((coefficient_ >> 64) == 0 && (other.coefficient_ >> 64) == 0) {
-        return finishExact(negative, static_cast<u128>(static_cast<u64>(coefficient_)) * static_cast<u64>(other.coefficient_),
+    if ((coefficient() >> 64) == 0 && (other.coefficient() >> 64) == 0) {
+        return finishExact(negative, static_cast<u128>(static_cast<u64>(coefficient())) * static_cast<u64>(other.coefficient()),
                            exponent);
     }
-    const W4 product = multiply128(coefficient_, other.coefficient_);
+    const W4 product = multiply128(coefficient(), other.coefficient());
     if ((product.limb[2] | product.limb[3]) == 0) return finish128(negative, product.low128(), exponent);
     if (const auto rounded = roundLongProduct(negative, product, exponent)) return *rounded;
     return finish(negative, product, exponent, false);
@@ -732,18 +732,18 @@ Decimal Decimal::multiplyGeneral(const Decimal& other) const {
 // Scales the dividend so that the quotient has 39 or 40 digits, divides, and rounds once
 // with the remainder as the sticky amount.
 Decimal Decimal::decimalNumberByDividingBy(const Decimal& other) const {
-    if (nan_ || other.nan_ || other.coefficient_ == 0) return notANumber();
-    if (coefficient_ == 0) return zero();
-    const int scale = std::max(0, digitCount(other.coefficient_) + kDigits + 1 - digitCount(coefficient_));
-    W4 dividend = W4::from(coefficient_);
+    if (nan_ || other.nan_ || other.coefficient() == 0) return notANumber();
+    if (coefficient() == 0) return zero();
+    const int scale = std::max(0, digitCount(other.coefficient()) + kDigits + 1 - digitCount(coefficient()));
+    W4 dividend = W4::from(coefficient());
     dividend.multiplyPow10(scale);
     bool sticky = false;
     W4 quotient;
-    if ((other.coefficient_ >> 64) == 0) {
+    if ((other.coefficient() >> 64) == 0) {
         quotient = dividend;
-        sticky = quotient.divideBy(runtimeReciprocal(static_cast<u64>(other.coefficient_))) != 0;
+        sticky = quotient.divideBy(runtimeReciprocal(static_cast<u64>(other.coefficient()))) != 0;
     } else {
-        quotient = divideBy128(dividend, other.coefficient_, sticky);
+        quotient = divideBy128(dividend, other.coefficient(), sticky);
     }
     const std::int64_t exponent = static_cast<std::int64_t>(exponent_) - other.exponent_ - scale;
     return finish(negative_ != other.negative_, quotient, exponent, sticky);
@@ -756,9 +756,9 @@ Decimal Decimal::decimalNumberByDividingBy(const Decimal& other) const {
 Decimal Decimal::decimalNumberByRaisingToPower(unsigned power) const {
     if (nan_) return notANumber();
     if (power == 0) return one();
-    if (coefficient_ == 0) return zero();
+    if (coefficient() == 0) return zero();
     const bool negative = negative_ && (power & 1) != 0;
-    u128 base = coefficient_;
+    u128 base = coefficient();
     std::int64_t baseExponent = exponent_;
     for (; base % 10 == 0; base /= 10) ++baseExponent;
     const std::int64_t scale = baseExponent * power;
@@ -772,12 +772,12 @@ Decimal Decimal::decimalNumberByRaisingToPower(unsigned power) const {
 
 int Decimal::compareGeneral(const Decimal& other) const {
     if (nan_ || other.nan_) return nan_ == other.nan_ ? 0 : nan_ ? -1 : 1;
-    const int sign = coefficient_ == 0 ? 0 : negative_ ? -1 : 1;
-    const int otherSign = other.coefficient_ == 0 ? 0 : other.negative_ ? -1 : 1;
+    const int sign = coefficient() == 0 ? 0 : negative_ ? -1 : 1;
+    const int otherSign = other.coefficient() == 0 ? 0 : other.negative_ ? -1 : 1;
     if (sign != otherSign) return sign < otherSign ? -1 : 1;
     if (sign == 0) return 0;
-    u128 a = coefficient_;
-    u128 b = other.coefficient_;
+    u128 a = coefficient();
+    u128 b = other.coefficient();
     if (exponent_ != other.exponent_) {
         const int magnitude = digitCount(a) + exponent_;
         const int otherMagnitude = digitCount(b) + other.exponent_;
@@ -828,18 +828,18 @@ Decimal Decimal::absoluteValueChanged(bool* changed, bool* zero) const {
 // everything else goes through the correctly rounded text reader.
 double Decimal::doubleValue() const {
     if (nan_) return std::nan("");
-    if (coefficient_ == 0) return 0.0;
+    if (coefficient() == 0) return 0.0;
     constexpr u128 kExactInDouble = u128(1) << 53;
     double magnitude;
-    if (coefficient_ < kExactInDouble && exponent_ >= -22 && exponent_ <= 22) {
+    if (coefficient() < kExactInDouble && exponent_ >= -22 && exponent_ <= 22) {
         constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
         const double power = kExactPowers[exponent_ < 0 ? -exponent_ : exponent_];
-        const double coefficient = static_cast<double>(static_cast<u64>(coefficient_));
-        magnitude = exponent_ < 0 ? coefficient / power : coefficient * power;
+        const double exact = static_cast<double>(static_cast<u64>(coefficient_));
+        magnitude = exponent_ < 0 ? exact / power : exact * power;
     } else {
         std::array<char, 48> text;
-        char* end = writeDigits(coefficient_, text.data());
+        char* end = writeDigits(coefficient(), text.data());
         *end++ = 'e';
         end = std::to_chars(end, text.data() + text.size(), static_cast<int>(exponent_)).ptr;
         std::from_chars(text.data(), end, magnitude);
@@ -848,24 +848,27 @@ double Decimal::doubleValue() const {
 }
 
 std::uint64_t Decimal::unsignedIntegerValue() const {
-    if (nan_ || negative_ || coefficient_ == 0) return 0;
+    if (nan_ || negative_ || coefficient() == 0) return 0;
     constexpr u128 kLimit = u128(1) << 64;
-    if (exponent_ < 0) return -exponent_ > kDigits ? 0 : static_cast<u64>(coefficient_ / kPow10[-exponent_]);
-    if (digitCount(coefficient_) + exponent_ > kDigits) return 0;
-    const u128 value = coefficient_ * kPow10[exponent_];
+    u128 value = 0;
+    if (exponent_ < 0) {
+        value = -exponent_ > kDigits ? 0 : coefficient() / kPow10[-exponent_];
+    } else if (digitCount(coefficient()) + exponent_ <= kDigits) {
+        value = coefficient() * kPow10[exponent_];
+    }
     return value < kLimit ? static_cast<u64>(value) : 0;
 }
 
 std::string Decimal::stringValue() const {
     if (nan_) return "NaN";
-    if (coefficient_ == 0) return "0";
+    if (coefficient() == 0) return "0";
     // Longest forms: 38 digits and 127 zeros, or "0." with 127 zeros and 38 digits.
     std::array<char, 2 * kDigits + 2 * kMaxExponent> text;
     char* out = text.data();
     if (negative_) *out++ = '-';
     std::array<char, 40> digits;
     const char* const digitsBegin = digits.data();
-    const char* const digitsEnd = writeDigits(coefficient_, digits.data());
+    const char* const digitsEnd = writeDigits(coefficient(), digits.data());
     const long length = digitsEnd - digits.data();
     if (exponent_ >= 0) {
         out = std::copy(digitsBegin, digitsEnd, out);

@@ -105,9 +105,13 @@ private:
     int compareGeneral(const Decimal& other) const;
 
     constexpr Decimal(unsigned __int128 coefficient, std::int16_t exponent, bool negative, bool nan)
-        : coefficient_(coefficient), exponent_(exponent), negative_(negative), nan_(nan) {}
+        : coefficient_(coefficient), exponent_(exponent),
+          negative_(negative),
+          nan_(nan) {}
 
-    unsigned __int128 coefficient_ = 0;
+    // 8-byte alignment keeps a Decimal at 24 bytes instead of 32.
+    typedef unsigned __int128 Coefficient __attribute__((aligned(8)));
+    Coefficient coefficient_ = 0;
     std::int16_t exponent_ = 0;
     bool negative_ = false;
     bool nan_ = false;
@@ -117,8 +121,8 @@ private:
 // no call: operands with the same exponent, and products of 64-bit coefficients.
 inline Decimal Decimal::decimalNumberByAdding(const Decimal& other) const {
     if (exponent_ == other.exponent_ && !nan_ && !other.nan_) {
-        const unsigned __int128 a = coefficient_;
-        const unsigned __int128 b = other.coefficient_;
+        const unsigned __int128 a = coefficient();
+        const unsigned __int128 b = other.coefficient();
         if (negative_ == other.negative_) {
             if (a + b < kCoefficientLimit) return Decimal(a + b, exponent_, negative_, false);
         } else if (a != b) {
@@ -131,13 +135,13 @@ inline Decimal Decimal::decimalNumberByAdding(const Decimal& other) const {
 }
 
 inline Decimal Decimal::operator-() const {
-    return nan_ || coefficient_ == 0 ? *this : Decimal(coefficient_, exponent_, !negative_, false);
+    return nan_ || coefficient_ == 0 ? *this : Decimal(coefficient(), exponent_, !negative_, false);
 }
 
 inline Decimal Decimal::decimalNumberBySubtracting(const Decimal& other) const { return decimalNumberByAdding(-other); }
 
 inline Decimal Decimal::decimalNumberByMultiplyingBy(const Decimal& other) const {
-    if ((coefficient_ >> 64) == 0 && (other.coefficient_ >> 64) == 0 && !nan_ && !other.nan_) {
+    if (((coefficient_ | other.coefficient_) >> 64) == 0 && !nan_ && !other.nan_) {
         const unsigned __int128 product =
             static_cast<unsigned __int128>(static_cast<std::uint64_t>(coefficient_)) * static_cast<std::uint64_t>(other.coefficient_);
         const int exponent = exponent_ + other.exponent_;
@@ -154,8 +158,8 @@ inline int Decimal::compare(const Decimal& other) const {
         // Only a non-zero value carries the negative flag.
         if (negative_ != other.negative_) return negative_ ? -1 : 1;
         if (exponent_ == other.exponent_) {
-            if (coefficient_ == other.coefficient_) return 0;
-            return (coefficient_ < other.coefficient_) != negative_ ? -1 : 1;
+            if (coefficient() == other.coefficient()) return 0;
+            return (coefficient() < other.coefficient()) != negative_ ? -1 : 1;
         }
     }
     return compareGeneral(other);

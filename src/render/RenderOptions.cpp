@@ -11,7 +11,7 @@ namespace {
 
 enum class OptionKind { Text, StyleName, Fixed, Switch, Integer, Numeric, Direction, Dividers, BarString };
 
-struct OptionSpec {
+struct OptionDefinition {
     std::string_view key;
     std::string_view defaultValue;
     OptionKind kind;
@@ -24,85 +24,85 @@ constexpr std::string_view kEmptyBarString = "ProfileEmptyBarString";
 
 // The defaults, in their documented order; patching walks them in this order, so
 // "dividers" comes after the "diagram total weight" it is bounded by.
-constexpr std::array kOptionSpecs = {
-    OptionSpec{"header", "", OptionKind::Text},
-    OptionSpec{"header style", "default", OptionKind::StyleName},
-    OptionSpec{"time stamp", "no", OptionKind::Switch},
-    OptionSpec{"time stamp format", "%a, %b %e, %Y,   %H:%M %Ss", OptionKind::Fixed},
-    OptionSpec{"title", "no", OptionKind::Switch},
-    OptionSpec{"footer", "", OptionKind::Text},
-    OptionSpec{"footer style", "default", OptionKind::StyleName},
+constexpr std::array kOptionDefinitions = {
+    OptionDefinition{"header", "", OptionKind::Text},
+    OptionDefinition{"header style", "default", OptionKind::StyleName},
+    OptionDefinition{"time stamp", "no", OptionKind::Switch},
+    OptionDefinition{"time stamp format", "%a, %b %e, %Y,   %H:%M %Ss", OptionKind::Fixed},
+    OptionDefinition{"title", "no", OptionKind::Switch},
+    OptionDefinition{"footer", "", OptionKind::Text},
+    OptionDefinition{"footer style", "default", OptionKind::StyleName},
 
-    OptionSpec{"statistics", "no", OptionKind::Switch},
-    OptionSpec{"statistics heading", "no", OptionKind::Switch},
-    OptionSpec{"statistics precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"mode precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"include undefined in statistics", "no", OptionKind::Switch},
-    OptionSpec{"values", "yes", OptionKind::Switch},
-    OptionSpec{"range", "yes", OptionKind::Switch},
-    OptionSpec{"mode", "yes", OptionKind::Switch},
-    OptionSpec{"median", "yes", OptionKind::Switch},
-    OptionSpec{"mean", "yes", OptionKind::Switch},
-    OptionSpec{"variance", "no", OptionKind::Switch},
-    OptionSpec{"standard deviation", "yes", OptionKind::Switch},
-    OptionSpec{"mean deviation", "no", OptionKind::Switch},
+    OptionDefinition{"statistics", "no", OptionKind::Switch},
+    OptionDefinition{"statistics heading", "no", OptionKind::Switch},
+    OptionDefinition{"statistics precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"mode precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"include undefined in statistics", "no", OptionKind::Switch},
+    OptionDefinition{"values", "yes", OptionKind::Switch},
+    OptionDefinition{"range", "yes", OptionKind::Switch},
+    OptionDefinition{"mode", "yes", OptionKind::Switch},
+    OptionDefinition{"median", "yes", OptionKind::Switch},
+    OptionDefinition{"mean", "yes", OptionKind::Switch},
+    OptionDefinition{"variance", "no", OptionKind::Switch},
+    OptionDefinition{"standard deviation", "yes", OptionKind::Switch},
+    OptionDefinition{"mean deviation", "no", OptionKind::Switch},
 
-    OptionSpec{"diagram", "no", OptionKind::Switch},
-    OptionSpec{"diagram heading", "no", OptionKind::Switch},
-    OptionSpec{"diagram precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"diagram weight precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"diagram print zeros", "no", OptionKind::Switch},
-    OptionSpec{"diagram include undefined", "yes", OptionKind::Switch},
-    OptionSpec{"diagram total", "no", OptionKind::Switch},
-    OptionSpec{"diagram direction", "descending", OptionKind::Direction},
-    OptionSpec{"diagram running weight", "yes", OptionKind::Switch},
-    OptionSpec{"diagram total weight", "100", OptionKind::Numeric, "0.000001", "1000000"},
-    OptionSpec{"diagram max height", "75", OptionKind::Integer, "1", "1000"},
-    OptionSpec{"diagram height", "30", OptionKind::Integer, "1", "1000"},
-    OptionSpec{"diagram shrink to table height", "no", OptionKind::Switch},
-    OptionSpec{"dividers", "25,50,75", OptionKind::Dividers},
+    OptionDefinition{"diagram", "no", OptionKind::Switch},
+    OptionDefinition{"diagram heading", "no", OptionKind::Switch},
+    OptionDefinition{"diagram precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"diagram weight precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"diagram print zeros", "no", OptionKind::Switch},
+    OptionDefinition{"diagram include undefined", "yes", OptionKind::Switch},
+    OptionDefinition{"diagram total", "no", OptionKind::Switch},
+    OptionDefinition{"diagram direction", "descending", OptionKind::Direction},
+    OptionDefinition{"diagram running weight", "yes", OptionKind::Switch},
+    OptionDefinition{"diagram total weight", "100", OptionKind::Numeric, "0.000001", "1000000"},
+    OptionDefinition{"diagram max height", "75", OptionKind::Integer, "1", "1000"},
+    OptionDefinition{"diagram height", "30", OptionKind::Integer, "1", "1000"},
+    OptionDefinition{"diagram shrink to table height", "no", OptionKind::Switch},
+    OptionDefinition{"dividers", "25,50,75", OptionKind::Dividers},
 
-    OptionSpec{"table", "no", OptionKind::Switch},
-    OptionSpec{"table heading", "no", OptionKind::Switch},
-    OptionSpec{"table precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"table weight precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"table max height", "30", OptionKind::Integer, "1", "1000"},
-    OptionSpec{"max bar", "10", OptionKind::Integer, "0", "100"},
-    OptionSpec{"bar string", "|", OptionKind::BarString},
-    OptionSpec{"relative bar", "yes", OptionKind::Switch},
-    OptionSpec{"average bar", "yes", OptionKind::Switch},
-    OptionSpec{"table include undefined", "yes", OptionKind::Switch},
-    OptionSpec{"table total", "no", OptionKind::Switch},
-    OptionSpec{"table direction", "descending", OptionKind::Direction},
-    OptionSpec{"table running weight", "yes", OptionKind::Switch},
-    OptionSpec{"table total weight", "100", OptionKind::Numeric, "0.000001", "1000000"},
-    OptionSpec{"table set max weight", "no", OptionKind::Switch},
-    OptionSpec{"table max weight", "100", OptionKind::Numeric, "0.000001", "1000000"},
+    OptionDefinition{"table", "no", OptionKind::Switch},
+    OptionDefinition{"table heading", "no", OptionKind::Switch},
+    OptionDefinition{"table precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"table weight precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"table max height", "30", OptionKind::Integer, "1", "1000"},
+    OptionDefinition{"max bar", "10", OptionKind::Integer, "0", "100"},
+    OptionDefinition{"bar string", "|", OptionKind::BarString},
+    OptionDefinition{"relative bar", "yes", OptionKind::Switch},
+    OptionDefinition{"average bar", "yes", OptionKind::Switch},
+    OptionDefinition{"table include undefined", "yes", OptionKind::Switch},
+    OptionDefinition{"table total", "no", OptionKind::Switch},
+    OptionDefinition{"table direction", "descending", OptionKind::Direction},
+    OptionDefinition{"table running weight", "yes", OptionKind::Switch},
+    OptionDefinition{"table total weight", "100", OptionKind::Numeric, "0.000001", "1000000"},
+    OptionDefinition{"table set max weight", "no", OptionKind::Switch},
+    OptionDefinition{"table max weight", "100", OptionKind::Numeric, "0.000001", "1000000"},
 
-    OptionSpec{"legend", "no", OptionKind::Switch},
-    OptionSpec{"legend heading", "no", OptionKind::Switch},
-    OptionSpec{"reverse versus", "yes", OptionKind::Switch},
-    OptionSpec{"legend precision", "0", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"legend", "no", OptionKind::Switch},
+    OptionDefinition{"legend heading", "no", OptionKind::Switch},
+    OptionDefinition{"reverse versus", "yes", OptionKind::Switch},
+    OptionDefinition{"legend precision", "0", OptionKind::Integer, "-10", "10"},
 
-    OptionSpec{"roll", "no", OptionKind::Switch},
-    OptionSpec{"roll heading", "no", OptionKind::Switch},
-    OptionSpec{"roll precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"past rolls", "no", OptionKind::Switch},
-    OptionSpec{"past rolls heading", "no", OptionKind::Switch},
-    OptionSpec{"past rolls precision", "2", OptionKind::Integer, "-10", "10"},
-    OptionSpec{"past rolls number", "1", OptionKind::Integer, "0", "1000"},
-    OptionSpec{"past rolls continuation", "no", OptionKind::Switch},
-    OptionSpec{"past rolls unfinished", "no", OptionKind::Switch},
+    OptionDefinition{"roll", "no", OptionKind::Switch},
+    OptionDefinition{"roll heading", "no", OptionKind::Switch},
+    OptionDefinition{"roll precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"past rolls", "no", OptionKind::Switch},
+    OptionDefinition{"past rolls heading", "no", OptionKind::Switch},
+    OptionDefinition{"past rolls precision", "2", OptionKind::Integer, "-10", "10"},
+    OptionDefinition{"past rolls number", "1", OptionKind::Integer, "0", "1000"},
+    OptionDefinition{"past rolls continuation", "no", OptionKind::Switch},
+    OptionDefinition{"past rolls unfinished", "no", OptionKind::Switch},
 };
 
 // Not among the defaults: only a patched dictionary carries it.
-constexpr OptionSpec kLogSizeSpec{"log size", "100", OptionKind::Integer, "0", "100000"};
+constexpr OptionDefinition kLogSizeDefinition{"log size", "100", OptionKind::Integer, "0", "100000"};
 
-const OptionSpec* optionSpec(std::string_view key) {
-    if (key == kLogSizeSpec.key) return &kLogSizeSpec;
-    const auto found = std::find_if(kOptionSpecs.begin(), kOptionSpecs.end(),
-                                    [key](const OptionSpec& spec) { return spec.key == key; });
-    return found == kOptionSpecs.end() ? nullptr : &*found;
+const OptionDefinition* optionDefinition(std::string_view key) {
+    if (key == kLogSizeDefinition.key) return &kLogSizeDefinition;
+    const auto found = std::find_if(kOptionDefinitions.begin(), kOptionDefinitions.end(),
+                                    [key](const OptionDefinition& definition) { return definition.key == key; });
+    return found == kOptionDefinitions.end() ? nullptr : &*found;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
@@ -113,9 +113,12 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 Decimal parsed(std::string_view text) { return Decimal::decimalNumberWithString(text); }
 
+// The dividers as ascending distinct decimals strictly inside (0, total weight).
 std::string cleanDividers(std::string text, const std::string& totalWeight) {
+    // 1-2. No spaces; the upper bound just below the total weight.
     std::erase(text, ' ');
     const std::string upper = (parsed(totalWeight) - parsed(kSmallestDivider)).stringValue();
+    // 3. Each piece, an empty one too, clamped into range; a piece that is no number is dropped.
     std::vector<Decimal> dividers;
     std::size_t start = 0;
     while (true) {
@@ -127,6 +130,7 @@ std::string cleanDividers(std::string text, const std::string& totalWeight) {
         if (comma == std::string::npos) break;
         start = comma + 1;
     }
+    // 4-5. Ascending, each value once, joined by commas.
     std::sort(dividers.begin(), dividers.end());
     dividers.erase(std::unique(dividers.begin(), dividers.end()), dividers.end());
     std::string joined;
@@ -138,15 +142,15 @@ std::string cleanDividers(std::string text, const std::string& totalWeight) {
 }
 
 // The checked form of one given value, for the kinds whose check needs nothing but
-// the value and the spec.
-std::string checkedValue(const OptionSpec& spec, const std::string& value) {
-    const std::string defaultValue(spec.defaultValue);
-    switch (spec.kind) {
+// the value and the definition.
+std::string checkedValue(const OptionDefinition& definition, const std::string& value) {
+    const std::string defaultValue(definition.defaultValue);
+    switch (definition.kind) {
         case OptionKind::Switch: return Profile::fixBoolOption(value, defaultValue);
         case OptionKind::Integer:
-            return Profile::fixIntegerOption(value, std::string(spec.low), std::string(spec.high), defaultValue);
+            return Profile::fixIntegerOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
         case OptionKind::Numeric:
-            return Profile::fixNumericOption(value, std::string(spec.low), std::string(spec.high), defaultValue);
+            return Profile::fixNumericOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
         case OptionKind::Direction:
             return Profile::fixStringOption(value, {"ascending", "descending"}, defaultValue);
         case OptionKind::Fixed: return defaultValue;
@@ -159,16 +163,16 @@ std::string checkedValue(const OptionSpec& spec, const std::string& value) {
 }
 
 // The value as given when the key is there, else the default.
-std::string givenOrDefault(const RenderOptions& options, const OptionSpec& spec) {
-    const auto found = options.find(std::string(spec.key));
-    return found == options.end() ? std::string(spec.defaultValue) : found->second;
+std::string givenOrDefault(const RenderOptions& options, const OptionDefinition& definition) {
+    const auto found = options.find(std::string(definition.key));
+    return found == options.end() ? std::string(definition.defaultValue) : found->second;
 }
 
 }  // namespace
 
 RenderOptions Profile::defaultOptions() {
     RenderOptions defaults;
-    for (const OptionSpec& spec : kOptionSpecs) defaults.emplace(spec.key, spec.defaultValue);
+    for (const OptionDefinition& definition : kOptionDefinitions) defaults.emplace(definition.key, definition.defaultValue);
     return defaults;
 }
 
@@ -220,19 +224,19 @@ RenderOptions Profile::patchOptions(const std::optional<RenderOptions>& options)
     if (!options) return defaultOptions();
     // Steps 1-2: an absent option reads exactly like an empty one.
     RenderOptions given = *options;
-    for (const OptionSpec& spec : kOptionSpecs) given.try_emplace(std::string(spec.key));
+    for (const OptionDefinition& definition : kOptionDefinitions) given.try_emplace(std::string(definition.key));
     RenderOptions result = defaultOptions();
 
-    const auto logSize = options->find(std::string(kLogSizeSpec.key));
-    result.emplace(kLogSizeSpec.key,
+    const auto logSize = options->find(std::string(kLogSizeDefinition.key));
+    result.emplace(kLogSizeDefinition.key,
                    fixIntegerOption(logSize == options->end() ? std::nullopt : std::optional(logSize->second),
-                                    std::string(kLogSizeSpec.low), std::string(kLogSizeSpec.high),
-                                    std::string(kLogSizeSpec.defaultValue)));
+                                    std::string(kLogSizeDefinition.low), std::string(kLogSizeDefinition.high),
+                                    std::string(kLogSizeDefinition.defaultValue)));
 
-    for (const OptionSpec& spec : kOptionSpecs) {
-        const std::string& value = given.at(std::string(spec.key));
-        std::string& patched = result.at(std::string(spec.key));
-        switch (spec.kind) {
+    for (const OptionDefinition& definition : kOptionDefinitions) {
+        const std::string& value = given.at(std::string(definition.key));
+        std::string& patched = result.at(std::string(definition.key));
+        switch (definition.kind) {
             case OptionKind::StyleName:
                 if (styles().count(value) != 0) patched = value;
                 break;
@@ -240,7 +244,7 @@ RenderOptions Profile::patchOptions(const std::optional<RenderOptions>& options)
             case OptionKind::BarString:
                 if (!value.empty()) patched = value == kEmptyBarString ? std::string() : value;
                 break;
-            default: patched = checkedValue(spec, value);
+            default: patched = checkedValue(definition, value);
         }
     }
     return result;
@@ -258,12 +262,12 @@ int integerOption(const RenderOptions& options, std::string_view key) {
 Decimal decimalOption(const RenderOptions& options, std::string_view key) { return parsed(textOption(options, key)); }
 
 std::string textOption(const RenderOptions& options, std::string_view key) {
-    const OptionSpec* spec = optionSpec(key);
-    if (spec == nullptr) {
+    const OptionDefinition* definition = optionDefinition(key);
+    if (definition == nullptr) {
         const auto found = options.find(std::string(key));
         return found == options.end() ? std::string() : found->second;
     }
-    return checkedValue(*spec, givenOrDefault(options, *spec));
+    return checkedValue(*definition, givenOrDefault(options, *definition));
 }
 
 std::vector<Decimal> dividersOption(const RenderOptions& options) {

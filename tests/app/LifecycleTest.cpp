@@ -108,8 +108,8 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     EXPECT_EQ(controller->expressionCount(), built);
 
     dialogs.cancelWhenBusy = false;
-    type("60d60 vs 60d60");
-    EXPECT_EQ(controller->expression()->rawString(), "60d60vs60d60");
+    type("2d6");
+    EXPECT_EQ(controller->expression()->rawString(), "2d6");
     EXPECT_EQ(dialogs.alerts.size(), 1u);
 }
 

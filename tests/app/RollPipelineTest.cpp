@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace kestro {
 namespace {
 
@@ -168,6 +170,36 @@ TEST_F(RollPipeline, AComparisonBesideAPlainComparisonEmptiesTheRightHandSides) 
     EXPECT_TRUE(window().diagramCompareField2->string().empty());
     EXPECT_FALSE(window().tableCompareField1->string().empty());
     EXPECT_EQ(window().compareStatisticsField->string(), compareStatistics);
+}
+
+// The longest run of bar characters on any line.
+std::size_t longestBar(const std::string& text) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const char c : text) {
+        run = c == '|' ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST_F(RollPipeline, SideBySideTablesShareTheLargerLongestBar) {
+    window().mirror->setState(1);
+    controller->mirrorSelect();
+    type("1d4");
+    type("1d6");
+    choose(*window().comparePop, "1d4 ");
+    // 1d4's 25% rows set the scale, so 1d6's 16.67% rows draw shorter than alone.
+    const std::size_t alone = longestBar(window().tableField->string());
+    EXPECT_EQ(longestBar(window().tableCompareField2->string()), alone);
+    EXPECT_LT(longestBar(window().tableCompareField1->string()), alone);
+    EXPECT_LT(longestBar(views().tablesAView->string()), alone);
+
+    // Without shared bars each table is scaled on its own.
+    controller->settingsPanel().displaySameBar->setState(0);
+    controller->settingsSave();
+    type("1d6");
+    EXPECT_EQ(longestBar(window().tableCompareField1->string()), alone);
 }
 
 TEST_F(RollPipeline, HeightFollowsTheTableField) {

@@ -39,6 +39,23 @@ TEST(ExpressionDispatch, ChoosesTheMostSpecificAcceptingClass) {
     }
 }
 
+TEST(ExpressionDispatch, WalksTheClassTreeInOrder) {
+    const struct {
+        std::string text, className;
+    } cases[] = {
+        {"3d6", "XdyExpression"},          {"ln(2)", "FunctionExpression"}, {"ln(2)+1", "CompoundExpression"},
+        {"x~1d6;x", "HardCompoundExpression"}, {".5", "ConstantExpression"}, {"D6", "Expression"},
+    };
+    for (const auto& row : cases) {
+        EXPECT_EQ(std::string(Expression::finalClassForString(row.text).name), row.className) << row.text;
+    }
+    std::vector<std::string> top;
+    for (const ExpressionClass* c : Expression::getDescendants(Expression::expressionClass())) top.push_back(c->name);
+    EXPECT_EQ(top, (std::vector<std::string>{"DiceExpression", "FunctionExpression", "CompoundExpression", "ConstantExpression"}));
+    EXPECT_TRUE(Expression::getDescendants(DiceExpression::expressionClass()).size() == 5);
+    EXPECT_TRUE(Expression::getDescendants(XdyExpression::expressionClass()).empty());
+}
+
 TEST(ExpressionDispatch, UnacceptedTextGivesAnEmptyProfile) {
     const ExpressionPtr e = Expression::expressionWithString("xyz");
     EXPECT_EQ(e->typeString(), "untyped");

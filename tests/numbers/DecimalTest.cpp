@@ -16,6 +16,7 @@ Decimal D(const char* text) { return Decimal::decimalNumberWithString(text); }
 const Decimal kNaN = Decimal::notANumber();
 
 static_assert(std::is_trivially_copyable_v<Decimal>, "profiles copy Decimals by the million");
+static_assert(sizeof(Decimal) <= 24, "profiles hold Decimals by the million");
 
 TEST(DecimalTest, NotANumberIsItselfAndBelowEveryNumber) {
     struct Case {
@@ -241,6 +242,8 @@ TEST(DecimalTest, UnsignedIntegerValue) {
         {D("18446744073709551615"), 18446744073709551615ULL},
         {D("18446744073709551616"), 0},
         {D("1E100"), 0},
+        {D("1000000000000000000000000000000.0"), 0},
+        {D("18446744073709551615.0"), 18446744073709551615ULL},
         {D("-3"), 0},
         {kNaN, 0},
     };

@@ -122,6 +122,13 @@ TEST(Diagram, OtherTotalWeightsAndPrecisions) {
     EXPECT_EQ(text, ".     0.3\n2     0.3\n.     0.3\n");
 }
 
+TEST(Diagram, AnUnpatchedDictionaryReadsAsPatched) {
+    const Profile profile = twoDice();
+    const RenderOptions raw{{"diagram max height", "1e9"}, {"diagram height", "1e9"}, {"dividers", "50"},
+                            {"diagram precision", "x"}};
+    EXPECT_EQ(profile.diagramWithOptions(raw), profile.diagramWithOptions(profile.patchOptions(raw)));
+}
+
 TEST(Diagram, ProfileWithoutDefinedOutcomeOrOptions) {
     const Profile undefined = profileOf({{"NaN", "1"}});
     EXPECT_EQ(undefined.diagramWithOptions(RenderOptions{}).plainText(), "undefined\n");

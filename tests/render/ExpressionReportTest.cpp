@@ -34,6 +34,19 @@ TEST(ExpressionReport, UndefinedOutcomeInEverySection) {
               "undefined" + std::string(15, ' ') + "50%     100%\n\n");
 }
 
+TEST(ExpressionReport, SixteenValuesGroupedIntoSixRows) {
+    ExpressionDictionary expressions;
+    RenderOptions options = sections({"table"});
+    options["table max height"] = "7";
+    EXPECT_EQ(Expression::expressionWithString("3d6", expressions)->profileStringWithOptions(options),
+              "|16..18     1.54% (3)     4.63%\n"
+              "||||||13..15     7.1% (3)     25.93%\n"
+              "||||||||||11..12     12.04% (2)     50%\n"
+              "||||||||||9..10     12.04% (2)     74.07%\n"
+              "||||||6..8     7.1% (3)     95.37%\n"
+              "|3..5     1.54% (3)     100%\n\n");
+}
+
 TEST(ExpressionReport, ComparisonsWithTheirLegends) {
     ExpressionDictionary expressions;
     const RenderOptions options = sections({"title", "table", "legend"});

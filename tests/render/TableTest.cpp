@@ -145,6 +145,13 @@ TEST(Table, MaxBarEvaluationIsTheHeaviestRow) {
     }
 }
 
+TEST(Table, AnUnpatchedDictionaryReadsAsPatched) {
+    const Profile profile = twoDice();
+    const RenderOptions raw{{"table max height", "abc"}, {"max bar", "1e9"}, {"table total weight", "-5"},
+                            {"table direction", "UP"}, {"relative bar", "maybe"}};
+    EXPECT_EQ(profile.tableWithOptions(raw), profile.tableWithOptions(profile.patchOptions(raw)));
+}
+
 TEST(Table, BarsStayBoundedAgainstATinyFixedReference) {
     const std::string text = table(die(2), {{"table set max weight", "yes"}, {"table max weight", "0.000001"},
                                             {"max bar", "100"}, {"table running weight", "no"}});
