@@ -122,7 +122,7 @@ std::string cliHelpText() {
            "       kestro-cli [options] -\n"
            "\n"
            "Computes the exact distribution (profile) of dice expressions such as 3d6+2,\n"
-           "drop(4d6,1,1,0), x~1d6;x+x or 3d6 vs 2d8. With -, reads expressions from standard\n"
+           "drop(1d6,4,1,0), x~1d6;x+x or 3d6 vs 2d8. With -, reads expressions from standard\n"
            "input, one a line (blank lines are skipped); all expressions of one run share one\n"
            "memory of expressions, so repeated parts are computed once.\n"
            "\n"

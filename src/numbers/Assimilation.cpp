@@ -48,6 +48,12 @@ void Profile::assimilateProfileWithoutNormalizing(const Profile& other, Combinin
     EvaluationBudget::checkOutcomes(pairs);
     EvaluationBudget::chargeWork(pairs);
 
+    // 2 and 3 at once when the pairs give integers, as sums of dice do.
+    if (sumIntegerProducts(left, right, function)) {
+        scaledWeight_ = Decimal::one();
+        return;
+    }
+
     // 2. All pairs, left outcome major. Dice have equal weights on every face, so a
     // product is reused while the right weight repeats (the same value either way).
     std::vector<char> repeatsWeight(right.size(), 0);

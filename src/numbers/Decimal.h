@@ -105,9 +105,7 @@ private:
     int compareGeneral(const Decimal& other) const;
 
     constexpr Decimal(unsigned __int128 coefficient, std::int16_t exponent, bool negative, bool nan)
-        : coefficient_(coefficient), exponent_(exponent),
-          negative_(negative),
-          nan_(nan) {}
+        : coefficient_(coefficient), exponent_(exponent), negative_(negative), nan_(nan) {}
 
     // 8-byte alignment keeps a Decimal at 24 bytes instead of 32.
     typedef unsigned __int128 Coefficient __attribute__((aligned(8)));

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <utility>
 
 namespace kestro {
@@ -25,9 +26,16 @@ constexpr int kMaxError = 20;
     return aNegative ? -magnitude : magnitude;
 }
 
-[[gnu::always_inline]] inline int compareQuantities(const Evaluation& a, const Evaluation& b) { return compareQuantities(a.quantity(), b.quantity()); }
+[[gnu::always_inline]] inline int compareQuantities(const Evaluation& a, const Evaluation& b) {
+    return compareQuantities(a.quantity(), b.quantity());
+}
 
 bool quantityLess(const Evaluation& a, const Evaluation& b) { return compareQuantities(a, b) < 0; }
+
+bool hasPositiveWeight(const Evaluation& evaluation) {
+    const Decimal& weight = evaluation.weight();
+    return !weight.isNaN() && !weight.isZero() && !weight.isNegative();
+}
 
 }  // namespace
 
@@ -190,11 +198,6 @@ Decimal Profile::evaluate() { return evaluation().quantity(); }
 
 void Profile::setEvaluationHistory(const std::vector<Evaluation>& history) { evaluationHistory_ = history; }
 
-bool Profile::hasPositiveWeight(const Evaluation& evaluation) {
-    const Decimal& weight = evaluation.weight();
-    return !weight.isNaN() && !weight.isZero() && !weight.isNegative();
-}
-
 namespace {
 
 // Takes a sorted list from its largest quantity down: a run of same outcomes keeps the
@@ -287,37 +290,108 @@ std::int64_t smallIntegerKey(const Decimal& q) {
     return q.isNegative() ? -magnitude : magnitude;
 }
 
-// Visits a list of integer (and undefined) quantities from the largest down, ties by
-// position backwards: a stable counting sort read backwards, with no comparisons at all.
-// Declines (false) for other quantities or a range much wider than the list.
-template <typename Visit>
-bool visitIntegersDescending(const std::vector<Evaluation>& products, Visit visit) {
+// The span of a list of integer (and undefined) quantities, when it has one not much
+// wider than the list: then a bucket per value replaces comparing.
+struct IntegerRange {
+    std::int64_t lowest;
+    std::uint64_t width;
+
+    // Bucket 0 holds the undefined outcomes, which order first.
+    std::size_t bucketOf(const Decimal& q) const {
+        return q.isNaN() ? 0 : 1 + static_cast<std::size_t>(smallIntegerKey(q) - lowest);
+    }
+};
+
+std::optional<IntegerRange> integerRangeOf(const std::vector<Evaluation>& products) {
     constexpr std::uint64_t kSlack = 1024;
-    if (products.size() >= std::numeric_limits<std::uint32_t>::max()) return false;
+    if (products.size() >= std::numeric_limits<std::uint32_t>::max()) return std::nullopt;
     std::int64_t lowest = std::numeric_limits<std::int64_t>::max();
     std::int64_t highest = std::numeric_limits<std::int64_t>::min();
     for (const Evaluation& e : products) {
         const Decimal& q = e.quantity();
         if (q.isNaN()) continue;
-        if (!hasSmallIntegerKey(q)) return false;
+        if (!hasSmallIntegerKey(q)) return std::nullopt;
         lowest = std::min(lowest, smallIntegerKey(q));
         highest = std::max(highest, smallIntegerKey(q));
     }
     const std::uint64_t width = lowest > highest ? 0 : static_cast<std::uint64_t>(highest - lowest) + 1;
-    if (width > 2 * products.size() + kSlack) return false;
+    if (width > 2 * products.size() + kSlack) return std::nullopt;
+    return IntegerRange{lowest, width};
+}
 
-    // Bucket 0 holds the undefined outcomes, which order first.
-    const auto bucket = [lowest](const Decimal& q) -> std::size_t {
-        return q.isNaN() ? 0 : 1 + static_cast<std::size_t>(smallIntegerKey(q) - lowest);
-    };
-    std::vector<std::uint32_t> next(width + 2, 0);
-    for (const Evaluation& e : products) ++next[bucket(e.quantity()) + 1];
+// Sums of outcomes by integer value, filled from the back of a product list so that each
+// value sums from its last member. It declines quantities that are neither undefined nor
+// small integers, and a span of values wider than `maxWidth`.
+class IntegerSums {
+public:
+    explicit IntegerSums(std::uint64_t maxWidth) : maxWidth_(maxWidth) {}
+
+    bool add(const Decimal& quantity, const Decimal& weight) {
+        if (weight.isNaN() || weight.isZero() || weight.isNegative()) return true;  // vanishes
+        if (quantity.isNaN()) {
+            accumulate(undefined_, quantity, weight);
+            return true;
+        }
+        if (!hasSmallIntegerKey(quantity) || !reach(smallIntegerKey(quantity))) return false;
+        accumulate(sums_[static_cast<std::size_t>(smallIntegerKey(quantity) - lowest_)], quantity, weight);
+        return true;
+    }
+
+    // The condensed outcomes, undefined first.
+    std::vector<Evaluation> outcomes() const {
+        std::vector<Evaluation> result;
+        if (!undefined_.weight().isZero()) result.push_back(undefined_);
+        for (const Evaluation& e : sums_) {
+            if (!e.weight().isZero()) result.push_back(e);
+        }
+        return result;
+    }
+
+private:
+    // An empty sum has weight 0; a sum of positive weights never has.
+    static void accumulate(Evaluation& sum, const Decimal& quantity, const Decimal& weight) {
+        sum = sum.weight().isZero() ? Evaluation(quantity, weight) : Evaluation(sum.quantity(), weight + sum.weight());
+    }
+
+    // Widens the buckets to hold `key`, at least doubling them.
+    bool reach(std::int64_t key) {
+        if (sums_.empty()) {
+            lowest_ = key;
+            sums_.resize(1);
+            return true;
+        }
+        const std::int64_t highest = lowest_ + static_cast<std::int64_t>(sums_.size()) - 1;
+        if (key >= lowest_ && key <= highest) return true;
+        const std::int64_t low = std::min(key, lowest_);
+        const std::int64_t high = std::max(key, highest);
+        const std::uint64_t needed = static_cast<std::uint64_t>(high - low) + 1;
+        if (needed > maxWidth_) return false;
+        const std::uint64_t width = std::min<std::uint64_t>(maxWidth_, std::max<std::uint64_t>(needed, 2 * sums_.size()));
+        const std::int64_t newLowest = key < lowest_ ? high - static_cast<std::int64_t>(width) + 1 : low;
+        std::vector<Evaluation> grown(width);
+        std::move(sums_.begin(), sums_.end(), grown.begin() + (lowest_ - newLowest));
+        sums_ = std::move(grown);
+        lowest_ = newLowest;
+        return true;
+    }
+
+    std::uint64_t maxWidth_;
+    Evaluation undefined_{Decimal::notANumber(), Decimal::zero()};
+    std::vector<Evaluation> sums_;
+    std::int64_t lowest_ = 0;
+};
+
+// Visits the list from its largest quantity down, ties by position backwards: a stable
+// counting sort read backwards.
+template <typename Visit>
+void visitIntegersDescending(const std::vector<Evaluation>& products, const IntegerRange& range, Visit visit) {
+    std::vector<std::uint32_t> next(range.width + 2, 0);
+    for (const Evaluation& e : products) ++next[range.bucketOf(e.quantity()) + 1];
     std::partial_sum(next.begin(), next.end(), next.begin());
     std::vector<std::uint32_t> order(products.size());
     for (std::size_t i = 0; i < products.size(); ++i)
-        order[next[bucket(products[i].quantity())]++] = static_cast<std::uint32_t>(i);
+        order[next[range.bucketOf(products[i].quantity())]++] = static_cast<std::uint32_t>(i);
     for (std::size_t k = order.size(); k-- > 0;) visit(products[order[k]]);
-    return true;
 }
 
 // Visits the product list from its largest outcome down through a max-heap of run tails,
@@ -415,6 +489,7 @@ void Profile::mergeSameOutcomes() {
 // lists), but when the product consists of sorted runs it merges them instead of sorting,
 // and sums same outcomes as they come, so no list of all pairs is sorted or copied.
 void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount) {
+    const std::optional<IntegerRange> range = integerRangeOf(products);
     std::vector<Evaluation> condensed;
     condensed.reserve(leftCount + rightCount);  // exact for sums of integer outcomes
     SameOutcomeRun run(error_, [&](const Evaluation& e) { condensed.push_back(e); });
@@ -423,17 +498,43 @@ void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t le
         if (hasPositiveWeight(e)) run.feed(e);
     };
     RunLayout layout{};
-    if (!visitIntegersDescending(products, feed)) {
-        if (!findSortedRuns(products, leftCount, rightCount, layout)) {
-            evaluations_ = std::move(products);
-            condense();
-            return;
-        }
+    if (range) {
+        visitIntegersDescending(products, *range, feed);
+    } else if (findSortedRuns(products, leftCount, rightCount, layout)) {
         DescendingRunMerge(products, layout).visit(feed);
+    } else {
+        evaluations_ = std::move(products);
+        condense();
+        return;
     }
     run.finish();
     std::reverse(condensed.begin(), condensed.end());
     evaluations_ = std::move(condensed);
+}
+
+// The function product condensed without collecting its pairs, when every pair gives an
+// integer or undefined quantity and the error keeps distinct integers apart. Visiting
+// the pairs from the last sums each value from the back, as condensing the list would.
+// Declines (false, nothing changed) otherwise.
+bool Profile::sumIntegerProducts(const std::vector<Evaluation>& left, const std::vector<Evaluation>& right,
+                                 CombiningFunction function) {
+    constexpr std::uint64_t kSlack = 1024;
+    if (error_ < 0) return false;
+    IntegerSums sums(2 * static_cast<std::uint64_t>(left.size()) * right.size() + kSlack);
+    // Dice have equal weights on every face: a product is reused while the right weight repeats.
+    std::vector<char> repeatsNext(right.size(), 0);
+    for (std::size_t j = 0; j + 1 < right.size(); ++j)
+        repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
+    for (std::size_t i = left.size(); i-- > 0;) {
+        const Evaluation& a = left[i];
+        Decimal weight;
+        for (std::size_t j = right.size(); j-- > 0;) {
+            if (!repeatsNext[j]) weight = a.weight() * right[j].weight();
+            if (!sums.add(function(a.quantity(), right[j].quantity()), weight)) return false;
+        }
+    }
+    evaluations_ = sums.outcomes();
+    return true;
 }
 
 // A condensed product can be far shorter than the pairs it came from; the slack keeps

@@ -184,7 +184,8 @@ private:
     // condense() for a product of two condensed lists, exploiting its sorted runs.
     void condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount);
     void mergeSameOutcomes();
-    static bool hasPositiveWeight(const Evaluation& evaluation);
+    bool sumIntegerProducts(const std::vector<Evaluation>& left, const std::vector<Evaluation>& right,
+                            CombiningFunction function);
     void releaseSpareCapacity();
 
     std::vector<Evaluation> evaluations_;

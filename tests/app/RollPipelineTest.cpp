@@ -223,6 +223,11 @@ TEST_F(RollPipeline, ResizingRedoesTheProfileDisplaysOnlyWhenShowing) {
     EXPECT_FALSE(window().statisticsField->string().empty());
     EXPECT_FALSE(window().tableCompareField1->string().empty());
     EXPECT_TRUE(window().versusField->string().empty());
+
+    // The window's own resizing comes the same way.
+    window().statisticsField->clearView();
+    window().resize(window().width() + 40, window().height() + 40);
+    EXPECT_FALSE(window().statisticsField->string().empty());
 }
 
 TEST_F(RollPipeline, ExpressionPanelRollsAndCancels) {

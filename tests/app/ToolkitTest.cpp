@@ -1,10 +1,16 @@
 #include "app/toolkit/CheckBox.h"
 #include "app/toolkit/PopUpMenu.h"
+#include "app/toolkit/QtDialogs.h"
 #include "app/toolkit/StyledTextDocument.h"
 #include "app/toolkit/TextPrinter.h"
 #include "app/toolkit/TextView.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTextBlock>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -114,6 +120,33 @@ TEST_F(TextPrinterTest, InsertsAtItsIndexAndAdvances) {
     EXPECT_EQ(printer.printIndex(), 6);
     printer.printLineWithString("next");
     EXPECT_EQ(view.string(), "first\nnext\ntop\naXY-bc");
+}
+
+}  // namespace
+}  // namespace kestro
+
+namespace kestro {
+namespace {
+
+// The real busy indicator, driven as a user would: it closes by itself once the work
+// is done, and its Cancel button raises the flag the work watches.
+TEST(QtDialogsBusy, ClosesWhenTheWorkEndsAndCancelRaisesTheFlag) {
+    QtDialogs dialogs;
+    std::atomic<bool> cancelled{false};
+    QElapsedTimer clock;
+    clock.start();
+    dialogs.waitWhileBusy("Calculating...", [&clock] { return clock.elapsed() > 150; }, cancelled);
+    EXPECT_GT(clock.elapsed(), 150);
+    EXPECT_FALSE(cancelled);
+
+    QTimer::singleShot(100, [] {
+        if (auto* progress = qobject_cast<QProgressDialog*>(QApplication::activeModalWidget())) {
+            progress->findChild<QPushButton*>()->click();
+        }
+    });
+    clock.restart();  // a missing button must not hang the test
+    dialogs.waitWhileBusy("Calculating...", [&] { return cancelled.load() || clock.elapsed() > 5000; }, cancelled);
+    EXPECT_TRUE(cancelled);
 }
 
 }  // namespace

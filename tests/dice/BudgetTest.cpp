@@ -86,6 +86,10 @@ TEST(DiceBudgetTest, HugeCountsThatNeedNoWorkStillComplete) {
     EvaluationBudget budget;
     ProfileArguments keepsNothing{die(6), constant(1e30), constant(1e30), constant(0)};
     EXPECT_TRUE(sameOutcomes(FQKSDropF(keepsNothing), {{0, 1}}));
+    // Every one of 10^12 rolls defined: 0.75^(10^12), far below the smallest decimal.
+    ProfileArguments sometimesUndefined{profileOf({{kUndefined, 1}, {1, 3}}), constant(1e12), constant(1e12),
+                                        constant(0)};
+    EXPECT_TRUE(sameOutcomes(FQKSDropF(sometimesUndefined), {{kUndefined, 1}}));
     ProfileArguments dropsTooMany{die(6), constant(5), constant(1e30), constant(0)};
     EXPECT_TRUE(sameOutcomes(FQKSDropF(dropsTooMany), {{kUndefined, 1}}));
 }
