@@ -109,8 +109,14 @@ Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const
 Profile CompoundExpression::diceProduct(const Profile& left, const Profile& right, char letter,
                                         ExpressionDictionary* expressions) const {
     const std::vector<Evaluation> rights = right.evaluations();
+    const std::vector<Evaluation> lefts = left.evaluations();
+    // The largest pair names the costliest dice, so it is built first: a hopeless
+    // «(1d1000)d(1d1000)» is refused at once instead of after all the smaller pairs.
+    if (!lefts.empty() && !rights.empty() && lefts.back().isDefined() && rights.back().isDefined())
+        expressionWithStringAndExpressions(
+            CompoundExpressionDiceText(lefts.back().quantity(), rights.back().quantity(), letter), expressions);
     std::vector<Evaluation> collected;
-    for (const Evaluation& a : left.evaluations()) {
+    for (const Evaluation& a : lefts) {
         for (const Evaluation& b : rights) {
             const Decimal weight = a.weight() * b.weight();
             if (!a.isDefined() || !b.isDefined()) {

@@ -73,7 +73,11 @@ std::vector<DiagramBlock> walkDividers(const Profile& profile, const DiagramLayo
         const Evaluation& crossing = values[next - 1];
         blocks.push_back({true, crossing.quantity(), crossing.weight(), running});
     }
-    const Decimal tail = layout.shown.total - running;
+    // The tail is the weight of the values left below the last crossing value, summed
+    // rather than taken as T - c: scaled weights can fall a hair short of T, and that
+    // rounding residue is no outcome to draw.
+    Decimal tail;
+    for (std::size_t i = next; i < values.size(); ++i) tail = tail + values[i].weight();
     if (tail > Decimal::zero() || printZeros)
         blocks.push_back({false, Decimal::notANumber(), tail, layout.shown.total});
     return blocks;

@@ -77,6 +77,14 @@ TEST(Diagram, PrintZerosDrawsEmptyGaps) {
     EXPECT_EQ(diagram(die(6), {}).plainText().find("     0%"), std::string::npos);
 }
 
+TEST(Diagram, RoundingShortOfTheTotalDrawsNoEmptyTail) {
+    // Three weights of a third scale to 33.33...3 each, a hair short of 100 together.
+    const Profile thirds = profileOf({{"1", "1"}, {"2", "1"}, {"3", "1"}});
+    const std::string text = diagram(thirds, {}).plainText();
+    EXPECT_EQ(text.find("     0%"), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.rfind("\n1     ") + 1, 26), "1     33.33%     100%\n1\n1\n") << text;
+}
+
 TEST(Diagram, UndefinedOutcomeLineAndTotals) {
     const Profile profile = profileOf({{"NaN", "1"}, {"1", "1"}, {"2", "1"}});
     const RenderOptions options{{"dividers", ""}, {"diagram height", "1"}};
