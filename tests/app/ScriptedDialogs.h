@@ -20,11 +20,16 @@ public:
     std::deque<int> alertAnswers;
     std::vector<QDialog*> modalPanels;
     std::function<void(QDialog&)> whileModal;
+    // Runs before an alert is answered, as a user ticking its options would.
+    std::function<void(const Alert&)> whileAlert;
     bool cancelWhenBusy = false;
     int busyWaits = 0;
 
     int runAlert(const Alert& alert) override {
         alerts.push_back(alert);
+        if (whileAlert) {
+            whileAlert(alert);
+        }
         if (alertAnswers.empty()) {
             return 0;
         }
