@@ -303,8 +303,8 @@ void CompoundExpression::splitOperands(const std::string& text, const std::strin
         if (found == start && found != 0 && (text[found] == '+' || text[found] == '-')) found = nextOperator(found + 1);
         std::string operand;
         if (found == std::string::npos) {
-            operand = restoreFunctions(text.substr(start));
-            if (!foundOperator && operand == rawString_) operand = kUndefinedText;
+            // Compared before the calls are restored: «a=2;ln(a)» is the call ln((2)), not itself.
+            operand = !foundOperator && text == rawString_ ? std::string(kUndefinedText) : restoreFunctions(text.substr(start));
             start = text.size() + 1;
         } else {
             operand = restoreFunctions(text.substr(start, found - start));
