@@ -1,7 +1,11 @@
 // Any text through the expression language, with one dictionary shared across inputs
-// so that later inputs meet the operands earlier ones left behind.
+// so that later inputs meet the operands earlier ones left behind, then the full report
+// of its profile with every section switched on and the other options from the input.
+#include "FuzzInput.h"
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/Profile.h"
+#include "render/StyledText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,13 +15,30 @@ using namespace kestro;
 
 namespace {
 
-// Small limits keep each input fast; hitting them is an expected, clean outcome.
+// Small limits keep each input well under the timeout even with sanitizers on a busy
+// machine; hitting them is an expected, clean outcome.
 EvaluationLimits fuzzLimits() {
     EvaluationLimits limits;
-    limits.maxOutcomes = 200'000;
-    limits.maxWork = 20'000'000;
+    limits.maxOutcomes = 50'000;
+    limits.maxWork = 2'000'000;
     limits.maxDictionaryBytes = std::size_t(256) << 20;
     return limits;
+}
+
+const char* const kSections[] = {
+    "time stamp",     "title",          "statistics",    "statistics heading", "table",
+    "table heading",  "diagram",        "diagram heading", "legend",           "legend heading",
+    "roll",           "roll heading",   "past rolls",    "past rolls heading", "variance",
+    "mean deviation", "diagram total",  "table total",
+};
+
+RenderOptions reportOptions(const std::vector<std::string>& lines) {
+    RenderOptions options = fuzz::optionsFromLines(lines, 1);
+    for (const char* section : kSections) options[section] = "yes";
+    // Header and footer are sections only when they have text.
+    if (options["header"].empty()) options["header"] = "Fuzz";
+    if (options["footer"].empty()) options["footer"] = "end";
+    return options;
 }
 
 }  // namespace
@@ -27,13 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static unsigned inputs = 0;
     if (++inputs % 5000 == 0) expressions.clear();
 
-    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::vector<std::string> lines = fuzz::splitLines(fuzz::asText(data, size));
     EvaluationBudget budget(fuzzLimits());
     try {
-        const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
-        const Profile profile = expression->profile();
+        const ExpressionPtr expression = Expression::expressionWithString(lines.front(), expressions);
+        Profile profile = expression->profile();
         (void)profile.totalWeight();
         (void)profile.mean();
+        const StyledText report = profile.attributedProfileStringWithOptions(reportOptions(lines));
+        (void)report.plainText();
     } catch (const EvaluationAborted&) {
     }
     return 0;

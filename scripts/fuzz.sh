@@ -17,9 +17,10 @@ for source in fuzz/*.cpp; do
   seeds=fuzz/corpus/${name#fuzz_}
   echo "== $name (${seconds}s)"
   if ! "$dir/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-      -print_final_stats=1 "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) \
+      -print_final_stats=1 -artifact_prefix="$dir/$name-" "$corpus" $( [ -d "$seeds" ] && echo "$seeds" ) \
       >"$dir/$name.log" 2>&1; then
     tail -40 "$dir/$name.log"
+    echo "$name failed: the failing input is in $dir/$name-*"
     status=1
   fi
   grep -E '^stat::number_of_executed_units' "$dir/$name.log" || true

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything from scratch and runs every test:
-# the normal build, then the core again under AddressSanitizer and UBSan.
+# the normal build, then the core again under AddressSanitizer and UBSan, then the
+# fuzzers for about a minute in all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+KESTRO_FUZZ_TOOLS=1 scripts/setup.sh
 
 jobs=$(nproc)
 rm -rf build/ci build/ci-sanitize
@@ -18,3 +19,6 @@ scripts/build.sh build/ci-sanitize -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_APP=OFF -
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/ci-sanitize -j "$jobs" --output-on-failure --timeout 900
+
+echo "== fuzzers"
+scripts/fuzz.sh 20

@@ -49,6 +49,35 @@ const ExpressionClass& classOf(const char* name) {
     return kClass;
 }
 
+// A k-fold sum of a die with `width` distinct faces has at least k(width - 1) + 1
+// outcomes. Building counts `from` to x upward pairs each count below with the die,
+// and with a dictionary every count is kept, so a hopeless x (999999999d6) is refused
+// before any of that work or memory is spent.
+void refuseHopelessCount(std::int64_t from, std::int64_t x, std::size_t width, bool kept) {
+    if (x < 2 || width < 2 || from > x) return;
+    const auto growth = static_cast<long double>(width - 1);
+    const auto outcomesOf = [&](std::int64_t k) { return static_cast<long double>(k) * growth + 1; };
+    // Outcomes of the counts low..high together (an arithmetic series).
+    const auto outcomesFrom = [&](std::int64_t low, std::int64_t high) {
+        return static_cast<long double>(high - low + 1) * (outcomesOf(low) + outcomesOf(high)) / 2;
+    };
+    const EvaluationLimits& limits = EvaluationBudget::limits();
+    if (outcomesOf(x) > static_cast<long double>(limits.maxOutcomes)) {
+        throw EvaluationAborted(EvaluationAborted::Reason::TooManyOutcomes,
+                                "The expression has more outcomes than Kestro can hold.");
+    }
+    const long double pairs = static_cast<long double>(width) * outcomesFrom(from - 1, x - 1);
+    if (EvaluationBudget::active() && pairs > static_cast<long double>(limits.maxWork)) {
+        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
+                                "The expression needs more computation than Kestro allows for one evaluation.");
+    }
+    const long double bytes = outcomesFrom(from, x) * static_cast<long double>(sizeof(Evaluation));
+    if (kept && bytes > static_cast<long double>(limits.maxDictionaryBytes)) {
+        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
+                                "The expressions kept in memory would need more than Kestro may use.");
+    }
+}
+
 }  // namespace
 
 Decimal DiceExpressionF(const Decimal& a, const Decimal& b) { return a + b; }
@@ -127,6 +156,7 @@ void DiceExpression::makeProfileWithExpressions(ExpressionDictionary* expression
     if (!kept(x_ - 1)) {
         std::int64_t count = 2;
         while (count < x_ - 1 && kept(count)) ++count;
+        refuseHopelessCount(count, x_, single->profileReference().evaluations().size(), true);
         for (; count < x_ - 1; ++count) expressionWithStringAndExpressions(diceText(count), expressions);
     }
     const ExpressionPtr below = expressionWithStringAndExpressions(diceText(x_ - 1), expressions);
@@ -141,6 +171,7 @@ void DiceExpression::makeProfile() {
         return;
     }
     profile_ = singleDieProfile();
+    refuseHopelessCount(2, x_, profile_.evaluations().size(), false);
     const Profile one = profile_.copy();
     for (std::int32_t count = 1; count < x_; ++count) {
         EvaluationBudget::checkpoint();
