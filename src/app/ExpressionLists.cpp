@@ -1,10 +1,11 @@
 #include "app/KestroContoller.h"
 
+#include "app/AtomicFiles.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <algorithm>
@@ -50,11 +51,6 @@ std::optional<std::string> readUtf8(const QString& path) {
         return std::nullopt;
     }
     return text.toStdString();
-}
-
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
 }  // namespace
@@ -165,7 +161,7 @@ QString KestroContoller::listFilePath(const std::string& name) const {
 }
 
 bool KestroContoller::writeList(const std::string& name, const std::string& text) const {
-    return writeAtomically(listFilePath(name), QByteArray::fromStdString(text));
+    return writeFileAtomically(listFilePath(name), QByteArray::fromStdString(text));
 }
 
 void KestroContoller::copySampleList() const {
@@ -173,7 +169,7 @@ void KestroContoller::copySampleList() const {
     QFile sample(kSampleResource);
     // Written afresh rather than copied, which would keep the resource's read-only mode.
     if (!QFileInfo::exists(target) && sample.open(QIODevice::ReadOnly)) {
-        writeAtomically(target, sample.readAll());
+        writeFileAtomically(target, sample.readAll());
     }
 }
 

@@ -31,6 +31,33 @@ Decimal totalWeightOf(const std::vector<Evaluation>& evaluations) {
     return total;
 }
 
+// Sums and differences of a and b distinct reals take at least a + b - 1 distinct
+// values, so a chain of them pairs at least this many outcomes: a megabyte of
+// «1d6+1d6+...» is refused before its quarter of a million steps.
+void refuseHopelessSums(const std::vector<Profile>& profiles, const std::string& operators) {
+    const EvaluationLimits& limits = EvaluationBudget::limits();
+    long double held = 0;
+    long double pairs = 0;
+    for (std::size_t j = 0; j < profiles.size(); ++j) {
+        const auto width = static_cast<long double>(profiles[j].definedEvaluations().size());
+        const bool chained = j > 0 && j - 1 < operators.size() && (operators[j - 1] == '+' || operators[j - 1] == '-');
+        if (!chained) {
+            held = width;
+            continue;
+        }
+        pairs += held * width;
+        held = held > 0 && width > 0 ? held + width - 1 : 0;
+        if (held > static_cast<long double>(limits.maxOutcomes)) {
+            throw EvaluationAborted(EvaluationAborted::Reason::TooManyOutcomes,
+                                    "The expression has more outcomes than Kestro can hold.");
+        }
+    }
+    if (EvaluationBudget::active() && pairs > static_cast<long double>(limits.maxWork)) {
+        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
+                                "The expression needs more computation than Kestro allows for one evaluation.");
+    }
+}
+
 }  // namespace
 
 // Steps: 1 the operand profiles and operators; 2 nothing to combine gives an empty
@@ -47,6 +74,7 @@ void CompoundExpression::makeProfileWithExpressions(ExpressionDictionary* given)
     if (!profiles.empty()) {
         const auto& levels = operatorLevelArray();
         for (std::size_t level = 1; level + 1 < levels.size(); ++level) {
+            if (levels[level].find('+') != std::string::npos) refuseHopelessSums(profiles, operators);
             std::vector<Profile> remaining{std::move(profiles.front())};
             std::string remainingOperators;
             for (std::size_t j = 0; j < operators.size() && j + 1 < profiles.size(); ++j) {

@@ -95,6 +95,13 @@ std::string withImplicitMultiplication(std::string_view text) {
     return result;
 }
 
+// Only an operand that would be split again as a compound can rebuild the text it came
+// from; any other operand («4» in «x;4») is safe to build.
+bool rebuildsAsCompound(const std::string& operand) {
+    const ExpressionClass& chosen = Expression::finalClassForString(operand);
+    return &chosen == &CompoundExpression::expressionClass() || &chosen == &HardCompoundExpression::expressionClass();
+}
+
 }  // namespace
 
 // ---- Vocabulary ---------------------------------------------------------------------
@@ -304,7 +311,9 @@ void CompoundExpression::splitOperands(const std::string& text, const std::strin
         std::string operand;
         if (found == std::string::npos) {
             // Compared before the calls are restored: «a=2;ln(a)» is the call ln((2)), not itself.
-            operand = !foundOperator && text == rawString_ ? std::string(kUndefinedText) : restoreFunctions(text.substr(start));
+            const bool unsplit = !foundOperator && text == rawString_;
+            operand = restoreFunctions(text.substr(start));
+            if (unsplit && rebuildsAsCompound(operand)) operand = kUndefinedText;
             start = text.size() + 1;
         } else {
             operand = restoreFunctions(text.substr(start, found - start));
@@ -312,7 +321,7 @@ void CompoundExpression::splitOperands(const std::string& text, const std::strin
             subOperators_.push_back(text[found]);
             start = found + 1;
         }
-        if (subExpressions_.empty() && operand == mainText) operand = kUndefinedText;
+        if (subExpressions_.empty() && operand == mainText && rebuildsAsCompound(operand)) operand = kUndefinedText;
         subExpressions_.push_back(expressionWithStringAndExpressions(operand, expressions));
     }
 }

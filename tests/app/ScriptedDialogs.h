@@ -22,6 +22,12 @@ public:
     std::function<void(QDialog&)> whileModal;
     // Runs before an alert is answered, as a user ticking its options would.
     std::function<void(const Alert&)> whileAlert;
+    // File panels shown, answered in turn from filePanelAnswers (else cancelled).
+    std::vector<FilePanel> filePanels;
+    std::deque<std::optional<std::string>> filePanelAnswers;
+    // Called with each document to print; its answer is the print's result.
+    std::function<bool(const QTextDocument&)> onPrint;
+    std::vector<std::string> openedUrls;
     bool cancelWhenBusy = false;
     int busyWaits = 0;
 
@@ -48,8 +54,10 @@ public:
         return std::nullopt;
     }
     std::optional<std::string> savePanel(const std::string&, const std::string&) override { return std::nullopt; }
-    bool printDocument(const QTextDocument&) override { return false; }
-    void openUrl(const std::string&) override {}
+    std::optional<std::string> openFilePanel(const FilePanel& panel) override { return answerFilePanel(panel); }
+    std::optional<std::string> saveFilePanel(const FilePanel& panel) override { return answerFilePanel(panel); }
+    bool printDocument(const QTextDocument& document) override { return onPrint ? onPrint(document) : false; }
+    void openUrl(const std::string& url) override { openedUrls.push_back(url); }
     void waitWhileBusy(const std::string&, const std::function<bool()>& finished,
                        std::atomic<bool>& cancelled) override {
         ++busyWaits;
@@ -59,6 +67,17 @@ public:
         while (!finished()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+    }
+
+private:
+    std::optional<std::string> answerFilePanel(const FilePanel& panel) {
+        filePanels.push_back(panel);
+        if (filePanelAnswers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = filePanelAnswers.front();
+        filePanelAnswers.pop_front();
+        return answer;
     }
 };
 

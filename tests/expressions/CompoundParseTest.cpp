@@ -102,7 +102,32 @@ TEST(CompoundParse, DefinitionsAndParenthesesKeepTheirValues) {
         {"a=2;ln(a)", {{"0.6931471806", "1"}}},
         {"a=2;lna", {{"0.6931471806", "1"}}},
         {"a=1d4;max(a,3)", {{"3", "3"}, {"4", "1"}}},
+        // Dropped or used-up definitions leave a main text that is not itself compound.
+        {"x;4", {{"4", "1"}}},
+        {"a=1;2.5", {{"2.5", "1"}}},
+        {"x;y=1d6;ln(2)", {{"0.6931471806", "1"}}},
     });
+}
+
+// A compound is stored under its substituted text, so what it stores there must be what
+// that text means when typed on its own later.
+TEST(CompoundParse, StoredUnderItsTextWithoutChangingWhatTheTextMeans) {
+    const struct {
+        std::string text, later;
+        std::vector<testing::Outcome> outcomes;
+    } cases[] = {
+        {"x;4", "4", {{"4", "1"}}},
+        {"x;4", "4+1", {{"5", "1"}}},
+        {"x;y=1d6;ln(2)", "ln(2)", {{"0.6931471806", "1"}}},
+        {"a=2;ln(a)", "ln((2))", {{"0.6931471806", "1"}}},
+        {"x;1d2", "1d2", {{"1", "1"}, {"2", "1"}}},
+    };
+    for (const auto& row : cases) {
+        ExpressionDictionary expressions;
+        Expression::expressionWithString(row.text, expressions);
+        EXPECT_TRUE(hasDistribution(Expression::expressionWithString(row.later, expressions)->profile(), row.outcomes))
+            << "«" << row.later << "» after «" << row.text << "»";
+    }
 }
 
 TEST(TextSubstitution, LongerNamesClaimFirstAndReplacementsAreNotSearchedAgain) {

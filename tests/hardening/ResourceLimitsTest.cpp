@@ -40,6 +40,7 @@ TEST(ResourceLimits, HostileInputsEndWithAResultOrTheBudgetAbort) {
         {"dice of dice", "(1d1000)d(1d1000)", Outcome::Aborts, {}},
         {"ten thousand parentheses", std::string(10000, '(') + "1" + std::string(10000, ')'), Outcome::Undefined, {}},
         {"one megabyte sum", repeated("1", "+", 512 * 1024), Outcome::Defined, 512 * 1024},
+        {"one megabyte of dice", repeated("1d6", "+", 256 * 1024), Outcome::Aborts, {}},
         {"ten thousand contestants", repeated("1d6", "vs", 10000), Outcome::Defined, {}},
     };
     for (const HostileCase& c : cases) {
@@ -65,10 +66,11 @@ TEST(ResourceLimits, HostileInputsEndWithAResultOrTheBudgetAbort) {
 }
 
 // x dice of y faces hold x(y - 1) + 1 outcomes, and building them upward pairs every
-// smaller count with the die: refusals fall exactly past what the limits allow.
-TEST(ResourceLimits, DiceCountsAreRefusedExactlyPastTheLimits) {
+// smaller count with the die; a chain of sums grows the same way. Refusals fall
+// exactly past what the limits allow.
+TEST(ResourceLimits, DiceCountsAndSumsAreRefusedExactlyPastTheLimits) {
     struct Row {
-        const char* text;
+        std::string text;
         EvaluationLimits limits;
         std::optional<EvaluationAborted::Reason> refused;
     };
@@ -81,9 +83,12 @@ TEST(ResourceLimits, DiceCountsAreRefusedExactlyPastTheLimits) {
         {"10d6", {.maxWork = 1403}, EvaluationAborted::Reason::TooMuchWork},
         {"1000d1000", {}, EvaluationAborted::Reason::TooMuchWork},
         {"300d6", {.maxDictionaryBytes = 1 << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"1d6+1d6-1d6", {.maxWork = 1000}, {}},
+        {"1d6+1d6-1d6", {.maxWork = 50}, EvaluationAborted::Reason::TooMuchWork},
+        {repeated("1d6", "+", 100000), {}, EvaluationAborted::Reason::TooMuchWork},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.text);
+        SCOPED_TRACE(row.text.substr(0, 40));
         ExpressionDictionary expressions;
         const EvaluationBudget budget(row.limits);
         try {

@@ -21,6 +21,15 @@ struct Alert {
     QWidget* accessory = nullptr;
 };
 
+// An open or save panel: its title, the message shown in it, the allowed (open) or
+// required (save) extensions, and the file name suggested for saving.
+struct FilePanel {
+    std::string title;
+    std::string message;
+    std::vector<std::string> extensions;
+    std::string suggestedName;
+};
+
 // Everything that blocks or asks the user. The window uses QtDialogs; tests use a
 // scripted double, so the controller logic runs without anyone at the screen.
 class Dialogs {
@@ -35,6 +44,13 @@ public:
     // Answers the chosen path, or nothing when the user cancels.
     virtual std::optional<std::string> openPanel(const std::string& title, const std::vector<std::string>& extensions) = 0;
     virtual std::optional<std::string> savePanel(const std::string& title, const std::string& suggestedName) = 0;
+    // The same with the panel's message and extensions; one file only, folders may be created.
+    virtual std::optional<std::string> openFilePanel(const FilePanel& panel) {
+        return openPanel(panel.title, panel.extensions);
+    }
+    virtual std::optional<std::string> saveFilePanel(const FilePanel& panel) {
+        return savePanel(panel.title, panel.suggestedName);
+    }
     // Prints the document after the print dialog; false when cancelled or failed.
     virtual bool printDocument(const QTextDocument& document) = 0;
     virtual void openUrl(const std::string& url) = 0;

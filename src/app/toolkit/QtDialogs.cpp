@@ -3,6 +3,8 @@
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -63,6 +65,50 @@ std::optional<std::string> QtDialogs::savePanel(const std::string& title, const 
         return std::nullopt;
     }
     return path.toStdString();
+}
+
+namespace {
+
+// Qt's own file dialog, so that the message can stand above the file list.
+std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, QString::fromStdString(panel.title));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QStringList patterns;
+    for (const auto& extension : panel.extensions) {
+        patterns << QStringLiteral("*.") + QString::fromStdString(extension);
+    }
+    if (!patterns.isEmpty()) {
+        dialog.setNameFilter(patterns.join(' '));
+        dialog.setDefaultSuffix(QString::fromStdString(panel.extensions.front()));
+    }
+    if (!panel.suggestedName.empty()) {
+        dialog.selectFile(QString::fromStdString(panel.suggestedName));
+    }
+    if (!panel.message.empty() && dialog.layout() != nullptr) {
+        auto* message = new QLabel(QString::fromStdString(panel.message), &dialog);
+        message->setWordWrap(true);
+        if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+            grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
+        } else {
+            dialog.layout()->addWidget(message);
+        }
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return std::nullopt;
+    }
+    return dialog.selectedFiles().front().toStdString();
+}
+
+}  // namespace
+
+std::optional<std::string> QtDialogs::openFilePanel(const FilePanel& panel) {
+    return runFileDialog(parent_, panel, QFileDialog::AcceptOpen);
+}
+
+std::optional<std::string> QtDialogs::saveFilePanel(const FilePanel& panel) {
+    return runFileDialog(parent_, panel, QFileDialog::AcceptSave);
 }
 
 bool QtDialogs::printDocument(const QTextDocument& document) {
