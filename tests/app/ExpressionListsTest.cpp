@@ -411,6 +411,21 @@ TEST_F(ExpressionLists, ListsFolderPanelChangesDefaultsAndReloads) {
               (std::vector<std::string>{" Select Expression List", "Elsewhere", "Later"}));
 }
 
+TEST_F(ExpressionLists, CancellingTheSaveQuestionKeepsTheFolderAndTheExpressions) {
+    type("3d6");
+    onPanel([this](QDialog& panel) {
+        ASSERT_EQ(&panel, &controller->saveChangesPanel());
+        controller->expressionListSaveChangesCancel();
+    });
+    const QString before = folder();
+    controller->listsFolder();
+    controller->listsFolderReload();
+    EXPECT_EQ(dialogs.modalPanels.size(), 2u);  // two questions, no folder panel
+    EXPECT_EQ(folder(), before);
+    EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 "}));
+    EXPECT_TRUE(controller->controllerEnabled());
+}
+
 TEST_F(ExpressionLists, AFolderThatCannotBeMadeIsReported) {
     writeFile("plain", "not a folder");
     onPanel([this](QDialog&) {
