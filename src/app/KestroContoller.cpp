@@ -21,6 +21,13 @@ KestroContoller::KestroContoller(const KestroEnvironment& environment)
       logPanel_(std::make_unique<LogPanel>()),
       settingsPanel_(std::make_unique<PreferencesPanel>(mainWindow_.get())),
       prefer_(std::make_unique<Preferencer>(*settingsPanel_, defaults_)),
+      printPanel_(std::make_unique<PrintPanel>()),
+      logPrintPanel_(std::make_unique<LogPrintPanel>()),
+      exproter_(std::make_unique<FQKSExproter>(*mainWindow_->expressionPop, *mainWindow_->expressionListPop,
+                                               *logPanel_->logField, dialogs_,
+                                               std::function<void(const std::string&)>())),
+      helpWindow_(std::make_unique<HelpWindow>()),
+      aboutWindow_(std::make_unique<AboutWindow>()),
       builder_(dialogs_) {
     prefer_->awakeFromNib();
     resetLastRoll();
@@ -29,6 +36,7 @@ KestroContoller::KestroContoller(const KestroEnvironment& environment)
     connect(&logSaveTimer_, &QTimer::timeout, this, &KestroContoller::saveLog);
     connectControls();
     buildMenus();
+    buildExtrasMenus();
 }
 
 KestroContoller::~KestroContoller() = default;
@@ -164,6 +172,12 @@ void KestroContoller::applicationWillFinishLaunching() {
     logPathStr_ = QDir(supportDirStr_).filePath(QStringLiteral("log.rtfd"));
     readLog();
     logPrinter_->setPrintIndex(logPanel_->logField->length());
+
+    helpSelectedTabLabel_ = "Overview";
+    helpWindow_->selectTabWithLabel(helpSelectedTabLabel_);
+    helpSetup();
+    setVersion();
+    showLinks(prefer_->links());
 
     defaults_.setObject(QStringLiteral("didCrash"), true);
     defaults_.synchronize();
