@@ -1,6 +1,7 @@
 #include "numbers/Profile.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -28,6 +29,60 @@ constexpr int kMaxError = 20;
 
 [[gnu::always_inline]] inline int compareQuantities(const Evaluation& a, const Evaluation& b) {
     return compareQuantities(a.quantity(), b.quantity());
+}
+
+using u128 = unsigned __int128;
+
+constexpr std::array<u128, 39> makePowersOfTen() {
+    std::array<u128, 39> powers{};
+    powers[0] = 1;
+    for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+    return powers;
+}
+constexpr auto kPowersOfTen = makePowersOfTen();  // 10^0 ... 10^38
+
+// For a coefficient (below 10^38, so the guess stays within the table).
+int digitCount(u128 value) {
+    const auto high = static_cast<std::uint64_t>(value >> 64);
+    const int bits = high != 0 ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<std::uint64_t>(value) | 1);
+    const int guess = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
+    return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
+}
+
+// a + b for two positive weights. Summing probabilities of different magnitudes is the
+// hot spot of big pools, and Decimal's general addition rounds through a 256-bit
+// division there; this rounds the same exact sum once, half away from zero, to the same
+// 38-digit coefficient with 128-bit steps. Other operands take Decimal's addition.
+Decimal addWeights(const Decimal& a, const Decimal& b) {
+    const bool plain = !a.isNaN() && !b.isNaN() && !a.isNegative() && !b.isNegative() && !a.isZero() &&
+                       !b.isZero() && a.exponent() != b.exponent();
+    if (!plain) return a + b;
+    const Decimal& high = a.exponent() > b.exponent() ? a : b;
+    const Decimal& low = a.exponent() > b.exponent() ? b : a;
+    const int gap = high.exponent() - low.exponent();
+    const int highDigits = digitCount(high.coefficient());
+    // 1. Digits to drop from the aligned sum before any carry; when none, the sum is
+    //    cheap for Decimal itself.
+    const int drop = highDigits + gap - Decimal::kDigits;
+    if (drop <= 0) return a + b;
+    // 2. The kept part: high shifted to 38 digits plus what of low lies above the cut.
+    const u128 lowCoefficient = low.coefficient();
+    const u128 above = drop <= Decimal::kDigits ? lowCoefficient / kPowersOfTen[drop] : 0;
+    const u128 below = drop <= Decimal::kDigits ? lowCoefficient - above * kPowersOfTen[drop] : lowCoefficient;
+    const u128 kept = high.coefficient() * kPowersOfTen[gap - drop] + above;
+    // 3. Round once: a carry into a 39th digit moves the cut one digit up.
+    u128 rounded;
+    std::int64_t exponent = static_cast<std::int64_t>(low.exponent()) + drop;
+    if (kept >= kPowersOfTen[Decimal::kDigits]) {
+        rounded = kept / 10 + (kept % 10 >= 5 ? 1 : 0);
+        ++exponent;
+    } else {
+        const bool halfOrMore = drop <= Decimal::kDigits && below >= kPowersOfTen[drop] - below;
+        rounded = kept + (halfOrMore ? 1 : 0);
+    }
+    // 4. Near the exponent limits the general rounding applies.
+    if (exponent < Decimal::kMinExponent || exponent + 1 > Decimal::kMaxExponent) return a + b;
+    return Decimal::decimalNumberWithMantissa(rounded, static_cast<int>(exponent), false);
 }
 
 bool quantityLess(const Evaluation& a, const Evaluation& b) { return compareQuantities(a, b) < 0; }
@@ -111,7 +166,7 @@ bool Profile::isAlwaysDefined() const { return isDefined() && evaluations_.front
 Decimal Profile::totalWeight() const {
     if (evaluations_.empty()) return scaledWeight_;
     Decimal total;
-    for (const Evaluation& e : evaluations_) total = total + e.weight();
+    for (const Evaluation& e : evaluations_) total = addWeights(total, e.weight());
     return total;
 }
 
@@ -211,12 +266,12 @@ public:
         if (started_) {
             // An equal quantity rounds equally; only a different one needs its rounding.
             if (compareQuantities(e.quantity(), quantity_) == 0) {
-                weight_ = e.weight() + weight_;
+                weight_ = addWeights(e.weight(), weight_);
                 return;
             }
             Decimal key = Profile::decimalWithPrecision(e.quantity(), error_);
             if (compareQuantities(key, key_) == 0) {
-                weight_ = e.weight() + weight_;
+                weight_ = addWeights(e.weight(), weight_);
                 return;
             }
             emit_(Evaluation(quantity_, weight_));
@@ -350,7 +405,7 @@ public:
 private:
     // An empty sum has weight 0; a sum of positive weights never has.
     static void accumulate(Evaluation& sum, const Decimal& quantity, const Decimal& weight) {
-        sum = sum.weight().isZero() ? Evaluation(quantity, weight) : Evaluation(sum.quantity(), weight + sum.weight());
+        sum = sum.weight().isZero() ? Evaluation(quantity, weight) : Evaluation(sum.quantity(), addWeights(weight, sum.weight()));
     }
 
     // Widens the buckets to hold `key`, at least doubling them.
