@@ -183,6 +183,7 @@ void KestroContoller::fullClean() {
     lastExpressionTitle_.clear();
     lastCompareExpressionTitle_.clear();
     expressionList_.clear();
+    compareList_.clear();
     const std::pair<PopUpMenu*, const char*> menus[] = {
         {m.comparePop, KestroContollerComparePopDefaultString},
         {m.expressionPop, KestroContollerExpressionPopDefaultString},

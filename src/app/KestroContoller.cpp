@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QMenuBar>
 
 static void initializeAppResources() { Q_INIT_RESOURCE(app); }
@@ -20,21 +21,39 @@ KestroContoller::KestroContoller(const KestroEnvironment& environment)
       expressionPanel_(std::make_unique<ExpressionPanel>(mainWindow_.get())),
       logPanel_(std::make_unique<LogPanel>()),
       settingsPanel_(std::make_unique<PreferencesPanel>(mainWindow_.get())),
+      expressionsPanel_(std::make_unique<ExpressionsPanel>(mainWindow_.get())),
+      saveChangesPanel_(std::make_unique<ChoicePanel>(QObject::tr("Save Changes"),
+                                                      std::vector<QString>{QObject::tr("Cancel"), QObject::tr("No"),
+                                                                           QObject::tr("Yes")},
+                                                      mainWindow_.get())),
+      saveAsPanel_(std::make_unique<SaveAsPanel>(mainWindow_.get())),
+      saveAsOverwritePanel_(std::make_unique<ChoicePanel>(
+          QObject::tr("Overwrite"), std::vector<QString>{QObject::tr("Cancel"), QObject::tr("Overwrite")},
+          saveAsPanel_.get())),
+      revertPanel_(std::make_unique<ChoicePanel>(QObject::tr("Revert"),
+                                                 std::vector<QString>{QObject::tr("No"), QObject::tr("Revert")},
+                                                 mainWindow_.get())),
+      deletePanel_(std::make_unique<ChoicePanel>(QObject::tr("Delete"),
+                                                 std::vector<QString>{QObject::tr("No"), QObject::tr("Delete")},
+                                                 mainWindow_.get())),
+      listsFolderPanel_(std::make_unique<ListsFolderPanel>(mainWindow_.get())),
       prefer_(std::make_unique<Preferencer>(*settingsPanel_, defaults_)),
       printPanel_(std::make_unique<PrintPanel>()),
       logPrintPanel_(std::make_unique<LogPrintPanel>()),
       exproter_(std::make_unique<FQKSExproter>(*mainWindow_->expressionPop, *mainWindow_->expressionListPop,
                                                *logPanel_->logField, dialogs_,
-                                               std::function<void(const std::string&)>())),
+                                               [this](const std::string& text) { addExpressionsFromString(text); })),
       helpWindow_(std::make_unique<HelpWindow>()),
       aboutWindow_(std::make_unique<AboutWindow>()),
-      builder_(dialogs_) {
+      builder_(dialogs_),
+      terminate_(environment.terminate ? environment.terminate : [] { QCoreApplication::quit(); }) {
     prefer_->awakeFromNib();
     resetLastRoll();
     logSaveTimer_.setSingleShot(true);
     logSaveTimer_.setInterval(1000);
     connect(&logSaveTimer_, &QTimer::timeout, this, &KestroContoller::saveLog);
     connectControls();
+    connectListControls();
     buildMenus();
     buildExtrasMenus();
 }
@@ -87,9 +106,31 @@ void KestroContoller::buildMenus() {
     QAction* preferences = kestro->addAction(QObject::tr("Preferences..."), this, &KestroContoller::settings);
     preferences->setShortcut(QKeySequence::Preferences);
     preferences->setMenuRole(QAction::PreferencesRole);
+    kestro->addAction(QObject::tr("Reset All Settings and Quit..."), this, &KestroContoller::resetAllSettingsAndQuit);
     QAction* quit = kestro->addAction(QObject::tr("Quit Kestro"), this, &KestroContoller::KestroQuit);
     quit->setShortcut(QKeySequence::Quit);
     quit->setMenuRole(QAction::QuitRole);
+
+    QMenu* lists = w.menuBar()->addMenu(QObject::tr("&Lists"));
+    for (const char* command :
+         {KestroContollerExpressionListEditString, KestroContollerExpressionListSaveString,
+          KestroContollerExpressionListSaveAsString, KestroContollerExpressionListRevertString,
+          KestroContollerExpressionListDeleteString}) {
+        QAction* item = lists->addAction(QString::fromUtf8(command));
+        connect(item, &QAction::triggered, this, [this, item] { listSelect(item->text().toStdString()); });
+    }
+    lists->actions()[1]->setShortcut(QKeySequence::Save);
+    lists->addSeparator();
+    lists->addAction(QObject::tr("Lists Folder..."), this, &KestroContoller::listsFolder);
+    lists->addSeparator();
+    lists->addAction(QObject::tr("Previous Expression"), QKeySequence(Qt::CTRL | Qt::Key_Up), this,
+                     &KestroContoller::expressionUp);
+    lists->addAction(QObject::tr("Next Expression"), QKeySequence(Qt::CTRL | Qt::Key_Down), this,
+                     &KestroContoller::expressionDown);
+    lists->addAction(QObject::tr("Previous Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), this,
+                     &KestroContoller::compareUp);
+    lists->addAction(QObject::tr("Next Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), this,
+                     &KestroContoller::compareDown);
 
     QMenu* history = w.menuBar()->addMenu(QObject::tr("&History"));
     history->addAction(QObject::tr("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this, &KestroContoller::stepBack);
@@ -111,13 +152,53 @@ void KestroContoller::buildMenus() {
     });
 }
 
+void KestroContoller::connectListControls() {
+    MainWindow& w = *mainWindow_;
+    connect(w.expressionListPop, &QComboBox::activated, this, &KestroContoller::expressionListSelect);
+    connect(w.compareListPop, &QComboBox::activated, this, &KestroContoller::compareListSelect);
+    connect(w.expressionsButton, &QPushButton::clicked, this, &KestroContoller::openExpressionsWithModal);
+    connect(expressionsPanel_->loadButton, &QPushButton::clicked, this, &KestroContoller::loadExpressionsWithModal);
+    connect(expressionsPanel_->closeButton, &QPushButton::clicked, this, &KestroContoller::closeExpressionsWithModal);
+    connect(saveChangesPanel_->choice(0), &QPushButton::clicked, this, &KestroContoller::expressionListSaveChangesCancel);
+    connect(saveChangesPanel_->choice(1), &QPushButton::clicked, this, &KestroContoller::expressionListSaveChangesNo);
+    connect(saveChangesPanel_->choice(2), &QPushButton::clicked, this, &KestroContoller::expressionListSaveChangesYes);
+    connect(saveAsPanel_->cancelButton, &QPushButton::clicked, this, &KestroContoller::expressionListSaveAsCancel);
+    connect(saveAsPanel_->saveAsSaveButton, &QPushButton::clicked, this, &KestroContoller::expressionListSaveAsSave);
+    connect(saveAsOverwritePanel_->choice(0), &QPushButton::clicked, this,
+            &KestroContoller::expressionListSaveAsSaveOverwriteCancel);
+    connect(saveAsOverwritePanel_->choice(1), &QPushButton::clicked, this,
+            &KestroContoller::expressionListSaveAsSaveOverwriteYes);
+    connect(revertPanel_->choice(0), &QPushButton::clicked, this, &KestroContoller::expressionListRevertNo);
+    connect(revertPanel_->choice(1), &QPushButton::clicked, this, &KestroContoller::expressionListRevertYes);
+    connect(deletePanel_->choice(0), &QPushButton::clicked, this, &KestroContoller::expressionListDeleteNo);
+    connect(deletePanel_->choice(1), &QPushButton::clicked, this, &KestroContoller::expressionListDeleteYes);
+    ListsFolderPanel& folder = *listsFolderPanel_;
+    connect(folder.changeButton, &QPushButton::clicked, this, &KestroContoller::listsFolderChange);
+    connect(folder.cancelButton, &QPushButton::clicked, this, &KestroContoller::listsFolderCancel);
+    connect(folder.defaultButton, &QPushButton::clicked, this, &KestroContoller::listsFolderDefault);
+    connect(folder.reloadButton, &QPushButton::clicked, this, &KestroContoller::listsFolderReload);
+
+    // Escape or the title bar closes a panel as its cancel choice does.
+    connect(expressionsPanel_.get(), &QDialog::rejected, this, [this] { controllerEnabled_ = true; });
+    connect(saveChangesPanel_.get(), &QDialog::rejected, this, [this] {
+        controllerEnabled_ = true;
+        cancel_ = true;
+    });
+    connect(saveAsPanel_.get(), &QDialog::rejected, this, [this] {
+        controllerEnabled_ = true;
+        cancel_ = true;
+    });
+    connect(saveAsOverwritePanel_.get(), &QDialog::rejected, this, [this] { cancel_ = true; });
+    for (QDialog* panel : std::initializer_list<QDialog*>{revertPanel_.get(), deletePanel_.get(), listsFolderPanel_.get()}) {
+        connect(panel, &QDialog::rejected, this, [this] { controllerEnabled_ = true; });
+    }
+}
+
 // ---- Lifecycle ------------------------------------------------------------------
 
 void KestroContoller::createSupportDirectories() {
     QDir().mkpath(supportDirStr_);
-    const std::string lists = prefer_->listsFolderPath();
-    QDir().mkpath(lists.empty() ? QDir(supportDirStr_).filePath(QStringLiteral("Expression Lists"))
-                                : QString::fromStdString(lists));
+    QDir().mkpath(listsFolderPath());
 }
 
 void KestroContoller::checkFirstRun() {
@@ -128,11 +209,65 @@ void KestroContoller::checkFirstRun() {
     defaults_.setObject(QStringLiteral("version"), QString::fromStdString(version));
 }
 
-// Start-up, in order: 1 state flags; 3 first run; 4-5 log counter and printer;
-// 6-7 expressions and display state; 8 preferences; 10 folders; 11 history;
-// 12 the log file; 16 the crash flag, on disk at once.
+void KestroContoller::finishFirstRun() {
+    MainWindow& w = *mainWindow_;
+    if (!defaults_.boolForKey(QStringLiteral("firstRun")) ||
+        w.expressionListPop->indexOfItemWithTitle("Sample Expressions") < 0) {
+        return;
+    }
+    w.expressionListPop->selectItemWithTitle("Sample Expressions");
+    expressionListSelect();
+    if (w.expressionPop->numberOfItems() >= 2) {
+        w.expressionPop->selectItemAtIndex(1);
+        expressionSelect();
+    }
+}
+
+// Step 4: the defaults go at once; the support directory (log, default lists folder)
+// unless the user keeps it. A lists folder chosen elsewhere is never touched.
+void KestroContoller::presentRestoreFactoryDefaultsAlert(bool andQuit) {
+    FQKSResetOptionsViewController options;
+    Alert alert;
+    if (andQuit) {
+        alert.message = "Are you sure you wish to reset Kestro to its factory settings and quit?";
+        alert.buttons = {"Cancel", "Restore Factory Settings and Quit"};
+    } else {
+        alert.message = "Kestro did not exit normally the last time it was launched. If Kestro is crashing "
+                        "constantly, you may wish to restore the factory settings.";
+        alert.buttons = {"Keep my Settings", "Restore Factory Settings"};
+    }
+    alert.informativeText = "If you restore the factory settings, any customization you have performed will be lost. "
+                            "Kestro will launch next time as if it were newly installed.";
+    alert.accessory = &options;
+    const int chosen = dialogs_.runAlert(alert);
+    options.setParent(nullptr);
+    if (chosen != 1) {
+        return;
+    }
+    defaults_.removeProgramDomain();
+    defaults_.synchronize();
+    if (!options.preserveListsAndLog() && QFileInfo(supportDirStr_).isDir()) {
+        logSaveTimer_.stop();
+        QDir(supportDirStr_).removeRecursively();
+    }
+    if (andQuit) {
+        writeDefaultsOnTerminate_ = false;
+        logSaveTimer_.stop();
+        terminate_();
+    }
+}
+
+void KestroContoller::resetAllSettingsAndQuit() { presentRestoreFactoryDefaultsAlert(true); }
+
+// Start-up, in order: 1 state flags; 2 the offer to reset after a crash; 3 first run;
+// 4-5 log counter and printer; 6-7 expressions and display state; 8 preferences;
+// 9-10 the lists folder and its lists; 11 history; 12 the log file; 16 the crash
+// flag, on disk at once; 18 the first-run selection.
 void KestroContoller::applicationWillFinishLaunching() {
     writeDefaultsOnTerminate_ = true;
+    if (defaults_.boolForKey(QStringLiteral("didCrash"))) {
+        presentRestoreFactoryDefaultsAlert(false);
+    }
     checkFirstRun();
     logExpressions_ = static_cast<int>(defaults_.integerForKey(QStringLiteral("logLength")));
     logPrinter_ = std::make_unique<TextPrinter>(*logPanel_->logField);
@@ -148,14 +283,6 @@ void KestroContoller::applicationWillFinishLaunching() {
     height_ = 0;
     rollIndex_ = 0;
 
-    prefer_->defaultsToPanel();
-    prefer_->prefsFromDefaults();
-    prefer_->prefsToPanel();
-    expressionList_.clear();
-    compareList_.clear();
-    controllerEnabled_ = true;
-    createSupportDirectories();
-
     MainWindow& w = *mainWindow_;
     w.expressionPop->insertItemWithTitle(KestroContollerExpressionPopDefaultString, 0);
     w.comparePop->insertItemWithTitle(KestroContollerComparePopDefaultString, 0);
@@ -163,6 +290,21 @@ void KestroContoller::applicationWillFinishLaunching() {
     w.compareListPop->insertItemWithTitle(KestroContollerCompareListPopDefaultString, 0);
     w.log->setState(1);
     w.cycle->setEnabled(w.mirror->isOn());
+
+    prefer_->defaultsToPanel();
+    prefer_->prefsFromDefaults();
+    prefer_->prefsToPanel();
+
+    const std::string lists = prefer_->listsFolderPath();
+    expressionListDirStr_ = lists.empty() ? QDir(supportDirStr_).filePath(QStringLiteral("Expression Lists"))
+                                          : QString::fromStdString(lists);
+    expressionLists_.clear();
+    expressionList_.clear();
+    compareList_.clear();
+    cancel_ = false;
+    controllerEnabled_ = true;
+    createSupportDirectories();
+    loadExpressionLists();
 
     lastExpressionTitle_ = KestroContollerExpressionPopDefaultString;
     lastCompareExpressionTitle_ = KestroContollerComparePopDefaultString;
@@ -181,10 +323,12 @@ void KestroContoller::applicationWillFinishLaunching() {
 
     defaults_.setObject(QStringLiteral("didCrash"), true);
     defaults_.synchronize();
+    finishFirstRun();
 }
 
 void KestroContoller::applicationWillTerminate() {
     logSaveTimer_.stop();
+    prefer_->setListsFolderPath(expressionListDirStr_.toStdString());
     if (!writeDefaultsOnTerminate_) {
         return;
     }
@@ -195,7 +339,12 @@ void KestroContoller::applicationWillTerminate() {
     defaults_.synchronize();
 }
 
-void KestroContoller::KestroQuit() { QCoreApplication::quit(); }
+void KestroContoller::KestroQuit() {
+    askToSaveChanges();
+    if (!cancel_) {
+        terminate_();
+    }
+}
 
 // ---- Preferences panel ----------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "app/ExpressionBuilder.h"
 #include "app/FQKSExproter.h"
 #include "app/HelpWindows.h"
+#include "app/ListPanels.h"
 #include "app/MainWindow.h"
 #include "app/Preferencer.h"
 #include "app/PreferencesPanel.h"
@@ -19,6 +20,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,10 +35,12 @@ struct KestroEnvironment {
     UserDefaults* defaults = nullptr;
     QString supportDirectory;
     Dialogs* dialogs = nullptr;
+    // Ends the program; the application's quit when not given.
+    std::function<void()> terminate;
 };
 
 // The main window's controller: the roll pipeline and its displays, the history and
-// the log, the preferences panel and start-up and termination.
+// the log, the expression lists, the preferences panel and start-up and termination.
 // A plain QObject without Q_OBJECT: it needs no signals of its own, and moc cannot
 // parse the C++20 headers of the core.
 class KestroContoller : public QObject {
@@ -53,6 +57,11 @@ public:
     void applicationWillTerminate();
     void createSupportDirectories();
     void checkFirstRun();
+    // On a first run: chooses the list "Sample Expressions" and rolls its first expression.
+    void finishFirstRun();
+    // The factory-reset alert; `andQuit` for the reset command, false after a crash.
+    void presentRestoreFactoryDefaultsAlert(bool andQuit);
+    void resetAllSettingsAndQuit();
 
     // ---- Roll pipeline and displays (actions ignore their sender) -----------------
     // Evaluates the expression field: displays, logs and rolls «3d6 vs 2d8».
@@ -67,6 +76,58 @@ public:
     void windowDidResize();
     // The quit command; closing the main window comes here too.
     void KestroQuit();
+
+    // ---- Expression lists (menu actions ignore their sender) ----------------------
+    // Runs the command or loads the list chosen in the list menu.
+    void expressionListSelect();
+    // A list command by its title ("Save", "Save As...", ...); nothing while a panel is open.
+    void listSelect(const std::string& title);
+    void compareListSelect();
+    void openExpressionsWithModal();
+    void loadExpressionsWithModal();
+    void closeExpressionsWithModal();
+    void closeExpressions() {}
+    void expressionListSave();
+    void expressionListSaveAs();
+    void expressionListRevert();
+    void expressionListDelete();
+    // Asks whether to save the menu's expressions; its Cancel sets cancel().
+    void expressionListSaveChanges();
+    void expressionListSaveChangesYes();
+    void expressionListSaveChangesNo();
+    void expressionListSaveChangesCancel();
+    void expressionListSaveAsSave();
+    void expressionListSaveAsCancel();
+    void expressionListSaveAsSaveOverwriteYes();
+    void expressionListSaveAsSaveOverwriteCancel();
+    void expressionListRevertYes();
+    void expressionListRevertNo();
+    void expressionListDeleteYes();
+    void expressionListDeleteNo();
+    void listsFolder();
+    void listsFolderChange();
+    void listsFolderCancel();
+    void listsFolderDefault();
+    void listsFolderReload();
+    void listsFolderWithoutModal();
+    void listsFolderChangeWithoutModal();
+    void expressionUp();
+    void expressionDown();
+    void compareUp();
+    void compareDown();
+
+    // The expression menu as canonical list text, into the expressions panel:
+    // «3d6», a backslash and two line feeds, «Hit: 1d20+5».
+    void openExpressions();
+    // The expressions panel's list text into the menus, in list order.
+    void loadExpressions();
+    // Reads every "txt" file below the lists folder into the list menus.
+    void loadExpressionLists();
+    void addExpressionListTitle(const std::string& name);
+    // Appends list text («1d6», a backslash, «2d8») to the expression menu (used by import).
+    void addExpressionsFromString(const std::string& text);
+    // A list name keeps to the lists folder: no "[", "]", ":" nor path separators.
+    static bool validateListName(const std::string& name);
 
     // ---- History and log ----------------------------------------------------------
     void stepBack();
@@ -89,8 +150,6 @@ public:
     void logPrint();
     // The name of a log written into the lists folder at `time`.
     static QString logExportName(const QDateTime& time);
-    // The lists folder: the preferred one, else "Expression Lists" in the support folder.
-    QString listsFolder() const;
 
     // ---- Help, about and links ----------------------------------------------------
     void showHelp();
@@ -131,6 +190,20 @@ public:
     long rollIndex() const { return rollIndex_; }
     int height() const { return height_; }
     bool controllerEnabled() const { return controllerEnabled_; }
+    bool cancel() const { return cancel_; }
+    bool writeDefaultsOnTerminate() const { return writeDefaultsOnTerminate_; }
+    const std::string& expressionList() const { return expressionList_; }
+    const std::string& compareList() const { return compareList_; }
+    const std::map<std::string, std::string>& expressionLists() const { return expressionLists_; }
+    const QString& expressionListDirStr() const { return expressionListDirStr_; }
+    const QString& supportDirStr() const { return supportDirStr_; }
+    ExpressionsPanel& expressionsPanel() { return *expressionsPanel_; }
+    ChoicePanel& saveChangesPanel() { return *saveChangesPanel_; }
+    SaveAsPanel& saveAsPanel() { return *saveAsPanel_; }
+    ChoicePanel& saveAsOverwritePanel() { return *saveAsOverwritePanel_; }
+    ChoicePanel& revertPanel() { return *revertPanel_; }
+    ChoicePanel& deletePanel() { return *deletePanel_; }
+    ListsFolderPanel& listsFolderPanel() { return *listsFolderPanel_; }
     const QString& logPathStr() const { return logPathStr_; }
     std::size_t expressionCount() const { return expressions_.size(); }
 
@@ -139,6 +212,11 @@ public:
     static constexpr const char* KestroContollerExpressionListPopDefaultString = " Select Expression List";
     static constexpr const char* KestroContollerCompareListPopDefaultString = " Select Comparison List";
     static constexpr const char* KestroContollerExpressionAppendageString = " ";
+    static constexpr const char* KestroContollerExpressionListEditString = "Edit Expressions...";
+    static constexpr const char* KestroContollerExpressionListSaveString = "Save";
+    static constexpr const char* KestroContollerExpressionListSaveAsString = "Save As...";
+    static constexpr const char* KestroContollerExpressionListRevertString = "Revert";
+    static constexpr const char* KestroContollerExpressionListDeleteString = "Delete";
 
     // Line breaks at both ends removed: «\n3d6 \n» gives «3d6 »; only breaks give "".
     static std::string trim(const std::string& text);
@@ -183,6 +261,25 @@ private:
     void readLog();
     void scheduleLogSave();
 
+    // Expression lists.
+    std::string menuListText() const;
+    bool runListCommand(const std::string& command);
+    void chooseList(const std::string& chosen, bool commandsAllowed);
+    bool hasUnsavedChanges() const;
+    void askToSaveChanges();
+    void runPanel(QDialog& panel);
+    void closePanel(QDialog& panel);
+    QString listsFolderPath() const;
+    QString listFilePath(const std::string& name) const;
+    bool writeList(const std::string& name, const std::string& text) const;
+    void copySampleList() const;
+    void rebuildComparePop(const std::vector<std::string>& titles);
+    void step(PopUpMenu& pop, int delta, void (KestroContoller::*select)());
+    void writeError();
+    void deleteError();
+    void listError();
+    void connectListControls();
+
     void connectControls();
     void buildMenus();
     void buildExtrasMenus();
@@ -198,6 +295,13 @@ private:
     std::unique_ptr<ExpressionPanel> expressionPanel_;
     std::unique_ptr<LogPanel> logPanel_;
     std::unique_ptr<PreferencesPanel> settingsPanel_;
+    std::unique_ptr<ExpressionsPanel> expressionsPanel_;
+    std::unique_ptr<ChoicePanel> saveChangesPanel_;
+    std::unique_ptr<SaveAsPanel> saveAsPanel_;
+    std::unique_ptr<ChoicePanel> saveAsOverwritePanel_;
+    std::unique_ptr<ChoicePanel> revertPanel_;
+    std::unique_ptr<ChoicePanel> deletePanel_;
+    std::unique_ptr<ListsFolderPanel> listsFolderPanel_;
     std::unique_ptr<Preferencer> prefer_;
     std::unique_ptr<TextPrinter> logPrinter_;
     std::unique_ptr<PrintPanel> printPanel_;
@@ -230,9 +334,13 @@ private:
     int logExpressions_ = 0;
     QString logPathStr_;
 
+    std::map<std::string, std::string> expressionLists_{{"", ""}};
+    QString expressionListDirStr_;
     std::string expressionList_;
     std::string compareList_;
+    bool cancel_ = false;
     bool controllerEnabled_ = true;
+    std::function<void()> terminate_;
     bool writeDefaultsOnTerminate_ = true;
     bool rolling_ = false;
 };

@@ -104,6 +104,7 @@ MainWindow::MainWindow(QWidget* parent)
       comparePop(new PopUpMenu(this)),
       expressionListPop(new PopUpMenu(this)),
       compareListPop(new PopUpMenu(this)),
+      expressionsButton(new QPushButton(tr("Edit..."), this)),
       mirror(new CheckBox(tr("Mirror"), this)),
       cycle(new CheckBox(tr("Cycle"), this)),
       log(new CheckBox(tr("Log"), this)),
@@ -142,6 +143,7 @@ MainWindow::MainWindow(QWidget* parent)
     menus->addWidget(new QLabel(tr("Expression:"), this), 0, 0);
     menus->addWidget(expressionPop, 0, 1);
     menus->addWidget(expressionListPop, 0, 2);
+    menus->addWidget(expressionsButton, 0, 3);
     menus->addWidget(new QLabel(tr("Comparison:"), this), 1, 0);
     menus->addWidget(comparePop, 1, 1);
     menus->addWidget(compareListPop, 1, 2);
@@ -150,7 +152,7 @@ MainWindow::MainWindow(QWidget* parent)
     boxes->addWidget(cycle);
     boxes->addWidget(log);
     boxes->addStretch();
-    menus->addLayout(boxes, 2, 1, 1, 2);
+    menus->addLayout(boxes, 2, 1, 1, 3);
 
     rollField->setFixedHeight(48);
     // Rolls are drawn in a light yellow that needs a dark ground.

@@ -71,6 +71,7 @@ public:
     PopUpMenu* comparePop;
     PopUpMenu* expressionListPop;
     PopUpMenu* compareListPop;
+    QPushButton* expressionsButton;
     CheckBox* mirror;
     CheckBox* cycle;
     CheckBox* log;

@@ -36,6 +36,7 @@ void KestroContoller::buildExtrasMenus() {
     }
 
     QMenu* file = w.menuBar()->addMenu(QObject::tr("&File"));
+    file->addAction(QObject::tr("Import List..."), this, [this] { exproter_->importList(); });
     file->addAction(QObject::tr("Export List..."), this, [this] { exproter_->exprotList(); });
     file->addAction(QObject::tr("Export Log..."), this, [this] { exproter_->exportLog(); });
     file->addAction(QObject::tr("Save Log to Lists Folder"), this, &KestroContoller::exportLog);
@@ -60,18 +61,10 @@ QString KestroContoller::logExportName(const QDateTime& time) {
            QStringLiteral(".rtfd");
 }
 
-QString KestroContoller::listsFolder() const {
-    const std::string preferred = prefer_->listsFolderPath();
-    return preferred.empty() ? QDir(supportDirStr_).filePath(QStringLiteral("Expression Lists"))
-                             : QString::fromStdString(preferred);
-}
-
 void KestroContoller::exportLog() {
-    const QString path = QDir(listsFolder()).filePath(logExportName(QDateTime::currentDateTime()));
+    const QString path = QDir(listsFolderPath()).filePath(logExportName(QDateTime::currentDateTime()));
     if (!writeRichTextBundle(path, *logPanel_->logField->document())) {
-        Alert alert;
-        alert.message = "There was an error saving the log.";
-        dialogs_.runAlert(alert);
+        writeError();
     }
 }
 

@@ -39,7 +39,7 @@ struct Launched {
     Launched() {
         kestro::KestroContoller::initialize(defaults);
         controller = std::make_unique<kestro::KestroContoller>(
-            kestro::KestroEnvironment{&defaults, home.filePath("support"), &dialogs});
+            kestro::KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}});
         controller->applicationWillFinishLaunching();
         controller->mainWindow().show();
     }

@@ -14,7 +14,7 @@ int main(int argc, char* argv[]) {
     kestro::KestroContoller::initialize(defaults);
     kestro::QtDialogs dialogs;
     const kestro::KestroEnvironment environment{
-        &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs};
+        &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs, {}};
     kestro::KestroContoller controller(environment);
     dialogs.setParent(&controller.mainWindow());
     controller.applicationWillFinishLaunching();

@@ -12,11 +12,16 @@
 namespace kestro {
 
 // A launched controller whose defaults and support directory live in a temporary
-// home, with its window shown offscreen at a known size.
+// home, with its window shown offscreen at a known size. The home is one of an
+// earlier run (a stored "version"), so the sample list stays out of the way, unless
+// a test fixture asks for a fresh one.
 class ControllerFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
+        if (!freshHome) {
+            UserDefaults(home.filePath("defaults.ini")).setObject("version", KESTRO_VERSION);
+        }
         launch();
     }
 
@@ -24,7 +29,8 @@ protected:
         controller.reset();
         defaults = std::make_unique<UserDefaults>(home.filePath("defaults.ini"));
         KestroContoller::initialize(*defaults);
-        const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs};
+        const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs,
+                                            [this] { ++terminations; }};
         controller = std::make_unique<KestroContoller>(environment);
         controller->applicationWillFinishLaunching();
         window().show();
@@ -56,6 +62,8 @@ protected:
         controller->settingsSave();
     }
 
+    bool freshHome = false;
+    int terminations = 0;
     QTemporaryDir home;
     ScriptedDialogs dialogs;
     std::unique_ptr<UserDefaults> defaults;

@@ -3,6 +3,7 @@
 #include "numbers/EvaluationBudget.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace kestro {
 namespace {
@@ -10,18 +11,190 @@ namespace {
 using Lifecycle = ControllerFixture;
 
 TEST_F(Lifecycle, StartUpMarksTheRunAndATerminationEndsIt) {
-    EXPECT_TRUE(defaults->boolForKey("didCrash"));
-    EXPECT_TRUE(defaults->boolForKey("firstRun"));
-    EXPECT_TRUE(defaults->boolForKey("firstVersionRun"));
+    EXPECT_TRUE(UserDefaults(home.filePath("defaults.ini")).boolForKey("didCrash"));  // on disk at once
+    EXPECT_FALSE(defaults->boolForKey("firstRun"));
+    EXPECT_FALSE(defaults->boolForKey("firstVersionRun"));
     EXPECT_TRUE(QDir(home.filePath("support/Expression Lists")).exists());
     EXPECT_EQ(controller->expressionCount(), 3u);  // the blank expression under "" and both placeholders
     EXPECT_EQ(window().expressionPop->itemTitles(), (std::vector<std::string>{" Select Expression"}));
 
     relaunch();
-    EXPECT_FALSE(defaults->boolForKey("firstRun"));
-    EXPECT_FALSE(defaults->boolForKey("firstVersionRun"));
+    EXPECT_TRUE(dialogs.alerts.empty());
     controller->applicationWillTerminate();
-    EXPECT_FALSE(defaults->boolForKey("didCrash"));
+    EXPECT_FALSE(UserDefaults(home.filePath("defaults.ini")).boolForKey("didCrash"));
+}
+
+// A home where Kestro has never run.
+class FreshHome : public ControllerFixture {
+protected:
+    FreshHome() { freshHome = true; }
+
+    QString sampleFile() { return home.filePath("support/Expression Lists/Sample Expressions.txt"); }
+
+    void expectFirstLaunchSelection() {
+        EXPECT_TRUE(defaults->boolForKey("firstRun"));
+        EXPECT_TRUE(QFile::exists(sampleFile()));
+        EXPECT_EQ(controller->expressionList(), "Sample Expressions");
+        EXPECT_EQ(window().expressionListPop->titleOfSelectedItem(), "Sample Expressions");
+        EXPECT_EQ(window().expressionPop->indexOfSelectedItem(), 1);
+        EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "Three dice: 3d6 ");
+        EXPECT_EQ(controller->expression()->rawString(), "3d6");
+        EXPECT_FALSE(window().statisticsField->string().empty());
+    }
+
+    // Ends the run the way a crash does: nothing stored, "didCrash" left on.
+    void crashAndLaunch(int answer, bool preserveListsAndLog = false) {
+        dialogs.alerts.clear();
+        dialogs.alertAnswers = {answer};
+        dialogs.whileAlert = [preserveListsAndLog](const Alert& alert) {
+            ASSERT_NE(alert.accessory, nullptr);
+            alert.accessory->findChild<CheckBox*>()->setState(preserveListsAndLog ? 1 : 0);
+        };
+        launch();
+        dialogs.whileAlert = nullptr;
+    }
+
+    void keepWorkOfARun() {
+        type("1d4");
+        controller->settingsPanel().maxBarField->setText("33");
+        controller->settingsSave();
+        QFile list(home.filePath("support/Expression Lists/Mine.txt"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("2d4");
+        list.close();
+        relaunch();  // stored by a normal end
+    }
+};
+
+TEST_F(FreshHome, FirstLaunchCopiesChoosesAndRollsTheSampleList) {
+    expectFirstLaunchSelection();
+    EXPECT_TRUE(defaults->boolForKey("firstVersionRun"));
+    EXPECT_EQ(defaults->stringForKey("version"), KESTRO_VERSION);
+    EXPECT_TRUE(UserDefaults(home.filePath("defaults.ini")).boolForKey("didCrash"));
+    EXPECT_GT(window().expressionPop->numberOfItems(), 40);
+    EXPECT_TRUE(dialogs.alerts.empty());
+}
+
+TEST_F(FreshHome, SecondLaunchKeepsTheLogAndLeavesTheListsAlone) {
+    const std::string log = logText();
+    const int entries = controller->logExpressions();
+    ASSERT_EQ(entries, 1);
+    QFile::remove(sampleFile());  // a sample the user threw away stays away
+    relaunch();
+    EXPECT_TRUE(dialogs.alerts.empty());
+    EXPECT_FALSE(defaults->boolForKey("firstRun"));
+    EXPECT_FALSE(QFile::exists(sampleFile()));
+    EXPECT_EQ(controller->expressionList(), "");
+    EXPECT_EQ(logText(), log);
+    EXPECT_EQ(controller->logExpressions(), entries);
+}
+
+TEST_F(FreshHome, AfterAKilledRunTheResetIsOfferedAndKeepingChangesNothing) {
+    relaunch();
+    keepWorkOfARun();
+    const std::string log = logText();
+    crashAndLaunch(0);
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    const Alert& alert = dialogs.alerts[0];
+    EXPECT_EQ(alert.message, "Kestro did not exit normally the last time it was launched. If Kestro is crashing "
+                             "constantly, you may wish to restore the factory settings.");
+    EXPECT_EQ(alert.informativeText, "If you restore the factory settings, any customization you have performed will be "
+                                     "lost. Kestro will launch next time as if it were newly installed.");
+    EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Keep my Settings", "Restore Factory Settings"}));
+    EXPECT_FALSE(defaults->boolForKey("firstRun"));
+    EXPECT_EQ(controller->prefer().maxBar(), 33);
+    EXPECT_EQ(logText(), log);
+    EXPECT_NE(window().expressionListPop->indexOfItemWithTitle("Mine"), -1);
+}
+
+TEST_F(FreshHome, RestoringAfterAKilledRunStartsLikeAFirstLaunch) {
+    relaunch();
+    keepWorkOfARun();
+    QFile::remove(sampleFile());
+    crashAndLaunch(1);
+    expectFirstLaunchSelection();  // the sample is copied again
+    EXPECT_EQ(controller->prefer().maxBar(), 10);
+    EXPECT_EQ(window().expressionListPop->indexOfItemWithTitle("Mine"), -1);
+    EXPECT_EQ(controller->logExpressions(), 1);  // only the sample's roll
+}
+
+TEST_F(FreshHome, RestoringCanPreserveListsAndLog) {
+    relaunch();
+    keepWorkOfARun();
+    const int entries = controller->logExpressions();
+    crashAndLaunch(1, true);
+    EXPECT_TRUE(defaults->boolForKey("firstRun"));
+    EXPECT_EQ(controller->prefer().maxBar(), 10);
+    EXPECT_NE(window().expressionListPop->indexOfItemWithTitle("Mine"), -1);
+    EXPECT_NE(logText().find("1d4"), std::string::npos);
+    EXPECT_GE(controller->logExpressions(), 1);
+    EXPECT_LE(controller->logExpressions(), entries + 1);
+}
+
+TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
+    dialogs.alertAnswers = {0};
+    controller->resetAllSettingsAndQuit();
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "Are you sure you wish to reset Kestro to its factory settings and quit?");
+    EXPECT_EQ(dialogs.alerts[0].buttons, (std::vector<std::string>{"Cancel", "Restore Factory Settings and Quit"}));
+    EXPECT_EQ(terminations, 0);
+    EXPECT_TRUE(controller->writeDefaultsOnTerminate());
+
+    dialogs.alertAnswers = {1};
+    controller->resetAllSettingsAndQuit();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_FALSE(QDir(home.filePath("support")).exists());
+    controller->applicationWillTerminate();
+    const UserDefaults onDisk(home.filePath("defaults.ini"));
+    EXPECT_FALSE(onDisk.hasKey("didCrash"));
+    EXPECT_FALSE(onDisk.hasKey("prefs"));
+    EXPECT_FALSE(onDisk.hasKey("version"));
+    EXPECT_FALSE(QDir(home.filePath("support/log.rtfd")).exists());
+
+    dialogs.alerts.clear();
+    launch();
+    EXPECT_TRUE(dialogs.alerts.empty());  // no crash reported
+    expectFirstLaunchSelection();
+}
+
+TEST_F(FreshHome, ResetKeepsAListsFolderChosenOutsideTheSupportDirectory) {
+    QTemporaryDir elsewhere;
+    QFile list(elsewhere.filePath("Far.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.close();
+    controller->listsFolderPanel().newFolderField->setText(elsewhere.path());
+    controller->listsFolderChangeWithoutModal();
+    dialogs.alertAnswers = {1};
+    controller->resetAllSettingsAndQuit();
+    EXPECT_TRUE(QFile::exists(elsewhere.filePath("Far.txt")));
+}
+
+using Quitting = ControllerFixture;
+
+TEST_F(Quitting, UnsavedExpressionsAreAskedAboutAndCancelKeepsRunning) {
+    controller->KestroQuit();
+    EXPECT_EQ(terminations, 1);  // nothing to save: no question
+    EXPECT_TRUE(dialogs.modalPanels.empty());
+
+    type("3d6");
+    dialogs.whileModal = [this](QDialog&) { controller->expressionListSaveChangesCancel(); };
+    controller->KestroQuit();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&controller->saveChangesPanel()}));
+
+    dialogs.whileModal = [this](QDialog&) { controller->expressionListSaveChangesNo(); };
+    window().close();  // closing the main window is quitting
+    EXPECT_EQ(terminations, 2);
+    EXPECT_TRUE(window().isVisible());
+}
+
+TEST_F(Quitting, TerminationStoresTheListsFolderInUse) {
+    QTemporaryDir elsewhere;
+    controller->listsFolderPanel().newFolderField->setText(elsewhere.path());
+    controller->listsFolderChangeWithoutModal();
+    controller->applicationWillTerminate();
+    EXPECT_NE(UserDefaults(home.filePath("defaults.ini")).stringForKey("prefs").find(elsewhere.path().toStdString()),
+              std::string::npos);
 }
 
 TEST_F(Lifecycle, RegisteredDefaultsComeFromTheResource) {

@@ -115,14 +115,37 @@ TEST_F(HelpAndExport, LogExportNameAndFile) {
               "log 03-07-2009 14h05m09s.rtfd");
     type("3d6");
     controller->exportLog();
-    const QStringList written =
-        QDir(controller->listsFolder()).entryList({QStringLiteral("log *.rtfd")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QDir folder(QDir::root().absoluteFilePath(controller->expressionListDirStr()));
+    const QStringList written = folder.entryList({QStringLiteral("log *.rtfd")}, QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(written.size(), 1);
-    QFile document(QDir(controller->listsFolder()).filePath(written[0] + "/TXT.html"));
+    QFile document(folder.filePath(written[0] + "/TXT.html"));
     ASSERT_TRUE(document.open(QIODevice::ReadOnly));
     QTextDocument read;
     read.setHtml(QString::fromUtf8(document.readAll()));
     EXPECT_EQ(read.toPlainText().toStdString(), logText());
+    EXPECT_TRUE(dialogs.alerts.empty());
+}
+
+TEST_F(HelpAndExport, ImportedListsGoAfterTheCurrentExpressions) {
+    type("3d6");
+    type("2d6");
+    const std::vector<std::string> before = window().expressionPop->itemTitles();
+    ASSERT_EQ(before, (std::vector<std::string>{" Select Expression", "2d6 ", "3d6 "}));
+    const QString file = home.filePath("exported.txt");
+    dialogs.filePanelAnswers = {file.toStdString()};
+    controller->exproter().exprotList();
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("2d6 \\\n\n3d6 "));
+
+    QFile other(home.filePath("other.txt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.write("4d6\\\n\n5d6 ");
+    other.close();
+    dialogs.filePanelAnswers = {other.fileName().toStdString()};
+    controller->exproter().importList();
+    EXPECT_EQ(window().expressionPop->itemTitles(),
+              (std::vector<std::string>{" Select Expression", "2d6 ", "3d6 ", "4d6 ", "5d6 "}));
     EXPECT_TRUE(dialogs.alerts.empty());
 }
 

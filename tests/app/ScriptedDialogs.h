@@ -20,6 +20,8 @@ public:
     std::deque<int> alertAnswers;
     std::vector<QDialog*> modalPanels;
     std::function<void(QDialog&)> whileModal;
+    // Runs before an alert is answered, as a user ticking its options would.
+    std::function<void(const Alert&)> whileAlert;
     // File panels shown, answered in turn from filePanelAnswers (else cancelled).
     std::vector<FilePanel> filePanels;
     std::deque<std::optional<std::string>> filePanelAnswers;
@@ -31,6 +33,9 @@ public:
 
     int runAlert(const Alert& alert) override {
         alerts.push_back(alert);
+        if (whileAlert) {
+            whileAlert(alert);
+        }
         if (alertAnswers.empty()) {
             return 0;
         }
