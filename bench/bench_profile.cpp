@@ -59,6 +59,20 @@ void BM_ThousandSixSidedDice(benchmark::State& state) {
 }
 BENCHMARK(BM_ThousandSixSidedDice)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// «(1d100)d100» is nearly all this: 100d100 by 99 normalising assimilations, where the
+// normalised weights differ in magnitude and most sums round.
+void BM_HundredHundredSidedDice(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    std::size_t outcomes = 0;
+    for (auto _ : state) {
+        const Profile sum = dice(count, 100);
+        outcomes = sum.rawEvaluations().size();
+        benchmark::DoNotOptimize(outcomes);
+    }
+    state.counters["outcomes"] = static_cast<double>(outcomes);
+}
+BENCHMARK(BM_HundredHundredSidedDice)->Arg(40)->Arg(100)->Unit(benchmark::kMillisecond);
+
 // One step between a sum of `range(0)` and a sum of `range(1)` dice. Integer outcomes
 // condense by counting sort; halves (range(2) == 1) go through the merge of sorted runs,
 // or through the full sort when the function is monotone in neither argument.

@@ -189,7 +189,9 @@ void KestroContoller::loadExpressionLists() {
                 continue;
             }
             const std::string name = file.completeBaseName().toStdString();
-            const std::optional<std::string> text = validateListName(name) ? readUtf8(file.filePath()) : std::nullopt;
+            // A bare ".txt" would give the list of the empty name, which stands for no list.
+            const bool named = !name.empty() && validateListName(name);
+            const std::optional<std::string> text = named ? readUtf8(file.filePath()) : std::nullopt;
             if (!text) {
                 failures.push_back(name);
                 continue;

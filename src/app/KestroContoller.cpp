@@ -239,9 +239,7 @@ void KestroContoller::presentRestoreFactoryDefaultsAlert(bool andQuit) {
     alert.informativeText = "If you restore the factory settings, any customization you have performed will be lost. "
                             "Kestro will launch next time as if it were newly installed.";
     alert.accessory = &options;
-    const int chosen = dialogs_.runAlert(alert);
-    options.setParent(nullptr);
-    if (chosen != 1) {
+    if (dialogs_.runAlert(alert) != 1) {
         return;
     }
     defaults_.removeProgramDomain();

@@ -62,6 +62,7 @@ TEST_F(ExpressionLists, FolderIsWalkedWithSubfoldersAndBadListsAreNamed) {
     writeFile("a[1].txt", "1d6");
     writeFile("notes.TXT", "1d6");
     writeFile("bad.txt", "1d6\xff\xfe");
+    writeFile(".txt", "1d6");
     relaunch();
 
     EXPECT_EQ(window().expressionListPop->itemTitles(),
@@ -71,7 +72,7 @@ TEST_F(ExpressionLists, FolderIsWalkedWithSubfoldersAndBadListsAreNamed) {
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].message, "List Parsing Error");
     EXPECT_EQ(dialogs.alerts[0].informativeText,
-              "The following lists could not be loaded due to their names or contents:\na[1],   bad,   odd:name");
+              "The following lists could not be loaded due to their names or contents:\n,   a[1],   bad,   odd:name");
     EXPECT_EQ(controller->expressionLists().at(""), "");
     EXPECT_EQ(controller->expressionLists().at("more"), "1d8");
 }

@@ -1,3 +1,4 @@
+#include "app/ListPanels.h"
 #include "app/toolkit/CheckBox.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/QtDialogs.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTextBlock>
@@ -147,6 +149,28 @@ TEST(QtDialogsBusy, ClosesWhenTheWorkEndsAndCancelRaisesTheFlag) {
     clock.restart();  // a missing button must not hang the test
     dialogs.waitWhileBusy("Calculating...", [&] { return cancelled.load() || clock.elapsed() > 5000; }, cancelled);
     EXPECT_TRUE(cancelled);
+}
+
+TEST(QtDialogsAlert, AnswersTheButtonClickedAndHandsTheAccessoryBack) {
+    QtDialogs dialogs;
+    auto options = std::make_unique<FQKSResetOptionsViewController>();
+    Alert alert;
+    alert.buttons = {"Keep my Settings", "Restore Factory Settings"};
+    alert.accessory = options.get();
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        box->findChild<CheckBox*>()->setState(1);
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "Restore Factory Settings") {
+                button->click();
+            }
+        }
+    });
+    EXPECT_EQ(dialogs.runAlert(alert), 1);
+    // Still ours after the alert is destroyed, and still telling what was ticked.
+    EXPECT_EQ(options->parent(), nullptr);
+    EXPECT_TRUE(options->preserveListsAndLog());
 }
 
 }  // namespace

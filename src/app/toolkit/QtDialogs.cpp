@@ -33,6 +33,11 @@ int QtDialogs::runAlert(const Alert& alert) {
         box.layout()->addWidget(alert.accessory);
     }
     box.exec();
+    // The accessory belongs to the caller, who reads it after the alert is gone.
+    if (alert.accessory != nullptr) {
+        alert.accessory->hide();
+        alert.accessory->setParent(nullptr);
+    }
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (box.clickedButton() == buttons[i]) {
             return static_cast<int>(i);
