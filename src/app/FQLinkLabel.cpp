@@ -29,9 +29,12 @@ void FQLinkLabel::awakeFromNib() {
     setToolTip(QString::fromStdString(urlString_));
 }
 
+// A press dragged off the label before its release opens nothing, as with a button.
 void FQLinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    dialogs_.openUrl(urlString_);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        dialogs_.openUrl(urlString_);
+    }
 }
 
 FQClickableLabel::FQClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}

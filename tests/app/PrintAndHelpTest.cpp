@@ -223,6 +223,17 @@ TEST(FQLinkLabel, OpensItsAddressOrTheMakersHomePage) {
     }
 }
 
+TEST(FQLinkLabel, ReleaseOffTheLabelOpensNothing) {
+    ScriptedDialogs dialogs;
+    FQLinkLabel label("Donate", "https://example.org/donate", dialogs);
+    label.resize(80, 20);
+    label.show();
+    QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(&label, Qt::LeftButton, {}, QPoint(200, 5));
+    QTest::mouseClick(&label, Qt::RightButton);
+    EXPECT_TRUE(dialogs.openedUrls.empty());
+}
+
 TEST(FQClickableLabel, DelegateGetsTheClicksItHandles) {
     FQClickableLabel label("3d6");
     label.show();
