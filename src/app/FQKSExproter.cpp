@@ -48,7 +48,9 @@ void FQKSExproter::importList() {
         alert("No expressions were found in the list");
         return;
     }
-    addExpressionsFromString_(decodeMacOSRoman(bytes.toStdString()));
+    if (addExpressionsFromString_) {
+        addExpressionsFromString_(decodeMacOSRoman(bytes.toStdString()));
+    }
 }
 
 std::string FQKSExproter::listText() const {

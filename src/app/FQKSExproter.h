@@ -16,7 +16,8 @@ class TextView;
 // menu as a list file and the log as a rich-text bundle, wherever the user chooses.
 class FQKSExproter {
 public:
-    // `addExpressionsFromString` appends a list text to the current expressions.
+    // `addExpressionsFromString` appends a list text to the current expressions; import
+    // needs it, the exports do not.
     FQKSExproter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs,
                  std::function<void(const std::string&)> addExpressionsFromString);
 

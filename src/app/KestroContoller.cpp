@@ -38,6 +38,13 @@ KestroContoller::KestroContoller(const KestroEnvironment& environment)
                                                  mainWindow_.get())),
       listsFolderPanel_(std::make_unique<ListsFolderPanel>(mainWindow_.get())),
       prefer_(std::make_unique<Preferencer>(*settingsPanel_, defaults_)),
+      printPanel_(std::make_unique<PrintPanel>()),
+      logPrintPanel_(std::make_unique<LogPrintPanel>()),
+      exproter_(std::make_unique<FQKSExproter>(*mainWindow_->expressionPop, *mainWindow_->expressionListPop,
+                                               *logPanel_->logField, dialogs_,
+                                               [this](const std::string& text) { addExpressionsFromString(text); })),
+      helpWindow_(std::make_unique<HelpWindow>()),
+      aboutWindow_(std::make_unique<AboutWindow>()),
       builder_(dialogs_),
       terminate_(environment.terminate ? environment.terminate : [] { QCoreApplication::quit(); }) {
     prefer_->awakeFromNib();
@@ -48,6 +55,7 @@ KestroContoller::KestroContoller(const KestroEnvironment& environment)
     connectControls();
     connectListControls();
     buildMenus();
+    buildExtrasMenus();
 }
 
 KestroContoller::~KestroContoller() = default;
@@ -304,6 +312,12 @@ void KestroContoller::applicationWillFinishLaunching() {
     logPathStr_ = QDir(supportDirStr_).filePath(QStringLiteral("log.rtfd"));
     readLog();
     logPrinter_->setPrintIndex(logPanel_->logField->length());
+
+    helpSelectedTabLabel_ = "Overview";
+    helpWindow_->selectTabWithLabel(helpSelectedTabLabel_);
+    helpSetup();
+    setVersion();
+    showLinks(prefer_->links());
 
     defaults_.setObject(QStringLiteral("didCrash"), true);
     defaults_.synchronize();

@@ -1,16 +1,21 @@
 #pragma once
 
 #include "app/ExpressionBuilder.h"
+#include "app/FQKSExproter.h"
+#include "app/HelpWindows.h"
 #include "app/ListPanels.h"
 #include "app/MainWindow.h"
 #include "app/Preferencer.h"
 #include "app/PreferencesPanel.h"
+#include "app/PrintViews.h"
 #include "app/UserDefaults.h"
 #include "app/toolkit/Dialogs.h"
 #include "app/toolkit/TextPrinter.h"
 #include "expressions/Expression.h"
 #include "render/StyledText.h"
 
+#include <QAction>
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -137,12 +142,43 @@ public:
     void settingsCancel();
     void settingsDefaults();
 
+    // ---- Export and printing ------------------------------------------------------
+    // Writes the log into the lists folder as «log 03-07-2009 14h05m09s.rtfd».
+    void exportLog();
+    // Prints the expression, both statistics, the roll and the selected tab's two fields.
+    void profilePrint();
+    void logPrint();
+    // The name of a log written into the lists folder at `time`.
+    static QString logExportName(const QDateTime& time);
+
+    // ---- Help, about and links ----------------------------------------------------
+    void showHelp();
+    // Opens the help on its "Expressions" tab.
+    void expressionsHelp();
+    void showAbout();
+    // Hides the links when `sender` reads "Hide Report/Donate Links", else shows them.
+    void links(const QAction& sender);
+    // Loads the help documents from the resources; missing ones stay empty.
+    void helpSetup();
+    void setVersion();
+
     // ---- State, for the window and for tests --------------------------------------
     MainWindow& mainWindow() { return *mainWindow_; }
     FullViewsWindow& fullViews() { return *fullViews_; }
     ExpressionPanel& expressionPanel() { return *expressionPanel_; }
     LogPanel& logPanel() { return *logPanel_; }
     PreferencesPanel& settingsPanel() { return *settingsPanel_; }
+    PrintPanel& printPanel() { return *printPanel_; }
+    LogPrintPanel& logPrintPanel() { return *logPrintPanel_; }
+    FQKSExproter& exproter() { return *exproter_; }
+    HelpWindow& helpWindow() { return *helpWindow_; }
+    AboutWindow& aboutWindow() { return *aboutWindow_; }
+    LinksView& linksView() { return *linksView_; }
+    QAction& linksItem() { return *linksItem_; }
+    // The help's model values: "helpSelectedTabLabel", "versionString", "helpIsEditable".
+    const std::string& helpSelectedTabLabel() const { return helpSelectedTabLabel_; }
+    const std::string& versionString() const { return versionString_; }
+    bool helpIsEditable() const { return helpIsEditable_; }
     Preferencer& prefer() { return *prefer_; }
     ExpressionBuilder& builder() { return builder_; }
     const ExpressionPtr& expression() const { return expression_; }
@@ -246,6 +282,8 @@ private:
 
     void connectControls();
     void buildMenus();
+    void buildExtrasMenus();
+    void showLinks(bool shown);
     void resetLastRoll();
 
     UserDefaults& defaults_;
@@ -266,6 +304,16 @@ private:
     std::unique_ptr<ListsFolderPanel> listsFolderPanel_;
     std::unique_ptr<Preferencer> prefer_;
     std::unique_ptr<TextPrinter> logPrinter_;
+    std::unique_ptr<PrintPanel> printPanel_;
+    std::unique_ptr<LogPrintPanel> logPrintPanel_;
+    std::unique_ptr<FQKSExproter> exproter_;
+    std::unique_ptr<HelpWindow> helpWindow_;
+    std::unique_ptr<AboutWindow> aboutWindow_;
+    LinksView* linksView_ = nullptr;
+    QAction* linksItem_ = nullptr;
+    std::string helpSelectedTabLabel_ = "Overview";
+    std::string versionString_;
+    bool helpIsEditable_ = false;
     ExpressionBuilder builder_;
     QTimer logSaveTimer_;
 

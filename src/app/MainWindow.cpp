@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QSplitter>
 #include <QVBoxLayout>
@@ -122,6 +123,11 @@ MainWindow::MainWindow(QWidget* parent)
       versusWithTieField(displayField(this)),
       versusWithTieLegendField(displayField(this)) {
     setWindowTitle(tr("Kestro"));
+    QIcon icon;
+    for (const char* size : {"48", "64", "128", "256"}) {
+        icon.addFile(QStringLiteral(":/icons/KestroLogo-%1.png").arg(QLatin1String(size)));
+    }
+    setWindowIcon(icon);
     backButton->setToolTip(tr("Back"));
     forwardButton->setToolTip(tr("Forward"));
     expressionField->setPlaceholderText(tr("Type a dice expression, such as 3d6 vs 2d8, and press Return"));

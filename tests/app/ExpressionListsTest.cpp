@@ -270,6 +270,15 @@ TEST_F(ExpressionLists, ComparisonListFillsTheComparisonMenuAndKeepsTheExpressio
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 "}));
     EXPECT_TRUE(controller->history().empty());
     EXPECT_EQ(controller->expression()->rawString(), "");
+
+    // Saving the list that is also the comparison list refreshes the comparison menu.
+    onPanel([this](QDialog&) { controller->expressionListSaveChangesNo(); });
+    choose(*window().expressionListPop, "C");
+    type("2d8");
+    controller->listSelect("Save");
+    EXPECT_EQ(window().comparePop->itemTitles(),
+              (std::vector<std::string>{" Select Comparison", "2d8 ", "1d4  ", "1d4 "}));
+    EXPECT_EQ(window().comparePop->indexOfSelectedItem(), 0);
 }
 
 TEST_F(ExpressionLists, CancelOnTheSaveQuestionKeepsTheCurrentList) {
