@@ -21,7 +21,8 @@ EvaluationLimits fuzzLimits() {
     EvaluationLimits limits;
     limits.maxOutcomes = 50'000;
     limits.maxWork = 2'000'000;
-    limits.maxDictionaryBytes = std::size_t(256) << 20;
+    // Texts that build many cheap expressions («58485c7210») are bounded by memory alone.
+    limits.maxDictionaryBytes = std::size_t(24) << 20;
     return limits;
 }
 
@@ -57,7 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)profile.mean();
         const StyledText report = profile.attributedProfileStringWithOptions(reportOptions(lines));
         (void)report.plainText();
-    } catch (const EvaluationAborted&) {
+    } catch (const EvaluationAborted& aborted) {
+        // A full dictionary would refuse every later input; start afresh instead.
+        if (aborted.reason() == EvaluationAborted::Reason::TooMuchMemory) expressions.clear();
     }
     return 0;
 }

@@ -101,7 +101,7 @@ Profile Profile::copy() const {
     result.setEvaluations(evaluations_);
     result.setError(error_);
     result.setTitleString(titleString_);
-    result.setStyles(styles_);
+    result.styles_ = styles_;
     result.setComparatorString(comparatorString_);
     result.setEvaluationHistory(evaluationHistory_);
     return result;

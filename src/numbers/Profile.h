@@ -5,6 +5,7 @@
 #include "render/TextAttributes.h"
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -114,7 +115,7 @@ public:
     Decimal values() const;              // the number of defined values: 16 for 3d6
 
     // ---- Styles (src/render/Styles.cpp) -----------------------------------------
-    const StyleMap& styles() const { return styles_; }
+    const StyleMap& styles() const { return *styles_; }
     // The 21 report styles ("title", "heading", ... "roll text"); other names stay.
     void setDefaultStyles();
     void setStyles(const StyleMap& styles);  // replaces all styles
@@ -181,6 +182,7 @@ private:
 
 private:
     void condense();
+    StyleMap& ownStyles();
     // condense() for a product of two condensed lists, exploiting its sorted runs.
     void condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount);
     void mergeSameOutcomes();
@@ -190,7 +192,9 @@ private:
 
     std::vector<Evaluation> evaluations_;
     std::vector<Evaluation> evaluationHistory_;
-    StyleMap styles_;
+    // Shared between copies until one of them changes its styles: every profile starts
+    // with the same 21 styles, and copying that map for each operand dominated long sums.
+    std::shared_ptr<StyleMap> styles_;
     int error_ = 10;
     std::string titleString_;
     std::string comparatorString_;

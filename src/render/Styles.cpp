@@ -1,6 +1,7 @@
 #include "numbers/Profile.h"
 
 #include <array>
+#include <memory>
 
 namespace kestro {
 
@@ -37,27 +38,50 @@ constexpr std::array<DefaultStyle, 21> kDefaultStyles{{
     {"roll text", {0x00, 0x00, 0x00}, true},
 }};
 
+// The default styles, built once and shared by every new profile.
+const std::shared_ptr<StyleMap>& defaultStyleMap() {
+    static const std::shared_ptr<StyleMap> shared = [] {
+        auto map = std::make_shared<StyleMap>();
+        for (const DefaultStyle& style : kDefaultStyles) (*map)[style.name] = TextAttributes{style.colour, style.centred};
+        return map;
+    }();
+    return shared;
+}
+
 }  // namespace
+
+// A private map to change: a shared one is copied first.
+StyleMap& Profile::ownStyles() {
+    if (!styles_ || styles_.use_count() > 1 || styles_ == defaultStyleMap())
+        styles_ = styles_ ? std::make_shared<StyleMap>(*styles_) : std::make_shared<StyleMap>();
+    return *styles_;
+}
 
 // Sets the 21 report styles; styles of other names stay.
 void Profile::setDefaultStyles() {
+    if (!styles_ || (styles_->empty() && styles_.use_count() == 1)) {
+        styles_ = defaultStyleMap();
+        return;
+    }
     for (const DefaultStyle& style : kDefaultStyles)
         setAttributesForStyle(TextAttributes{style.colour, style.centred}, style.name);
 }
 
 // Replaces all styles by those given.
 void Profile::setStyles(const StyleMap& styles) {
-    if (&styles == &styles_) return;
-    clearStyles();
-    for (const auto& [name, attributes] : styles) setAttributesForStyle(attributes, name);
+    if (&styles == styles_.get()) return;
+    auto replaced = std::make_shared<StyleMap>();
+    for (const auto& [name, attributes] : styles)
+        if (!name.empty()) (*replaced)[name] = attributes;
+    styles_ = std::move(replaced);
 }
 
-void Profile::clearStyles() { styles_.clear(); }
+void Profile::clearStyles() { styles_ = std::make_shared<StyleMap>(); }
 
 // An empty name stands for no style (a run without attributes), so it is never stored.
 void Profile::setAttributesForStyle(const TextAttributes& attributes, const std::string& style) {
     if (style.empty()) return;
-    styles_[style] = attributes;
+    ownStyles()[style] = attributes;
 }
 
 }  // namespace kestro
