@@ -1,4 +1,5 @@
 #include "numbers/Decimal.h"
+#include "numbers/PowerOfTenDivision.h"
 
 #include <algorithm>
 #include <array>
@@ -22,6 +23,10 @@ struct DecimalBuilder {
 };
 
 namespace {
+
+using powers::divideByReciprocal;
+using powers::kPow10Reciprocal;
+using powers::Reciprocal;
 
 constexpr int kDigits = Decimal::kDigits;
 constexpr int kMinExponent = Decimal::kMinExponent;
@@ -66,40 +71,6 @@ inline u64 divide128By64(u64 high, u64 low, u64 divisor, u64& remainder) {
 #endif
 }
 
-// A divisor shifted to have its top bit set, with its reciprocal, so that dividing by it
-// costs two multiplications instead of a hardware division (Moeller and Granlund,
-// "Improved division by invariant integers"). Powers of ten are divided this way.
-struct Reciprocal {
-    u64 normalised;
-    int shift;
-    u64 inverse;
-};
-
-constexpr Reciprocal makeReciprocal(u64 divisor) {
-    const int shift = std::countl_zero(divisor);
-    const u64 normalised = divisor << shift;
-    const u64 inverse = static_cast<u64>(~static_cast<u128>(0) / normalised - (static_cast<u128>(1) << 64));
-    return {normalised, shift, inverse};
-}
-
-// (high:low) / normalised divisor, with high below it.
-inline u64 divideByReciprocal(u64 high, u64 low, const Reciprocal& r, u64& remainder) {
-    u128 estimate = static_cast<u128>(r.inverse) * high;
-    estimate += (static_cast<u128>(high) << 64) | low;
-    u64 quotient = static_cast<u64>(estimate >> 64) + 1;
-    u64 rest = low - quotient * r.normalised;
-    // The first correction is taken about half the time: keep it free of branches.
-    const u64 mask = 0 - static_cast<u64>(rest > static_cast<u64>(estimate));
-    quotient += mask;
-    rest += mask & r.normalised;
-    if (rest >= r.normalised) [[unlikely]] {
-        ++quotient;
-        rest -= r.normalised;
-    }
-    remainder = rest;
-    return quotient;
-}
-
 // The same at run time, with one hardware division.
 Reciprocal runtimeReciprocal(u64 divisor) {
     const int shift = std::countl_zero(divisor);
@@ -108,12 +79,6 @@ Reciprocal runtimeReciprocal(u64 divisor) {
     return {normalised, shift, divide128By64(~normalised, ~static_cast<u64>(0), normalised, unused)};
 }
 
-constexpr std::array<Reciprocal, 20> makePowerOfTenReciprocals() {
-    std::array<Reciprocal, 20> reciprocals{};
-    for (int k = 0; k < 20; ++k) reciprocals[k] = makeReciprocal(pow10u64(k));
-    return reciprocals;
-}
-constexpr auto kPow10Reciprocal = makePowerOfTenReciprocals();
 
 // A fixed-width unsigned integer of N 64-bit limbs, least significant first, for the
 // exact intermediate results that do not fit in 128 bits.

@@ -1,5 +1,7 @@
 #include "numbers/Profile.h"
 
+#include "numbers/PowerOfTenDivision.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -49,6 +51,19 @@ int digitCount(u128 value) {
     return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
 
+// value / 10^k and its remainder: the library's 128-bit division dominated big pools.
+u128 dividePowerOfTen(u128 value, int k, u128& remainder) {
+    if (k <= 19) {
+        std::uint64_t rest = 0;
+        const u128 quotient = powers::dividePowerOfTen(value, k, rest);
+        remainder = rest;
+        return quotient;
+    }
+    const u128 quotient = value / kPowersOfTen[k];
+    remainder = value - quotient * kPowersOfTen[k];
+    return quotient;
+}
+
 // a + b for two positive weights. Summing probabilities of different magnitudes is the
 // hot spot of big pools, and Decimal's general addition rounds through a 256-bit
 // division there; this rounds the same exact sum once, half away from zero, to the same
@@ -67,14 +82,16 @@ Decimal addWeights(const Decimal& a, const Decimal& b) {
     if (drop <= 0) return a + b;
     // 2. The kept part: high shifted to 38 digits plus what of low lies above the cut.
     const u128 lowCoefficient = low.coefficient();
-    const u128 above = drop <= Decimal::kDigits ? lowCoefficient / kPowersOfTen[drop] : 0;
-    const u128 below = drop <= Decimal::kDigits ? lowCoefficient - above * kPowersOfTen[drop] : lowCoefficient;
+    u128 below = lowCoefficient;
+    const u128 above = drop <= Decimal::kDigits ? dividePowerOfTen(lowCoefficient, drop, below) : 0;
     const u128 kept = high.coefficient() * kPowersOfTen[gap - drop] + above;
     // 3. Round once: a carry into a 39th digit moves the cut one digit up.
     u128 rounded;
     std::int64_t exponent = static_cast<std::int64_t>(low.exponent()) + drop;
     if (kept >= kPowersOfTen[Decimal::kDigits]) {
-        rounded = kept / 10 + (kept % 10 >= 5 ? 1 : 0);
+        u128 lastDigit = 0;
+        rounded = dividePowerOfTen(kept, 1, lastDigit);
+        rounded += lastDigit >= 5 ? 1 : 0;
         ++exponent;
     } else {
         const bool halfOrMore = drop <= Decimal::kDigits && below >= kPowersOfTen[drop] - below;
