@@ -268,6 +268,9 @@ void KestroContoller::applicationWillFinishLaunching() {
     }
     checkFirstRun();
     logExpressions_ = static_cast<int>(defaults_.integerForKey(QStringLiteral("logLength")));
+    // The log is never edited by hand, and an undo record of every report and roll
+    // written and trimmed away would grow without bound.
+    logPanel_->logField->document()->setUndoRedoEnabled(false);
     logPrinter_ = std::make_unique<TextPrinter>(*logPanel_->logField);
 
     blankExpression_ = Expression::expressionWithString("");

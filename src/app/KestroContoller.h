@@ -206,6 +206,7 @@ public:
     ListsFolderPanel& listsFolderPanel() { return *listsFolderPanel_; }
     const QString& logPathStr() const { return logPathStr_; }
     std::size_t expressionCount() const { return expressions_.size(); }
+    const ExpressionDictionary& expressions() const { return expressions_; }
 
     static constexpr const char* KestroContollerExpressionPopDefaultString = " Select Expression";
     static constexpr const char* KestroContollerComparePopDefaultString = " Select Comparison";

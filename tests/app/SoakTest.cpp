@@ -1,0 +1,207 @@
+// Ten thousand rolls of one long session through the controller. Once the mix has been
+// seen, what the controller keeps (the expressions, the log, the history and the menus)
+// stops growing, and every roll leaves the displays showing the pair it rolled.
+#include "ControllerFixture.h"
+#include "SoakMix.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kestro {
+namespace {
+
+using soak::SoakStep;
+
+constexpr int kRolls = 10000;
+
+std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+int separators(const std::string& text) {
+    int count = 0;
+    for (std::size_t at = text.find("\t\t\n"); at != std::string::npos; at = text.find("\t\t\n", at + 3)) ++count;
+    return count;
+}
+
+// A step that types a text refused by the budget, or presses Return again on one.
+bool isBudgetAborted(const SoakStep& step, const std::string& fieldBefore) {
+    const auto& texts = soak::budgetAbortedTexts();
+    const std::string* text = step.kind == SoakStep::Kind::Type     ? &step.text
+                              : step.kind == SoakStep::Kind::Reroll ? &fieldBefore
+                                                                    : nullptr;
+    return text && std::find(texts.begin(), texts.end(), *text) != texts.end();
+}
+
+// What the controller holds that could grow from roll to roll.
+struct Held {
+    std::size_t entries = 0;
+    // Counted as the dictionary's memory budget counts it.
+    std::size_t bytes = 0;
+    std::vector<std::string> expressionMenu;
+    std::vector<std::string> comparisonMenu;
+    std::size_t historyEntries = 0;
+
+    bool operator==(const Held&) const = default;
+};
+
+// What a roll that was refused must leave exactly as it was.
+struct Shown {
+    ExpressionPtr expression, comparison;
+    std::map<std::string, std::string> lastRoll;
+    std::vector<std::map<std::string, std::string>> history;
+    std::vector<std::string> menu;
+    std::string statistics, versus, roll;
+
+    bool operator==(const Shown&) const = default;
+};
+
+class Soak : public ControllerFixture {
+protected:
+    Held held() const {
+        Held h;
+        for (const auto& [key, expression] : controller->expressions()) {
+            if (!expression) continue;
+            ++h.entries;
+            h.bytes += expression->memoryBytes() + key.size();
+        }
+        h.expressionMenu = controller->mainWindow().expressionPop->itemTitles();
+        h.comparisonMenu = controller->mainWindow().comparePop->itemTitles();
+        h.historyEntries = controller->history().size();
+        return h;
+    }
+
+    Shown shown() {
+        return {controller->expression(), controller->compareExpression(), controller->lastRoll(),
+                controller->history(),    window().expressionPop->itemTitles(), window().statisticsField->string(),
+                window().versusField->string(), window().rollField->string()};
+    }
+
+    // Every display shows the pair that was rolled last: none keeps a report of an
+    // earlier expression or comparison.
+    ::testing::AssertionResult displaysFollowTheRoll() {
+        const auto& last = controller->lastRoll();
+        MainWindow& m = window();
+        if (last.at("last function string") != "display") {
+            if (!m.rollField->string().empty() || !m.statisticsField->string().empty())
+                return ::testing::AssertionFailure() << "blank displays still show a report";
+            return ::testing::AssertionSuccess();
+        }
+        const std::string a = controller->expression()->rawString();
+        const std::string b = controller->compareExpression()->rawString();
+        if (last.at("last expression string") != a || last.at("last compareExpression string") != b)
+            return ::testing::AssertionFailure() << "lastRoll records another pair than " << a << " / " << b;
+        if (withoutTrailingBlanks(m.expressionPop->titleOfSelectedItem()) != m.expressionField->stringValue())
+            return ::testing::AssertionFailure() << "the field «" << m.expressionField->stringValue() << "» and the menu «"
+                                                 << m.expressionPop->titleOfSelectedItem() << "» disagree on " << a;
+        std::vector<std::pair<TextView*, std::string>> titled = {
+            {m.statisticsField, a},
+            {m.tableField, a},
+            {m.versusField, "(" + a + ")vs(" + b + ")"},
+            {m.versusWithTieField, "(" + a + ")vt(" + b + ")"},
+        };
+        // Beside a comparison, a blank expression (the menu's placeholder) leaves the
+        // left-hand table and diagram as they were.
+        if (!a.empty()) {
+            titled.insert(titled.end(), {{m.tableCompareField1, a}, {m.diagramCompareField1, a}});
+        }
+        for (const auto& [field, title] : titled) {
+            if (firstLine(field->string()) != title)
+                return ::testing::AssertionFailure() << "a display shows «" << firstLine(field->string())
+                                                     << "» instead of «" << title << "»";
+        }
+        if (m.rollField->string().empty()) return ::testing::AssertionFailure() << "no roll shown for " << a;
+        const bool sameKind = controller->expression()->profileReference().comparatorString().empty() ==
+                              controller->compareExpression()->profileReference().comparatorString().empty();
+        const std::string right = firstLine(m.tableCompareField2->string());
+        if (!b.empty() && sameKind && (right != b || firstLine(m.compareStatisticsField->string()) != b))
+            return ::testing::AssertionFailure() << "the comparison displays show «" << right << "», not «" << b << "»";
+        if ((b.empty() || !sameKind) && !right.empty())
+            return ::testing::AssertionFailure() << "the right-hand table keeps «" << right << "» beside " << a;
+        return ::testing::AssertionSuccess();
+    }
+
+    // One step of the soak with the checks every step must pass; false after a failure.
+    bool performChecked(soak::SoakDriver& driver, const SoakStep& step, int& rolls) {
+        const Shown before = shown();
+        const std::size_t alerts = dialogs.alerts.size();
+        const bool aborted = isBudgetAborted(step, window().expressionField->stringValue());
+        const bool rolled = driver.perform(step);
+        rolls += rolled ? 1 : 0;
+        EXPECT_EQ(dialogs.alerts.size(), alerts + (aborted ? 1 : 0));
+        if (step.kind == SoakStep::Kind::LoadList) {
+            EXPECT_TRUE(controller->history().empty());
+            EXPECT_EQ(controller->expression()->rawString(), "");
+            EXPECT_TRUE(displaysFollowTheRoll());
+        } else if (aborted || !rolled) {
+            EXPECT_TRUE(shown() == before) << "a refused or skipped roll changed what is shown";
+        } else {
+            EXPECT_TRUE(displaysFollowTheRoll());
+        }
+        EXPECT_LE(controller->logExpressions(), controller->prefer().logSize());
+        return !::testing::Test::HasFailure();
+    }
+};
+
+TEST_F(Soak, TenThousandRollsKeepTheControllerBoundedAndItsDisplaysCurrent) {
+    const std::vector<SoakStep> mix = soak::soakMix();
+    // Without the event loop: painting the window after every step would triple the
+    // time, and the benchmark measures the process with it.
+    soak::SoakDriver driver(*controller, false);
+    driver.start();
+    // A short log is trimmed at almost every report, and every insertion into a long
+    // one costs more; the benchmark runs the default size.
+    setPreference(controller->settingsPanel().logSizeField, "10");
+    const int logSize = controller->prefer().logSize();
+
+    int rolls = 0;
+    std::size_t warmUpLog = 0;
+    std::size_t longestLog = 0;
+    Held afterWarmUp;
+    for (int pass = 0; rolls < kRolls; ++pass) {
+        for (std::size_t i = 0; i < mix.size() && rolls < kRolls; ++i) {
+            const SoakStep& step = mix[i];
+            ASSERT_TRUE(performChecked(driver, step, rolls))
+                << "pass " << pass << ", step " << i << " of kind " << static_cast<int>(step.kind) << ", text «"
+                << step.text << "»";
+            if (i % 50 == 0 || i + 1 == mix.size()) {
+                const std::string log = logText();
+                ASSERT_LE(separators(log), logSize) << "pass " << pass << ", step " << i;
+                std::size_t& longest = pass == 0 ? warmUpLog : longestLog;
+                longest = std::max(longest, log.size());
+            }
+        }
+        if (pass == 0) {
+            afterWarmUp = held();
+            // The mix reaches well past the log's size, so trimming is part of the soak.
+            ASSERT_EQ(separators(logText()), logSize);
+        } else if (rolls < kRolls) {
+            ASSERT_TRUE(held() == afterWarmUp) << "pass " << pass << " left the controller holding more: "
+                                               << held().entries << " expressions, " << held().bytes << " bytes, "
+                                               << held().historyEntries << " history entries, "
+                                               << held().expressionMenu.size() << " menu items";
+        }
+    }
+    EXPECT_EQ(rolls, kRolls);
+    EXPECT_LE(held().entries, afterWarmUp.entries);
+    EXPECT_LE(held().bytes, afterWarmUp.bytes);
+    // Later passes log the same reports with other rolled values: a log that keeps
+    // growing would pass the warm-up's longest by far.
+    EXPECT_LE(longestLog, warmUpLog + warmUpLog / 10);
+}
+
+// The log is only ever written by the program: keeping an undo record of every report
+// and roll, and of everything trimmed away, would grow with every roll.
+TEST_F(Soak, TheLogKeepsNoUndoRecord) {
+    setPreference(controller->settingsPanel().logSizeField, "2");
+    for (const char* text : {"1d4", "1d4", "2d6", "3d8", "1d4"}) type(text);
+    ASSERT_EQ(separators(logText()), 2);
+    EXPECT_EQ(controller->logPanel().logField->document()->availableUndoSteps(), 0);
+}
+
+}  // namespace
+}  // namespace kestro
