@@ -9,7 +9,7 @@ using DefaultsFaults = FaultyHome;
 
 TEST_P(DefaultsFaults, TerminationFailsSilentlyAndTheNextLaunchReadsTheOldValues) {
     if (!folder->stopsEveryWriter()) {
-        GTEST_SKIP() << "no mount and no permission can stop root writing the defaults store here";
+        GTEST_SKIP() << kDefaultsStoreUnstoppable;
     }
     setPreference(controller->settingsPanel().logSizeField, "7");
     type("1d4");

@@ -21,6 +21,9 @@ namespace kestro {
 
 enum class Fault { ReadOnly, Full };
 
+// Why a test that needs the defaults store stopped too cannot run here.
+inline const char* kDefaultsStoreUnstoppable = "no mount and no permission can stop root writing the defaults store here";
+
 inline std::string faultName(const ::testing::TestParamInfo<Fault>& info) {
     return info.param == Fault::ReadOnly ? "ReadOnly" : "Full";
 }
@@ -30,9 +33,9 @@ inline std::string faultName(const ::testing::TestParamInfo<Fault>& info) {
 // the atomic writes fail, and for a non-root user the folder loses its write bit.
 class FaultyFolder {
 public:
-    explicit FaultyFolder(const QString& path) : path_(QFile::encodeName(path).toStdString()) {
-        mounted_ = mountsAllowed() &&
-                   mount("kestro-faults", path_.c_str(), "tmpfs", 0, "size=4m,mode=0700") == 0;
+    explicit FaultyFolder(const QString& path, int megabytes = 4) : path_(QFile::encodeName(path).toStdString()) {
+        const std::string options = "size=" + std::to_string(megabytes) + "m,mode=0700";
+        mounted_ = mountsAllowed() && mount("kestro-faults", path_.c_str(), "tmpfs", 0, options.c_str()) == 0;
     }
     ~FaultyFolder() {
         heal();

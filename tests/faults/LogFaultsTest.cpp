@@ -40,6 +40,9 @@ TEST_P(LogFaults, PeriodicSaveFailsSilentlyAndTheNextSaveWritesTheWholeLog) {
 }
 
 TEST_P(LogFaults, TerminationFailsSilentlyAndKeepsTheOldLog) {
+    if (!folder->stopsEveryWriter()) {
+        GTEST_SKIP() << kDefaultsStoreUnstoppable;
+    }
     type("1d4");
     controller->saveLog();
     const std::string saved = logText();

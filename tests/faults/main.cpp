@@ -40,8 +40,10 @@ bool enterPrivateMountNamespace() {
 
 }  // namespace
 
+// KESTRO_FAULTS_INJECTED=1 runs the tests on injected faults, as where no namespace
+// can be made.
 int main(int argc, char* argv[]) {
-    kestro::FaultyFolder::setMountsAllowed(enterPrivateMountNamespace());
+    kestro::FaultyFolder::setMountsAllowed(qgetenv("KESTRO_FAULTS_INJECTED") != "1" && enterPrivateMountNamespace());
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
