@@ -50,8 +50,8 @@ QByteArray preferencesVersion(int logSize) {
 }
 
 // A writer process rewriting one of Kestro's files, killed at random moments: each
-// time the file holds one complete version and the next launch loads cleanly.
-// On a tmpfs of its own where one can be mounted, so that a write costs no disk
+// time the file holds one complete version and the next launch loads cleanly. The
+// home is on a tmpfs of its own where one can be mounted, so that a write costs no disk
 // flushes and the kills land near the renames more often.
 class KilledWrites : public ControllerFixture {
 protected:
