@@ -8,6 +8,7 @@
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -101,6 +102,11 @@ void checkRoundTrip(const std::vector<std::string>& entries) {
     if (*reread != saved) fail("a saved list reads back as another text", saved);
     const std::vector<std::string> again = listEntries(*reread);
     if (listTextWithTitles(menuTitles(again)) != saved) fail("a saved list reloads as changed", saved);
+    // Only titles of blanks and line breaks, which stand for no expression, may go.
+    const auto blank = [](const std::string& title) { return title.find_first_not_of(" \r\n") == std::string::npos; };
+    const std::vector<std::string> titles = menuTitles(entries);
+    if (again.size() != titles.size() - std::size_t(std::count_if(titles.begin(), titles.end(), blank)))
+        fail("a saved list reloads with another number of expressions", saved);
 }
 
 }  // namespace
