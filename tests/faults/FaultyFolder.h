@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,14 @@ namespace kestro {
 enum class Fault { ReadOnly, Full };
 
 // Why a test that needs the defaults store stopped too cannot run here.
-inline const char* kDefaultsStoreUnstoppable = "no mount and no permission can stop root writing the defaults store here";
+inline const char* kDefaultsStoreUnstoppable =
+    "no mount and no permission can stop root writing the defaults store here";
 
 inline std::string faultName(const ::testing::TestParamInfo<Fault>& info) {
     return info.param == Fault::ReadOnly ? "ReadOnly" : "Full";
 }
+
+inline void PrintTo(Fault fault, std::ostream* out) { *out << (fault == Fault::ReadOnly ? "read-only" : "full"); }
 
 // A folder on a small tmpfs of its own that a test can make read-only or fill to the
 // brim, and heal again. Where nothing can be mounted, the faults are injected instead:

@@ -45,8 +45,8 @@ QByteArray listVersion(const char* tag) {
 }
 
 QByteArray preferencesVersion(int logSize) {
-    return "Kestro Preferences\n\nlogSize=" + QByteArray::number(logSize) + "\npadding=" +
-           QByteArray(1 << 16, static_cast<char>('a' + logSize % 2)) + "\n";
+    return "Kestro Preferences\n\nlogSize=" + QByteArray::number(logSize) +
+           "\npadding=" + QByteArray(1 << 16, static_cast<char>('a' + logSize % 2)) + "\n";
 }
 
 // A writer process rewriting one of Kestro's files, killed at random moments: each
@@ -156,7 +156,8 @@ TEST_F(KilledWrites, DefaultsStoreIsOldOrNew) {
     Kind kind{"defaults", home.filePath("defaults.ini"), preferencesVersion(11), preferencesVersion(12), {}, {}};
     kind.onDisk = [&kind] {
         const QSettings store(kind.target, QSettings::IniFormat);
-        return store.status() == QSettings::NoError ? store.value("prefs").toString().toUtf8() : QByteArray("<unreadable>");
+        return store.status() == QSettings::NoError ? store.value("prefs").toString().toUtf8()
+                                                    : QByteArray("<unreadable>");
     };
     kind.checkLaunch = [this] {
         EXPECT_TRUE(controller->prefer().logSize() == 11 || controller->prefer().logSize() == 12);
@@ -173,8 +174,8 @@ TEST_F(KilledWrites, ExportedBundleIsOldOrNew) {
     // Small, so that most of the writer's time goes to the steps that replace the bundle.
     const QByteArray textA = "export A\n" + QByteArray(1 << 10, 'a');
     const QByteArray textB = "export B\n" + QByteArray(1 << 10, 'b');
-    Kind kind{"bundle", QDir(listsFolder()).filePath(KestroContoller::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)))),
-              textA, textB, {}, {}};
+    const QString name = KestroContoller::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
+    Kind kind{"bundle", QDir(listsFolder()).filePath(name), textA, textB, {}, {}};
     kind.onDisk = [&kind] { return plainTextOf(contents(QDir(kind.target).filePath(richTextBundleDocumentName()))); };
     kind.checkLaunch = [] {};
     ASSERT_TRUE(writeFileAtomically(QDir(listsFolder()).filePath("Mine.txt"), "1d6"));
