@@ -120,7 +120,7 @@ QString KestroContoller::listFilePath(const std::string& name) const {
 }
 
 bool KestroContoller::writeList(const std::string& name, const std::string& text) const {
-    return writeFileAtomically(listFilePath(name), QByteArray::fromStdString(text));
+    return writeFileAtomically(listFilePath(name), QByteArray::fromStdString(encodeListFile(text)));
 }
 
 void KestroContoller::copySampleList() const {

@@ -10,12 +10,17 @@ namespace {
 
 const char kDelimiter = '\\';
 
+const std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
-void removeTrailingBlanks(std::string& text) {
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
+// Line breaks go too: next to a separator the list format cannot keep them, so a title
+// saved with them would read back as another text and the list as changed.
+std::string_view withoutTrailingBlanksAndBreaks(std::string_view title) {
+    while (!title.empty() && (title.back() == ' ' || isLineBreak(title.back()))) {
+        title.remove_suffix(1);
     }
+    return title;
 }
 
 std::vector<std::string> splitAtDelimiter(const std::string& text) {
@@ -33,12 +38,17 @@ std::vector<std::string> splitAtDelimiter(const std::string& text) {
 }  // namespace
 
 std::optional<std::string> decodeListFile(std::string_view bytes) {
-    QStringDecoder decoder(QStringDecoder::Utf8);
+    // Stateless: a sequence cut short at the end is an error, not a state kept for more bytes.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
     if (decoder.hasError()) {
         return std::nullopt;
     }
     return text.toStdString();
+}
+
+std::string encodeListFile(const std::string& text) {
+    return text.starts_with(kByteOrderMark) ? std::string(kByteOrderMark) + text : text;
 }
 
 std::string trimLineBreaks(const std::string& text) {
@@ -67,9 +77,12 @@ std::vector<std::string> listEntries(const std::string& text) {
 std::string listTextWithTitles(const std::vector<std::string>& titles) {
     std::string text;
     for (const std::string& title : titles) {
-        text += title;
-        removeTrailingBlanks(text);
-        text += kListSeparator;
+        // A title of blanks and line breaks alone is the blank expression: nothing to keep.
+        const std::string_view kept = withoutTrailingBlanksAndBreaks(title);
+        if (!kept.empty()) {
+            text += kept;
+            text += kListSeparator;
+        }
     }
     if (!text.empty()) {
         text.resize(text.size() - kListSeparator.size());

@@ -46,7 +46,6 @@ public:
     void setTableScale(float scale) { tableScale_ = scale; }
 
     // Field access for the panel's callers and tests.
-    const StoredPreferences& values() const { return values_; }
     const std::string& dividers() const { return values_.dividers; }
     int height() const { return values_.height; }
     int diagramHeight() const { return values_.diagramHeight; }
