@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTextDocument>
 
 #include <chrono>
@@ -102,12 +101,6 @@ protected:
             ASSERT_TRUE(writer.waitForFinished(20000));
             ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer stopped by itself";
 
-            // A lock file its killed owner left empty holds the next launch for the
-            // store's 30 s stale time: a delay, not a loss, and kept out of the timing.
-            const QFileInfo lock(kind.target + ".lock");
-            if (lock.exists() && lock.size() == 0) {
-                QFile::remove(lock.filePath());
-            }
             const QByteArray found = kind.onDisk();
             ASSERT_TRUE(isOneOf(found, kind)) << found.size() << " bytes: " << found.left(80).toStdString();
             replaced += found == kind.b ? 1 : 0;
@@ -153,11 +146,10 @@ TEST_F(KilledWrites, LogIsOldOrNew) {
 }
 
 TEST_F(KilledWrites, DefaultsStoreIsOldOrNew) {
-    Kind kind{"defaults", home.filePath("defaults.ini"), preferencesVersion(11), preferencesVersion(12), {}, {}};
+    Kind kind{"defaults", home.filePath("defaults.json"), preferencesVersion(11), preferencesVersion(12), {}, {}};
     kind.onDisk = [&kind] {
-        const QSettings store(kind.target, QSettings::IniFormat);
-        return store.status() == QSettings::NoError ? store.value("prefs").toString().toUtf8()
-                                                    : QByteArray("<unreadable>");
+        const QVariant prefs = UserDefaults(kind.target).objectForKey("prefs");
+        return prefs.isValid() ? prefs.toString().toUtf8() : QByteArray("<unreadable>");
     };
     kind.checkLaunch = [this] {
         EXPECT_TRUE(controller->prefer().logSize() == 11 || controller->prefer().logSize() == 12);
