@@ -342,9 +342,12 @@ void KestroContoller::expressionListSave() {
     if (expressionList_.empty()) {
         expressionListSaveAs();
     } else {
+        // The text counts as saved only once it is on disk, so that quitting after a
+        // failed save still asks about the changes.
         const std::string text = menuListText();
-        expressionLists_[expressionList_] = text;
-        if (!writeList(expressionList_, text)) {
+        if (writeList(expressionList_, text)) {
+            expressionLists_[expressionList_] = text;
+        } else {
             writeError();
         }
     }

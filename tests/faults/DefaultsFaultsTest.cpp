@@ -34,7 +34,8 @@ TEST_P(DefaultsFaults, TerminationFailsSilentlyAndTheNextLaunchReadsTheOldValues
     EXPECT_TRUE(next["alerts"][0].toString().startsWith("Kestro did not exit normally"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DefaultsFaults, ::testing::Values(Fault::ReadOnly, Fault::Full), faultName);
+INSTANTIATE_TEST_SUITE_P(Faults, DefaultsFaults, ::testing::Values(Fault::ReadOnly, Fault::Full, Fault::NearlyFull),
+                         faultName);
 
 }  // namespace
 }  // namespace kestro

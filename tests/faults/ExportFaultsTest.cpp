@@ -19,7 +19,8 @@ TEST_P(ExportFaults, EachExportAlertsAndKeepsTheOldTarget) {
     const QString listTarget = home.filePath("export.txt");
     const QString logTarget = home.filePath("export.rtfd");
     const std::vector<Row> rows = {
-        {"list export", listTarget, [this] { controller->exproter().exprotList(); }, "There was an error saving the list."},
+        {"list export", listTarget, [this] { controller->exproter().exprotList(); },
+         "There was an error saving the list."},
         {"log export", logTarget, [this] { controller->exproter().exportLog(); }, "There was an error saving the log."},
         {"log into the lists folder", {}, [this] { controller->exportLog(); }, "The list could not be saved."},
     };

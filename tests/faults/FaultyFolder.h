@@ -14,18 +14,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 namespace kestro {
 
-enum class Fault { ReadOnly, Full };
+// NearlyFull leaves one page free: room for a lock file, not for a new store.
+enum class Fault { ReadOnly, Full, NearlyFull };
 
 // Why a test that needs the defaults store stopped too cannot run here.
-inline const char* kDefaultsStoreUnstoppable = "no mount and no permission can stop root writing the defaults store here";
+inline const char* kDefaultsStoreUnstoppable =
+    "no mount and no permission can stop root writing the defaults store here";
 
 inline std::string faultName(const ::testing::TestParamInfo<Fault>& info) {
-    return info.param == Fault::ReadOnly ? "ReadOnly" : "Full";
+    return info.param == Fault::ReadOnly ? "ReadOnly" : info.param == Fault::Full ? "Full" : "NearlyFull";
+}
+
+inline void PrintTo(Fault fault, std::ostream* out) {
+    *out << (fault == Fault::ReadOnly ? "read-only" : fault == Fault::Full ? "full" : "nearly full");
 }
 
 // A folder on a small tmpfs of its own that a test can make read-only or fill to the
@@ -59,7 +66,7 @@ public:
         } else if (fault == Fault::ReadOnly) {
             ASSERT_EQ(mount(nullptr, path_.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr), 0) << errno;
         } else {
-            fill();
+            fill(fault == Fault::NearlyFull ? 1 : 0);
         }
         injected_ = true;
     }
@@ -89,8 +96,9 @@ private:
 
     std::string fillerPath() const { return path_ + "/.filler"; }
 
-    // Writes ever smaller pieces until not one byte more fits.
-    void fill() {
+    // Writes ever smaller pieces until not one byte more fits, then gives back
+    // `freePages` pages.
+    void fill(long freePages) {
         const int fd = open(fillerPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         ASSERT_GE(fd, 0) << errno;
         const std::vector<char> piece(1 << 16, 'f');
@@ -99,8 +107,11 @@ private:
             }
         }
         const int error = errno;
-        close(fd);
         ASSERT_EQ(error, ENOSPC);
+        const long page = sysconf(_SC_PAGESIZE);
+        const off_t pages = (lseek(fd, 0, SEEK_END) + page - 1) / page;
+        ASSERT_EQ(ftruncate(fd, (pages - freePages) * page), 0) << errno;
+        close(fd);
     }
 
     std::string path_;

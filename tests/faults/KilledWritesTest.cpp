@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QProcess>
-#include <QSettings>
 #include <QTextDocument>
 
 #include <chrono>
@@ -45,8 +44,8 @@ QByteArray listVersion(const char* tag) {
 }
 
 QByteArray preferencesVersion(int logSize) {
-    return "Kestro Preferences\n\nlogSize=" + QByteArray::number(logSize) + "\npadding=" +
-           QByteArray(1 << 16, static_cast<char>('a' + logSize % 2)) + "\n";
+    return "Kestro Preferences\n\nlogSize=" + QByteArray::number(logSize) +
+           "\npadding=" + QByteArray(1 << 16, static_cast<char>('a' + logSize % 2)) + "\n";
 }
 
 // A writer process rewriting one of Kestro's files, killed at random moments: each
@@ -102,12 +101,6 @@ protected:
             ASSERT_TRUE(writer.waitForFinished(20000));
             ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer stopped by itself";
 
-            // A lock file its killed owner left empty holds the next launch for the
-            // store's 30 s stale time: a delay, not a loss, and kept out of the timing.
-            const QFileInfo lock(kind.target + ".lock");
-            if (lock.exists() && lock.size() == 0) {
-                QFile::remove(lock.filePath());
-            }
             const QByteArray found = kind.onDisk();
             ASSERT_TRUE(isOneOf(found, kind)) << found.size() << " bytes: " << found.left(80).toStdString();
             replaced += found == kind.b ? 1 : 0;
@@ -153,10 +146,10 @@ TEST_F(KilledWrites, LogIsOldOrNew) {
 }
 
 TEST_F(KilledWrites, DefaultsStoreIsOldOrNew) {
-    Kind kind{"defaults", home.filePath("defaults.ini"), preferencesVersion(11), preferencesVersion(12), {}, {}};
+    Kind kind{"defaults", home.filePath("defaults.json"), preferencesVersion(11), preferencesVersion(12), {}, {}};
     kind.onDisk = [&kind] {
-        const QSettings store(kind.target, QSettings::IniFormat);
-        return store.status() == QSettings::NoError ? store.value("prefs").toString().toUtf8() : QByteArray("<unreadable>");
+        const QVariant prefs = UserDefaults(kind.target).objectForKey("prefs");
+        return prefs.isValid() ? prefs.toString().toUtf8() : QByteArray("<unreadable>");
     };
     kind.checkLaunch = [this] {
         EXPECT_TRUE(controller->prefer().logSize() == 11 || controller->prefer().logSize() == 12);
@@ -173,8 +166,8 @@ TEST_F(KilledWrites, ExportedBundleIsOldOrNew) {
     // Small, so that most of the writer's time goes to the steps that replace the bundle.
     const QByteArray textA = "export A\n" + QByteArray(1 << 10, 'a');
     const QByteArray textB = "export B\n" + QByteArray(1 << 10, 'b');
-    Kind kind{"bundle", QDir(listsFolder()).filePath(KestroContoller::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)))),
-              textA, textB, {}, {}};
+    const QString name = KestroContoller::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
+    Kind kind{"bundle", QDir(listsFolder()).filePath(name), textA, textB, {}, {}};
     kind.onDisk = [&kind] { return plainTextOf(contents(QDir(kind.target).filePath(richTextBundleDocumentName()))); };
     kind.checkLaunch = [] {};
     ASSERT_TRUE(writeFileAtomically(QDir(listsFolder()).filePath("Mine.txt"), "1d6"));

@@ -41,6 +41,12 @@ TEST_P(ListFaults, SaveIsReportedAndKeepsBothTheFileAndTheEntries) {
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(menuText(), "2d6\\\n\n3d6");
     EXPECT_EQ(controller->expressionList(), "Mine");
+    // Quitting now still asks about the entries the failed save did not keep.
+    dialogs.whileModal = [this](QDialog&) { controller->expressionListSaveChangesCancel(); };
+    controller->KestroQuit();
+    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&controller->saveChangesPanel()}));
+    EXPECT_EQ(terminations, 0);
+    dialogs.whileModal = {};
 
     // Once the disk is back, saving again writes what the user entered.
     heal();

@@ -5,7 +5,7 @@
 //     KIND: list (a list file), log (the log bundle's document), defaults (the
 //     defaults store's "prefs"), bundle (an exported rich-text bundle).
 //   fault_writer launch HOME
-//     starts Kestro on HOME (HOME/defaults.ini, HOME/support) as the next run would
+//     starts Kestro on HOME (HOME/defaults.json, HOME/support) as the next run would
 //     and prints what it found as JSON, then ends without terminating.
 #include "ScriptedDialogs.h"
 #include "app/AtomicFiles.h"
@@ -71,7 +71,7 @@ int rewriteForever(const QString& kind, const QString& target, const QByteArray&
 }
 
 int launch(const QString& home) {
-    UserDefaults defaults(QDir(home).filePath("defaults.ini"));
+    UserDefaults defaults(QDir(home).filePath("defaults.json"));
     KestroContoller::initialize(defaults);
     ScriptedDialogs dialogs;
     KestroContoller controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}});

@@ -44,7 +44,8 @@ bool enterPrivateMountNamespace() {
 // can be made.
 int main(int argc, char* argv[]) {
     kestro::FaultyFolder::setMountsAllowed(qgetenv("KESTRO_FAULTS_INJECTED") != "1" && enterPrivateMountNamespace());
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
