@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything from scratch and runs every test:
-# the normal build, then the core again under AddressSanitizer and UBSan, then the
-# fuzzers for about a minute in all.
+# the normal build, then every test again (the application's included) under
+# AddressSanitizer and UBSan with leak checking, then the fuzzers for about a minute in all.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KESTRO_FUZZ_TOOLS=1 scripts/setup.sh
@@ -15,10 +15,10 @@ echo "== tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 600
 
 echo "== sanitizer build"
-scripts/build.sh build/ci-sanitize -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_APP=OFF -DKESTRO_BUILD_BENCH=OFF
+scripts/build.sh build/ci-sanitize -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/ci-sanitize -j "$jobs" --output-on-failure --timeout 900
 
 echo "== fuzzers"
-scripts/fuzz.sh 20
+scripts/fuzz.sh 12

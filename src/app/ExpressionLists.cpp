@@ -1,12 +1,12 @@
 #include "app/KestroContoller.h"
 
 #include "app/AtomicFiles.h"
+#include "app/ListText.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QStringDecoder>
 
 #include <algorithm>
 
@@ -14,29 +14,9 @@ namespace kestro {
 
 namespace {
 
-const char kDelimiter = '\\';
-const std::string kSeparator = "\\\n\n";
 const char* const kExtension = "txt";
 const char* const kFodder = "Kestro fodder string";
 const char* const kSampleResource = ":/lists/Sample Expressions.txt";
-
-void removeTrailingBlanks(std::string& text) {
-    while (!text.empty() && text.back() == ' ') {
-        text.pop_back();
-    }
-}
-
-std::vector<std::string> splitAtDelimiter(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (const char c : text) {
-        if (c == kDelimiter) {
-            pieces.emplace_back();
-        } else {
-            pieces.back() += c;
-        }
-    }
-    return pieces;
-}
 
 // The file's text, or nothing when it cannot be read or is not UTF-8.
 std::optional<std::string> readUtf8(const QString& path) {
@@ -45,12 +25,7 @@ std::optional<std::string> readUtf8(const QString& path) {
         return std::nullopt;
     }
     const QByteArray bytes = file.readAll();
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    const QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        return std::nullopt;
-    }
-    return text.toStdString();
+    return decodeListFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 }  // namespace
@@ -58,19 +33,9 @@ std::optional<std::string> readUtf8(const QString& path) {
 // ---- List text ------------------------------------------------------------------
 
 std::string KestroContoller::menuListText() const {
-    std::string text;
-    for (const std::string& title : mainWindow_->expressionPop->itemTitles()) {
-        if (title == KestroContollerExpressionPopDefaultString) {
-            continue;
-        }
-        text += title;
-        removeTrailingBlanks(text);
-        text += kSeparator;
-    }
-    if (!text.empty()) {
-        text.resize(text.size() - kSeparator.size());
-    }
-    return text;
+    std::vector<std::string> titles = mainWindow_->expressionPop->itemTitles();
+    std::erase(titles, KestroContollerExpressionPopDefaultString);
+    return listTextWithTitles(titles);
 }
 
 bool KestroContoller::hasUnsavedChanges() const {
@@ -96,13 +61,7 @@ void KestroContoller::loadExpressions() {
         m.comparePop->insertItemWithTitle(KestroContollerComparePopDefaultString, 0);
     }
     // 3.
-    std::vector<std::string> pieces;
-    for (const std::string& piece : splitAtDelimiter(expressionsPanel_->loadExpressionsField->string())) {
-        std::string trimmed = trim(piece);
-        if (!trimmed.empty()) {
-            pieces.push_back(std::move(trimmed));
-        }
-    }
+    const std::vector<std::string> pieces = listEntries(expressionsPanel_->loadExpressionsField->string());
     // 4.
     const auto rollText = [this](const std::string& text) {
         mainWindow_->expressionField->setStringValue(text);
@@ -140,7 +99,7 @@ void KestroContoller::addExpressionsFromString(const std::string& text) {
     openExpressions();
     std::string combined = expressionsPanel_->loadExpressionsField->string();
     if (!combined.empty()) {
-        combined += kSeparator;
+        combined += kListSeparator;
     }
     expressionsPanel_->loadExpressionsField->setString(combined + text);
     loadExpressions();
@@ -161,7 +120,7 @@ QString KestroContoller::listFilePath(const std::string& name) const {
 }
 
 bool KestroContoller::writeList(const std::string& name, const std::string& text) const {
-    return writeFileAtomically(listFilePath(name), QByteArray::fromStdString(text));
+    return writeFileAtomically(listFilePath(name), QByteArray::fromStdString(encodeListFile(text)));
 }
 
 void KestroContoller::copySampleList() const {
@@ -383,9 +342,12 @@ void KestroContoller::expressionListSave() {
     if (expressionList_.empty()) {
         expressionListSaveAs();
     } else {
+        // The text counts as saved only once it is on disk, so that quitting after a
+        // failed save still asks about the changes.
         const std::string text = menuListText();
-        expressionLists_[expressionList_] = text;
-        if (!writeList(expressionList_, text)) {
+        if (writeList(expressionList_, text)) {
+            expressionLists_[expressionList_] = text;
+        } else {
             writeError();
         }
     }

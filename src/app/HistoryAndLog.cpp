@@ -1,11 +1,10 @@
 #include "app/KestroContoller.h"
 
+#include "app/AtomicFiles.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCursor>
 
 namespace kestro {
@@ -154,24 +153,14 @@ void KestroContoller::scheduleLogSave() {
 }
 
 // The bundle folder holds the document as HTML (which Qt reads back with its colours,
-// alignment and white space); the document is replaced atomically.
+// alignment and white space); the document is replaced atomically. A failed write
+// keeps the old file and the log in memory, for the next save.
 void KestroContoller::saveLog() {
     logSaveTimer_.stop();
     if (logPathStr_.isEmpty()) {
         return;
     }
-    if (QFileInfo(logPathStr_).isFile()) {
-        QFile::remove(logPathStr_);
-    }
-    if (!QDir().mkpath(logPathStr_)) {
-        return;
-    }
-    QSaveFile file(QDir(logPathStr_).filePath(kLogDocumentName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return;
-    }
-    file.write(logPanel_->logField->document()->toHtml().toUtf8());
-    if (file.commit()) {
+    if (writeBundleDocument(logPathStr_, logPanel_->logField->document()->toHtml().toUtf8())) {
         // The counter belongs to the text just written; keep them together on disk.
         defaults_.setObject(QStringLiteral("logLength"), logExpressions_);
         defaults_.synchronize();

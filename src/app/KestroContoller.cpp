@@ -106,6 +106,15 @@ void KestroContoller::buildMenus() {
     QAction* preferences = kestro->addAction(QObject::tr("Preferences..."), this, &KestroContoller::settings);
     preferences->setShortcut(QKeySequence::Preferences);
     preferences->setMenuRole(QAction::PreferencesRole);
+    runningCalculationItem_ = kestro->addAction(QObject::tr("Running Calculation"));
+    runningCalculationItem_->setCheckable(true);
+    connect(runningCalculationItem_, &QAction::toggled, this, &KestroContoller::setRunningCalculation);
+    // The setting lives in the user defaults, which a factory reset empties.
+    connect(kestro, &QMenu::aboutToShow, this, [this] {
+        runningCalculationItem_->setChecked(defaults_.boolForKey(QStringLiteral("runningCalculation")));
+    });
+    runningCalculationItem_->setChecked(defaults_.boolForKey(QStringLiteral("runningCalculation")));
+    kestro->addSeparator();
     kestro->addAction(QObject::tr("Reset All Settings and Quit..."), this, &KestroContoller::resetAllSettingsAndQuit);
     QAction* quit = kestro->addAction(QObject::tr("Quit Kestro"), this, &KestroContoller::KestroQuit);
     quit->setShortcut(QKeySequence::Quit);
@@ -150,6 +159,10 @@ void KestroContoller::buildMenus() {
         expressionPanel_->show();
         expressionPanel_->raise();
     });
+}
+
+void KestroContoller::setRunningCalculation(bool on) {
+    defaults_.setObject(QStringLiteral("runningCalculation"), on);
 }
 
 void KestroContoller::connectListControls() {

@@ -175,6 +175,8 @@ public:
     AboutWindow& aboutWindow() { return *aboutWindow_; }
     LinksView& linksView() { return *linksView_; }
     QAction& linksItem() { return *linksItem_; }
+    // The Kestro menu's switch of the user default "runningCalculation".
+    QAction& runningCalculationItem() { return *runningCalculationItem_; }
     // The help's model values: "helpSelectedTabLabel", "versionString", "helpIsEditable".
     const std::string& helpSelectedTabLabel() const { return helpSelectedTabLabel_; }
     const std::string& versionString() const { return versionString_; }
@@ -285,6 +287,7 @@ private:
     void buildMenus();
     void buildExtrasMenus();
     void showLinks(bool shown);
+    void setRunningCalculation(bool on);
     void resetLastRoll();
 
     UserDefaults& defaults_;
@@ -312,6 +315,7 @@ private:
     std::unique_ptr<AboutWindow> aboutWindow_;
     LinksView* linksView_ = nullptr;
     QAction* linksItem_ = nullptr;
+    QAction* runningCalculationItem_ = nullptr;
     std::string helpSelectedTabLabel_ = "Overview";
     std::string versionString_;
     bool helpIsEditable_ = false;

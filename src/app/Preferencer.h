@@ -1,8 +1,13 @@
 #pragma once
 
+#include "app/PreferencesText.h"
 #include "render/TextAttributes.h"
 
+#include <array>
 #include <string>
+#include <utility>
+
+class QLineEdit;
 
 namespace kestro {
 
@@ -32,46 +37,46 @@ public:
     // Options of one display area: "table" at height 18 gives "table max height" "18".
     RenderOptions optionsForField(const std::string& field, int height, bool comparison) const;
 
-    std::string listsFolderPath() const { return listsFolderPath_; }
-    void setListsFolderPath(const std::string& path) { listsFolderPath_ = path; }
-    int logSize() const { return logSize_; }
-    bool links() const { return links_; }
-    void setLinks(bool links) { links_ = links; }
+    std::string listsFolderPath() const { return values_.listsFolderPath; }
+    void setListsFolderPath(const std::string& path) { values_.listsFolderPath = path; }
+    int logSize() const { return values_.logSize; }
+    bool links() const { return values_.links; }
+    void setLinks(bool links) { values_.links = links; }
     float tableScale() const { return tableScale_; }
     void setTableScale(float scale) { tableScale_ = scale; }
 
     // Field access for the panel's callers and tests.
-    const std::string& dividers() const { return dividers_; }
-    int height() const { return height_; }
-    int diagramHeight() const { return diagramHeight_; }
-    int maxBar() const { return maxBar_; }
-    int statisticPrecision() const { return statisticPrecision_; }
-    int valuePrecision() const { return valuePrecision_; }
-    int weightPrecision() const { return weightPrecision_; }
-    bool relativeBars() const { return relativeBars_; }
-    bool averageIntervalWeights() const { return averageIntervalWeights_; }
-    bool sameBar() const { return sameBar_; }
-    bool dLegend() const { return dLegend_; }
-    bool lStatistics() const { return lStatistics_; }
-    bool lTable() const { return lTable_; }
-    bool lDiagram() const { return lDiagram_; }
-    bool lRolls() const { return lRolls_; }
-    bool lLegend() const { return lLegend_; }
+    const std::string& dividers() const { return values_.dividers; }
+    int height() const { return values_.height; }
+    int diagramHeight() const { return values_.diagramHeight; }
+    int maxBar() const { return values_.maxBar; }
+    int statisticPrecision() const { return values_.statisticPrecision; }
+    int valuePrecision() const { return values_.valuePrecision; }
+    int weightPrecision() const { return values_.weightPrecision; }
+    bool relativeBars() const { return values_.relativeBars; }
+    bool averageIntervalWeights() const { return values_.averageIntervalWeights; }
+    bool sameBar() const { return values_.sameBar; }
+    bool dLegend() const { return values_.dLegend; }
+    bool lStatistics() const { return values_.lStatistics; }
+    bool lTable() const { return values_.lTable; }
+    bool lDiagram() const { return values_.lDiagram; }
+    bool lRolls() const { return values_.lRolls; }
+    bool lLegend() const { return values_.lLegend; }
 
-    static constexpr const char* KestroPreferencerHeaderString = "Kestro Preferences\n\n";
-
-    // «k=» anywhere in `text`: what follows up to the line end; "" when absent.
-    static std::string stringForOption(const std::string& key, const std::string& text);
-    static bool boolForOption(const std::string& key, const std::string& text);
+    // The stored text's readers, under the names the panel's callers know.
+    static std::string stringForOption(const std::string& key, const std::string& text) {
+        return kestro::stringForOption(key, text);
+    }
+    static bool boolForOption(const std::string& key, const std::string& text) {
+        return kestro::boolForOption(key, text);
+    }
 
 private:
-    static std::string optionStringWithString(const std::string& key, const std::string& value);
-    static std::string optionStringWithBool(const std::string& key, bool value);
-    static std::string stringForBool(bool value) { return value ? "yes" : "no"; }
     static void setButtonFromBool(CheckBox& button, bool value);
     static bool getBoolFromButton(const CheckBox& button);
     void setDefaultPreferences();
     void patchPanel();
+    std::array<std::pair<const char*, QLineEdit*>, 8> panelFields() const;
     void addDiagramLegendOptions(RenderOptions& options, int h, int diagramHeight, bool comparison) const;
     void addLegendOptions(RenderOptions& options) const;
     void addTableOptions(RenderOptions& options, int h) const;
@@ -81,29 +86,8 @@ private:
     PreferencesPanel& panel_;
     UserDefaults& defaults_;
 
-    std::string listsFolderPath_;
-    std::string dividers_;
-    int height_ = 0;
-    int diagramHeight_ = 0;
-    int maxBar_ = 0;
-    int statisticPrecision_ = 0;
-    int valuePrecision_ = 0;
-    int weightPrecision_ = 0;
-    int logSize_ = 0;
-    bool relativeBars_ = false;
-    bool averageIntervalWeights_ = false;
-    bool sameBar_ = false;
-    bool dLegend_ = false;
-    bool lStatistics_ = false;
-    bool lTable_ = false;
-    bool lDiagram_ = false;
-    bool lRolls_ = false;
-    bool lLegend_ = false;
-    bool links_ = true;
+    StoredPreferences values_;
     float tableScale_ = -1;
 };
-
-// The leading decimal integer of `text` (blanks and a sign allowed before it); 0 when none.
-int leadingInteger(const std::string& text);
 
 }  // namespace kestro

@@ -15,8 +15,8 @@ class UserDefaults {
 public:
     // The store of organisation "Ferrow Quay", application "Kestro".
     UserDefaults();
-    // A store in one INI file, for tests and for a home moved elsewhere.
-    explicit UserDefaults(const QString& iniPath);
+    // A store in the file at `path`, for tests and for a home moved elsewhere.
+    explicit UserDefaults(const QString& path);
 
     // Registers the key -> value object of a JSON resource; false when it is missing
     // or not an object.

@@ -28,7 +28,7 @@ public:
 struct Launched {
     QTemporaryDir home;
     SilentDialogs dialogs;
-    kestro::UserDefaults defaults{home.filePath("defaults.ini")};
+    kestro::UserDefaults defaults{home.filePath("defaults.json")};
     std::unique_ptr<kestro::KestroContoller> controller;
 
     Launched() {

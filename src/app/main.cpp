@@ -1,4 +1,5 @@
 #include "app/KestroContoller.h"
+#include "app/TerminationSignals.h"
 #include "app/toolkit/QtDialogs.h"
 
 #include <QApplication>
@@ -6,6 +7,8 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
+    // Before start-up, so that a signal during it still ends in a normal quit.
+    kestro::quitOnTerminationSignals(application);
     QCoreApplication::setOrganizationName(QStringLiteral("Ferrow Quay"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRO_VERSION));

@@ -20,14 +20,14 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(home.isValid());
         if (!freshHome) {
-            UserDefaults(home.filePath("defaults.ini")).setObject("version", KESTRO_VERSION);
+            UserDefaults(home.filePath("defaults.json")).setObject("version", KESTRO_VERSION);
         }
         launch();
     }
 
     void launch() {
         controller.reset();
-        defaults = std::make_unique<UserDefaults>(home.filePath("defaults.ini"));
+        defaults = std::make_unique<UserDefaults>(home.filePath("defaults.json"));
         KestroContoller::initialize(*defaults);
         const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs,
                                             [this] { ++terminations; }};

@@ -198,7 +198,11 @@ TEST_F(ExpressionLists, AListThatCannotBeWrittenIsReportedAndStaysCurrent) {
     EXPECT_EQ(dialogs.alerts[0].message, "The list could not be saved.");
     EXPECT_TRUE(QFileInfo(QDir(folder()).filePath("Locked.txt")).isDir());
     EXPECT_EQ(controller->expressionList(), "Locked");
-    EXPECT_EQ(controller->expressionLists().at("Locked"), "3d6");
+    // Nothing counts as saved, so the entries are still unsaved changes.
+    EXPECT_EQ(controller->expressionLists().count("Locked"), 0u);
+    onPanel([this](QDialog&) { controller->expressionListSaveChangesCancel(); });
+    controller->KestroQuit();
+    EXPECT_EQ(dialogs.modalPanels.back(), &controller->saveChangesPanel());
 }
 
 TEST_F(ExpressionLists, RevertRestoresTheKeptTextOnlyWhenChanged) {

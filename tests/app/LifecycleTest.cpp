@@ -11,7 +11,7 @@ namespace {
 using Lifecycle = ControllerFixture;
 
 TEST_F(Lifecycle, StartUpMarksTheRunAndATerminationEndsIt) {
-    EXPECT_TRUE(UserDefaults(home.filePath("defaults.ini")).boolForKey("didCrash"));  // on disk at once
+    EXPECT_TRUE(UserDefaults(home.filePath("defaults.json")).boolForKey("didCrash"));  // on disk at once
     EXPECT_FALSE(defaults->boolForKey("firstRun"));
     EXPECT_FALSE(defaults->boolForKey("firstVersionRun"));
     EXPECT_TRUE(QDir(home.filePath("support/Expression Lists")).exists());
@@ -21,7 +21,7 @@ TEST_F(Lifecycle, StartUpMarksTheRunAndATerminationEndsIt) {
     relaunch();
     EXPECT_TRUE(dialogs.alerts.empty());
     controller->applicationWillTerminate();
-    EXPECT_FALSE(UserDefaults(home.filePath("defaults.ini")).boolForKey("didCrash"));
+    EXPECT_FALSE(UserDefaults(home.filePath("defaults.json")).boolForKey("didCrash"));
 }
 
 // A home where Kestro has never run.
@@ -70,7 +70,7 @@ TEST_F(FreshHome, FirstLaunchCopiesChoosesAndRollsTheSampleList) {
     expectFirstLaunchSelection();
     EXPECT_TRUE(defaults->boolForKey("firstVersionRun"));
     EXPECT_EQ(defaults->stringForKey("version"), KESTRO_VERSION);
-    EXPECT_TRUE(UserDefaults(home.filePath("defaults.ini")).boolForKey("didCrash"));
+    EXPECT_TRUE(UserDefaults(home.filePath("defaults.json")).boolForKey("didCrash"));
     EXPECT_GT(window().expressionPop->numberOfItems(), 40);
     EXPECT_TRUE(dialogs.alerts.empty());
 }
@@ -145,7 +145,7 @@ TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
     EXPECT_EQ(terminations, 1);
     EXPECT_FALSE(QDir(home.filePath("support")).exists());
     controller->applicationWillTerminate();
-    const UserDefaults onDisk(home.filePath("defaults.ini"));
+    const UserDefaults onDisk(home.filePath("defaults.json"));
     EXPECT_FALSE(onDisk.hasKey("didCrash"));
     EXPECT_FALSE(onDisk.hasKey("prefs"));
     EXPECT_FALSE(onDisk.hasKey("version"));
@@ -193,7 +193,7 @@ TEST_F(Quitting, TerminationStoresTheListsFolderInUse) {
     controller->listsFolderPanel().newFolderField->setText(elsewhere.path());
     controller->listsFolderChangeWithoutModal();
     controller->applicationWillTerminate();
-    EXPECT_NE(UserDefaults(home.filePath("defaults.ini")).stringForKey("prefs").find(elsewhere.path().toStdString()),
+    EXPECT_NE(UserDefaults(home.filePath("defaults.json")).stringForKey("prefs").find(elsewhere.path().toStdString()),
               std::string::npos);
 }
 

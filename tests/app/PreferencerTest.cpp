@@ -29,7 +29,7 @@ protected:
     }
 
     QTemporaryDir home;
-    UserDefaults defaults{home.filePath("defaults.ini")};
+    UserDefaults defaults{home.filePath("defaults.json")};
     PreferencesPanel panel;
     Preferencer prefer{panel, defaults};
 };

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include <QAction>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -149,13 +150,21 @@ TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
 }
 
 TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
-    defaults->setObject("runningCalculation", true);
+    QAction& item = controller->runningCalculationItem();
+    ASSERT_FALSE(item.isChecked());
+    item.trigger();
+    EXPECT_TRUE(defaults->boolForKey("runningCalculation"));
     type("3d6");
     const std::string expected = "(" + window().rollField->string() + ")";
     EXPECT_EQ(window().expressionField->stringValue(), expected);
     QCoreApplication::processEvents();  // the deferred caret placement
     EXPECT_EQ(window().expressionField->cursorPosition(), window().expressionField->text().size());
     EXPECT_FALSE(window().expressionField->hasSelectedText());
+
+    item.trigger();
+    EXPECT_FALSE(defaults->boolForKey("runningCalculation"));
+    type("2d6");
+    EXPECT_EQ(window().expressionField->stringValue(), "2d6");
 }
 
 TEST_F(RollPipeline, AComparisonBesideAPlainComparisonEmptiesTheRightHandSides) {

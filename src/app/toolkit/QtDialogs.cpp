@@ -146,6 +146,10 @@ void QtDialogs::waitWhileBusy(const std::string& message, const std::function<bo
     if (!finished()) {
         progress.exec();
     }
+    // Closed before the work ended: by Cancel, or because the application is quitting.
+    if (!finished()) {
+        cancelled = true;
+    }
 }
 
 }  // namespace kestro
