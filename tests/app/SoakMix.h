@@ -123,11 +123,11 @@ inline std::vector<SoakStep> soakMix(std::uint32_t seed = 20261218, int steps = 
         const int roll = d.below(100);
         if (roll < 8) {
             mix.push_back({Kind::Type, pool[next++ % pool.size()], 0});  // every text of the pool in turn
-        } else if (roll < 86) {
-            mix.push_back({Kind::Reroll, "", 0});
         } else if (roll < 89) {
-            mix.push_back({Kind::StepBack, "", 0});
+            mix.push_back({Kind::Reroll, "", 0});
         } else if (roll < 91) {
+            mix.push_back({Kind::StepBack, "", 0});
+        } else if (roll < 92) {
             mix.push_back({Kind::StepForward, "", 0});
         } else if (roll < 94) {
             mix.push_back({Kind::ChooseExpression, "", d.below(40)});
