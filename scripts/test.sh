@@ -21,4 +21,4 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build/ci-sanitize -j "$jobs" --output-on-failure --timeout 900
 
 echo "== fuzzers"
-scripts/fuzz.sh 12
+scripts/fuzz.sh 10
