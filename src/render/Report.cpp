@@ -182,7 +182,7 @@ StyledText Profile::rollWithOptions(const RenderOptions& options) {
 StyledText Profile::pastRollsWithOptions(const RenderOptions& options) const {
     ReportWriter out(*this);
     if (optionIsOn(options, "past rolls heading")) out.text("ROLLS:   ", "heading");
-    const std::vector<Evaluation> history = evaluationHistory();
+    const std::vector<Evaluation>& history = evaluationHistory_;
     const std::size_t count =
         std::min(history.size(), static_cast<std::size_t>(std::max(0, integerOption(options, "past rolls number"))));
     if (count > 0) {
