@@ -1,43 +1,14 @@
 // Loading a list into the expression menu (each expression listed, none evaluated)
 // and writing it back out as list text, for lists of growing length.
-#include "app/KestroContoller.h"
-#include "app/toolkit/Dialogs.h"
+#include "app/BenchWindow.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
-
-#include <memory>
 #include <string>
 
 namespace {
 
-class SilentDialogs : public kestro::Dialogs {
-public:
-    int runAlert(const kestro::Alert&) override { return 0; }
-    void runModal(QDialog&) override {}
-    void stopModal(QDialog&) override {}
-    std::optional<std::string> openPanel(const std::string&, const std::vector<std::string>&) override { return {}; }
-    std::optional<std::string> savePanel(const std::string&, const std::string&) override { return {}; }
-    bool printDocument(const QTextDocument&) override { return false; }
-    void openUrl(const std::string&) override {}
-    void waitWhileBusy(const std::string&, const std::function<bool()>&, std::atomic<bool>&) override {}
-};
-
-struct Launched {
-    QTemporaryDir home;
-    SilentDialogs dialogs;
-    kestro::UserDefaults defaults{home.filePath("defaults.json")};
-    std::unique_ptr<kestro::KestroContoller> controller;
-
-    Launched() {
-        defaults.setObject("version", KESTRO_VERSION);  // not a first run: no sample list
-        kestro::KestroContoller::initialize(defaults);
-        controller = std::make_unique<kestro::KestroContoller>(
-            kestro::KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}});
-        controller->applicationWillFinishLaunching();
-    }
+// The window stays hidden: loading a list paints nothing.
+struct Launched : kestro::bench::LaunchedWindow<> {
+    Launched() : LaunchedWindow(true, false) {}
 };
 
 // «1d2», «2d2», ... with every tenth expression repeating the one before it.
@@ -73,11 +44,4 @@ BENCHMARK(BM_ListTextOfTheMenu)->Arg(100)->Arg(1000)->Unit(benchmark::kMicroseco
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kestro::bench::runWindowBenchmarks(argc, argv); }

@@ -4,10 +4,7 @@
 #include "../../tests/app/ScriptedDialogs.h"
 #include "../../tests/app/SoakMix.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
-#include <benchmark/benchmark.h>
+#include "app/BenchWindow.h"
 
 #include <chrono>
 #include <fstream>
@@ -28,21 +25,7 @@ double residentMiB() {
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-struct Launched {
-    QTemporaryDir home;
-    kestro::ScriptedDialogs dialogs;
-    kestro::UserDefaults defaults{home.filePath("defaults.ini")};
-    std::unique_ptr<kestro::KestroContoller> controller;
-
-    Launched() {
-        defaults.setObject("version", KESTRO_VERSION);  // not a first run: no sample list
-        kestro::KestroContoller::initialize(defaults);
-        controller = std::make_unique<kestro::KestroContoller>(
-            kestro::KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}});
-        controller->applicationWillFinishLaunching();
-        controller->mainWindow().show();
-    }
-};
+using Launched = kestro::bench::LaunchedWindow<kestro::ScriptedDialogs>;
 
 void BM_SoakRolls(benchmark::State& state) {
     const std::vector<kestro::soak::SoakStep> mix = kestro::soak::soakMix();
@@ -75,11 +58,4 @@ BENCHMARK(BM_SoakRolls)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return kestro::bench::runWindowBenchmarks(argc, argv); }
