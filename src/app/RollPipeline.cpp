@@ -1,12 +1,11 @@
 #include "app/KestroContoller.h"
 
+#include "app/ListText.h"
 #include "numbers/EvaluationBudget.h"
 
 namespace kestro {
 
 namespace {
-
-bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 
 std::string withoutTrailingBlanks(std::string text) {
     while (!text.empty() && text.back() == ' ') {
@@ -30,20 +29,7 @@ private:
 
 }  // namespace
 
-std::string KestroContoller::trim(const std::string& text) {
-    std::size_t begin = 0;
-    std::size_t end = text.size();
-    while (end - begin > 1 && isLineBreak(text[begin])) {
-        ++begin;
-    }
-    while (end - begin > 1 && isLineBreak(text[end - 1])) {
-        --end;
-    }
-    if (end - begin == 0 || (end - begin == 1 && isLineBreak(text[begin]))) {
-        return {};
-    }
-    return text.substr(begin, end - begin);
-}
+std::string KestroContoller::trim(const std::string& text) { return trimLineBreaks(text); }
 
 ExpressionPtr KestroContoller::expressionFor(const std::string& text) {
     return builder_.expressionWithString(text, expressions_);
