@@ -160,8 +160,25 @@ Decimal CompoundExpressionPowerF(const Decimal& a, const Decimal& b) {
     return CompoundExpressionDecimalFromDouble(isEven(numerator) ? magnitude : -magnitude);
 }
 
+// a × 10^b for a whole b, exactly: only the exponent moves, so 1e20 is 10^20 and not
+// the double nearest to exp(20 ln 10). Rounded to 10 places like the double path.
+Decimal scaledByPowerOfTen(const Decimal& a, const Decimal& b) {
+    if (a.isZero()) return Decimal::zero();
+    // Beyond this shift every non-zero coefficient leaves the exponent range.
+    constexpr std::int64_t kReach = Decimal::kMaxExponent - Decimal::kMinExponent + 2 * Decimal::kDigits;
+    const Decimal magnitude = b.absoluteValueChanged(nullptr, nullptr);
+    std::int64_t shift = magnitude.compare(Decimal(kReach)) == 1 ? kReach + 1
+                                                                 : static_cast<std::int64_t>(magnitude.unsignedIntegerValue());
+    if (b.isNegative()) shift = -shift;
+    const Decimal scaled = Decimal::decimalNumberWithMantissa(a.coefficient(), static_cast<int>(a.exponent() + shift), a.isNegative());
+    return NSDecimalRound(scaled, kPlaces, RoundingMode::Plain);
+}
+
 Decimal CompoundExpressionEEF(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
+    bool fractional = false;
+    b.roundToScale(0, RoundingMode::Plain, &fractional);
+    if (!fractional) return scaledByPowerOfTen(a, b);
     return CompoundExpressionDecimalFromDouble(a.doubleValue() * std::exp(std::log(10.0) * b.doubleValue()));
 }
 

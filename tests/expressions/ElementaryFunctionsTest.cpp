@@ -124,6 +124,28 @@ TEST(ElementaryFunctions, PowerAndExponentNotation) {
     });
 }
 
+// A whole exponent moves the decimal point exactly; the double path would give
+// 1000000000000005.9 for 1e15.
+TEST(ElementaryFunctions, ExponentNotationWithWholeExponentIsExact) {
+    runRows({
+        {"1e15", CompoundExpressionEEF, "1", "15", "1000000000000000"},
+        {"1e20", CompoundExpressionEEF, "1", "20", "100000000000000000000"},
+        {"1e40", CompoundExpressionEEF, "1", "40", "10000000000000000000000000000000000000000"},
+        {"all 38 digits kept", CompoundExpressionEEF, "1.2345678901234567890123456789012345678", "37",
+         "12345678901234567890123456789012345678"},
+        {"1.5e-1", CompoundExpressionEEF, "1.5", "-1", "0.15"},
+        {"whole exponent written with a point", CompoundExpressionEEF, "7", "2.000", "700"},
+        {"rounded to 10 places like the double path", CompoundExpressionEEF, "1.23456789056", "-1", "0.1234567891"},
+        {"below 10 places", CompoundExpressionEEF, "1", "-11", "0"},
+        {"zero to any power of ten", CompoundExpressionEEF, "0", "100000", "0"},
+        {"beyond the largest decimal", CompoundExpressionEEF, "1", "1000", "NaN"},
+        {"far beyond", CompoundExpressionEEF, "1", "1e100", "NaN"},
+        {"far below", CompoundExpressionEEF, "-3", "-1e100", "0"},
+        // A fractional exponent keeps the double path.
+        {"1e0.5", CompoundExpressionEEF, "1", "0.5", "3.1622776602"},
+    });
+}
+
 TEST(ElementaryFunctions, UndefinedOperandGivesUndefined) {
     const std::vector<Function> functions = {
         CompoundExpressionLnF,    CompoundExpressionLogF,   CompoundExpressionExpF,    CompoundExpressionSinF,
