@@ -68,7 +68,7 @@ bool gridOfFaces(const std::vector<Evaluation>& faces, Grid& grid) {
         const Decimal& q = e.quantity();
         __int128 value = static_cast<__int128>(q.coefficient());
         if (value >= kLimit) return false;
-        for (int k = exponent; k < q.exponent(); ++k) {
+        for (int k = exponent; value != 0 && k < q.exponent(); ++k) {
             value *= 10;
             if (value >= kLimit) return false;
         }

@@ -164,13 +164,19 @@ Decimal CompoundExpressionPowerF(const Decimal& a, const Decimal& b) {
 // the double nearest to exp(20 ln 10). Rounded to 10 places like the double path.
 Decimal scaledByPowerOfTen(const Decimal& a, const Decimal& b) {
     if (a.isZero()) return Decimal::zero();
-    // Beyond this shift every non-zero coefficient leaves the exponent range.
-    constexpr std::int64_t kReach = Decimal::kMaxExponent - Decimal::kMinExponent + 2 * Decimal::kDigits;
+    int digits = 0;
+    for (unsigned __int128 c = a.coefficient(); c != 0; c /= 10) ++digits;
+    // Shifts beyond this take every coefficient out of the window below either way.
+    constexpr std::int64_t kReach =
+        static_cast<std::int64_t>(Decimal::kMaxExponent) - Decimal::kMinExponent + 2 * Decimal::kDigits;
     const Decimal magnitude = b.absoluteValueChanged(nullptr, nullptr);
-    std::int64_t shift = magnitude.compare(Decimal(kReach)) == 1 ? kReach + 1
-                                                                 : static_cast<std::int64_t>(magnitude.unsignedIntegerValue());
+    std::int64_t shift = magnitude.compare(Decimal(kReach)) == 1 ? kReach : static_cast<std::int64_t>(magnitude.unsignedIntegerValue());
     if (b.isNegative()) shift = -shift;
-    const Decimal scaled = Decimal::decimalNumberWithMantissa(a.coefficient(), static_cast<int>(a.exponent() + shift), a.isNegative());
+    const std::int64_t exponent = a.exponent() + shift;
+    // Below 10^-11 everything rounds to 0 at 10 places; above the largest decimal, nothing is left.
+    if (exponent + digits < -kPlaces) return Decimal::zero();
+    if (exponent + digits > Decimal::kMaxExponent + Decimal::kDigits) return Decimal::notANumber();
+    const Decimal scaled = Decimal::decimalNumberWithMantissa(a.coefficient(), static_cast<int>(exponent), a.isNegative());
     return NSDecimalRound(scaled, kPlaces, RoundingMode::Plain);
 }
 

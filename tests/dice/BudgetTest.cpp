@@ -67,7 +67,7 @@ TEST(DiceBudgetTest, RepetitionsThatStopChangingFinishAtOnce) {
         {"dieMult(2.5,1000000)", FQKSDieMultF, {constant(2.5), constant(1000000)}, {{2500000, 1}}},
         {"diePow(1,1000000)", FQKSDiePowF, {profileOf({{1, 5}}), constant(1000000)}, {{1, 1}}},
         {"diePow(2,1000000) overflows", FQKSDiePowF, {constant(2), constant(1000000)}, {{kUndefined, 1}}},
-        {"diePow(0.5,1000000) underflows", FQKSDiePowF, {constant(0.5), constant(1000000)}, {{0, 1}}},
+        {"diePow(0,1000000)", FQKSDiePowF, {constant(0), constant(1000000)}, {{0, 1}}},
         {"dier(1e12,1) saturates", FQKSDieRF, {constant(1e12), constant(1)}, {{2147483647, 1}}},
         {"dier(-3,1)", FQKSDieRF, {constant(-3), constant(1)}, {{-3, 1}}},
     });

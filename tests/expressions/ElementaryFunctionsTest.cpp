@@ -127,6 +127,7 @@ TEST(ElementaryFunctions, PowerAndExponentNotation) {
 // A whole exponent moves the decimal point exactly; the double path would give
 // 1000000000000005.9 for 1e15.
 TEST(ElementaryFunctions, ExponentNotationWithWholeExponentIsExact) {
+    const std::string largest = std::string(38, '9') + std::string(127, '0');
     runRows({
         {"1e15", CompoundExpressionEEF, "1", "15", "1000000000000000"},
         {"1e20", CompoundExpressionEEF, "1", "20", "100000000000000000000"},
@@ -138,8 +139,10 @@ TEST(ElementaryFunctions, ExponentNotationWithWholeExponentIsExact) {
         {"rounded to 10 places like the double path", CompoundExpressionEEF, "1.23456789056", "-1", "0.1234567891"},
         {"below 10 places", CompoundExpressionEEF, "1", "-11", "0"},
         {"zero to any power of ten", CompoundExpressionEEF, "0", "100000", "0"},
-        {"beyond the largest decimal", CompoundExpressionEEF, "1", "1000", "NaN"},
-        {"far beyond", CompoundExpressionEEF, "1", "1e100", "NaN"},
+        {"the largest decimal", CompoundExpressionEEF, "9.9999999999999999999999999999999999999", "164", largest.c_str()},
+        {"beyond the largest decimal", CompoundExpressionEEF, "1", "165", "NaN"},
+        {"far beyond", CompoundExpressionEEF, "1", "1000", "NaN"},
+        {"farther beyond", CompoundExpressionEEF, "1", "1e100", "NaN"},
         {"far below", CompoundExpressionEEF, "-3", "-1e100", "0"},
         // A fractional exponent keeps the double path.
         {"1e0.5", CompoundExpressionEEF, "1", "0.5", "3.1622776602"},
