@@ -1,5 +1,6 @@
 #include "cli/Output.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kestro {
@@ -83,8 +84,13 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
     out << "]}\n";
 }
 
+// Drawn in batches, so that a million rolls need no million-entry list at once.
 void writeRolls(std::ostream& out, const Expression& expression, long count) {
-    for (long roll = 0; roll < count; ++roll) out << expression.evaluate().stringValue() << '\n';
+    constexpr long kBatch = 1 << 16;
+    for (long done = 0; done < count; done += kBatch) {
+        const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));
+        for (const Evaluation& roll : expression.drawEvaluations(batch)) out << roll.quantity().stringValue() << '\n';
+    }
 }
 
 void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,

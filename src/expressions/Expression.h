@@ -73,6 +73,7 @@ public:
     // A roll: draws from the profile and records the draw in its history.
     Evaluation evaluation() const { return profile_.evaluation(); }
     Decimal evaluate() const { return profile_.evaluate(); }
+    std::vector<Evaluation> drawEvaluations(std::size_t count) const { return profile_.drawEvaluations(count); }
     // The report of the profile (a roll section draws from it): «3d6» with "statistics"
     // on gives its mean, deviation, range, values, median and mode.
     StyledText attributedProfileStringWithOptions(const std::optional<RenderOptions>& options) const {
