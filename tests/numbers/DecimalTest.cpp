@@ -1,4 +1,5 @@
 #include "numbers/Decimal.h"
+#include "ScientificText.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 
 namespace kestro {
 namespace {
+
+using testing::scientific;
 
 Decimal D(const char* text) { return Decimal::decimalNumberWithString(text); }
 const Decimal kNaN = Decimal::notANumber();
@@ -86,18 +89,6 @@ TEST(DecimalTest, ArithmeticRoundsOnceToThirtyEightDigits) {
         {D("1E127") - D("1E89"), "99999999999999999999999999999999999999" + std::string(89, '0')},
     };
     for (const auto& c : cases) EXPECT_EQ(c.result.stringValue(), c.expected);
-}
-
-// The coefficient without trailing zeros, "E" and the exponent: values near the limits
-// have texts of a billion digits.
-std::string scientific(const Decimal& d) {
-    if (d.isNaN() || d.isZero()) return d.stringValue();
-    unsigned __int128 coefficient = d.coefficient();
-    std::int64_t exponent = d.exponent();
-    for (; coefficient % 10 == 0; coefficient /= 10) ++exponent;
-    std::string digits;
-    for (; coefficient != 0; coefficient /= 10) digits.insert(digits.begin(), static_cast<char>('0' + coefficient % 10));
-    return (d.isNegative() ? "-" : "") + digits + "E" + std::to_string(exponent);
 }
 
 TEST(DecimalTest, ExponentLimits) {

@@ -2,6 +2,7 @@
 // tests/data/decimal/ come from scripts/make_decimal_vectors.py.
 
 #include "numbers/Decimal.h"
+#include "ScientificText.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 
 namespace kestro {
 namespace {
+
+using testing::scientific;
 
 using Row = std::vector<std::string>;
 
@@ -67,17 +70,6 @@ void forEachRow(const std::string& file, const std::function<std::string(const R
 }
 
 Decimal parsed(const std::string& text) { return Decimal::decimalNumberWithString(text); }
-
-// The coefficient without trailing zeros, "E" and the exponent: how the vectors write
-// values whose text would run to thousands of digits.
-std::string scientific(const Decimal& d) {
-    unsigned __int128 coefficient = d.coefficient();
-    std::int64_t exponent = d.exponent();
-    for (; coefficient % 10 == 0; coefficient /= 10) ++exponent;
-    std::string digits;
-    for (; coefficient != 0; coefficient /= 10) digits.insert(digits.begin(), static_cast<char>('0' + coefficient % 10));
-    return (d.isNegative() ? "-" : "") + digits + "E" + std::to_string(exponent);
-}
 
 std::string checkResult(const Decimal& result, const std::string& expected) {
     // A wrong result far out of the text form's reach is shown the short way too.
