@@ -835,10 +835,14 @@ std::uint64_t Decimal::unsignedIntegerValue() const {
 std::string Decimal::stringValue() const {
     if (nan_) return "NaN";
     if (coefficient() == 0) return "0";
-    // Longest form: a sign, "0." and the exponent's zeros before 38 digits.
+    // Longest form: a sign, "0." and the exponent's zeros before 38 digits. Common values
+    // are written on the stack; only tiny ones need a buffer as long as their zeros.
     const std::size_t zeros = static_cast<std::size_t>(exponent_ < 0 ? -static_cast<std::int64_t>(exponent_) : exponent_);
-    std::string text(zeros + kDigits + 4, '\0');
-    char* out = text.data();
+    const std::size_t longest = zeros + kDigits + 4;
+    std::array<char, 2 * kDigits + 2 * kMaxExponent> onStack;
+    std::string onHeap(longest > onStack.size() ? longest : 0, '\0');
+    char* const begin = longest > onStack.size() ? onHeap.data() : onStack.data();
+    char* out = begin;
     if (negative_) *out++ = '-';
     std::array<char, 40> digits;
     const char* const digitsBegin = digits.data();
@@ -847,8 +851,7 @@ std::string Decimal::stringValue() const {
     if (exponent_ >= 0) {
         out = std::copy(digitsBegin, digitsEnd, out);
         out = std::fill_n(out, exponent_, '0');
-        text.resize(static_cast<std::size_t>(out - text.data()));
-        return text;
+        return std::string(begin, out);
     }
     // Trailing zeros of the coefficient are fraction digits here, and never shown.
     const char* significantEnd = digitsEnd;
@@ -870,8 +873,7 @@ std::string Decimal::stringValue() const {
         out = std::fill_n(out, -integerLength, '0');
         out = std::copy(digitsBegin, significantEnd, out);
     }
-    text.resize(static_cast<std::size_t>(out - text.data()));
-    return text;
+    return std::string(begin, out);
 }
 
 std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.stringValue(); }
