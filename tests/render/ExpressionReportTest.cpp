@@ -5,9 +5,11 @@
 namespace kestro {
 namespace {
 
-RenderOptions sections(std::initializer_list<const char*> on) {
+// The defaults with the sections `on` switched on, then `values` over them.
+RenderOptions sections(std::initializer_list<const char*> on, const RenderOptions& values = {}) {
     RenderOptions options = Profile::defaultOptions();
     for (const char* section : on) options[section] = "yes";
+    for (const auto& [key, value] : values) options[key] = value;
     return options;
 }
 
@@ -36,8 +38,7 @@ TEST(ExpressionReport, UndefinedOutcomeInEverySection) {
 
 TEST(ExpressionReport, SixteenValuesGroupedIntoSixRows) {
     ExpressionDictionary expressions;
-    RenderOptions options = sections({"table"});
-    options["table max height"] = "7";
+    const RenderOptions options = sections({"table"}, {{"table max height", "7"}});
     EXPECT_EQ(Expression::expressionWithString("3d6", expressions)->profileStringWithOptions(options),
               "|16..18     1.54% (3)     4.63%\n"
               "||||||13..15     7.1% (3)     25.93%\n"
