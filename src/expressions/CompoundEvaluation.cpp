@@ -176,7 +176,7 @@ std::string CompoundExpressionDiceText(const Decimal& x, const Decimal& y, char 
     const bool negative = x.isNegative() != y.isNegative();
     const auto whole = [](const Decimal& value) {
         const Decimal magnitude = value.isNegative() ? -value : value;
-        return NSDecimalRound(magnitude, 0, RoundingMode::Plain).stringValue();
+        return roundDecimal(magnitude, 0, RoundingMode::Plain).stringValue();
     };
     return (negative ? "0-" : "") + whole(x) + letter + whole(y);
 }

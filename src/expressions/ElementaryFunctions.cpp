@@ -60,7 +60,7 @@ bool isEven(double whole) { return std::fmod(whole, 2.0) == 0.0; }
 
 Decimal CompoundExpressionDecimalFromDouble(double value) {
     if (!std::isfinite(value)) return Decimal::notANumber();
-    return NSDecimalRound(Decimal::decimalNumberWithDouble(value), kPlaces, RoundingMode::Plain);
+    return roundDecimal(Decimal::decimalNumberWithDouble(value), kPlaces, RoundingMode::Plain);
 }
 
 Decimal CompoundExpressionLnF(const Decimal& a, const Decimal& b) {

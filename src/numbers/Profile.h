@@ -83,7 +83,7 @@ public:
     void setComparatorString(const std::optional<std::string>& comparator);  // absent sets ""
     const Decimal& scaledWeight() const { return scaledWeight_; }
 
-    // Draws one outcome by weight with one kestroRandom() and records it in the
+    // Draws one outcome by weight with one nextRandom() and records it in the
     // history; an empty profile gives (NaN, 0) without drawing.
     Evaluation evaluation();
     Decimal evaluate();  // the quantity of evaluation()

@@ -1,6 +1,7 @@
 #include "numbers/Profile.h"
 
 #include "ProfileFixtures.h"
+#include "numbers/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -248,9 +249,9 @@ protected:
     }
     void SetUp() override {
         calls = 0;
-        kestroSetRandomSourceForTesting(&source);
+        setRandomSourceForTesting(&source);
     }
-    void TearDown() override { kestroSetRandomSourceForTesting(nullptr); }
+    void TearDown() override { setRandomSourceForTesting(nullptr); }
 };
 
 TEST_F(ProfileDraw, FirstOutcomeWhoseRunningWeightPassesTheTarget) {
