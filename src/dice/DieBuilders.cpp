@@ -1,6 +1,6 @@
 #include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
-#include "expressions/ElementaryFunctions.h"
+#include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -125,16 +125,16 @@ Profile FQKSDiePowF(ProfileArguments& arguments) {
         } else {
             const Repetitions repetitions = repetitionsOf(q.absoluteValueChanged(nullptr, nullptr));
             power = repetitions.whole == 0 ? constantProfile(Decimal::one())
-                                           : repeatedAssimilation(base, repetitions.whole, DiceMultiplicationF);
+                                           : repeatedAssimilation(base, repetitions.whole, combining::multiply);
             if (repetitions.fraction > 0) {
                 Profile root = base.copy();
                 root.assimilateProfile(constantProfile(Decimal::decimalNumberWithDouble(repetitions.fraction)),
-                                       CompoundExpressionPowerF);
-                power.assimilateProfile(root, DiceMultiplicationF);
+                                       combining::power);
+                power.assimilateProfile(root, combining::multiply);
             }
             if (q.isNegative()) {
                 Profile reciprocal = constantProfile(Decimal::one());
-                reciprocal.assimilateProfile(power, DiceDivisionF);
+                reciprocal.assimilateProfile(power, combining::divide);
                 power = reciprocal;
             }
         }
@@ -170,11 +170,11 @@ Profile FQKSDieMultF(ProfileArguments& arguments) {
         }
         const Repetitions repetitions = repetitionsOf(q.absoluteValueChanged(nullptr, nullptr));
         Profile sum = repetitions.whole == 0 ? constantProfile(Decimal::zero())
-                                             : repeatedAssimilation(base, repetitions.whole, DiceAdditionF);
+                                             : repeatedAssimilation(base, repetitions.whole, combining::add);
         if (repetitions.fraction > 0) {
             // One more roll of the base, scaled by the fraction.
             base.scaleQuantities(Decimal::decimalNumberWithDouble(repetitions.fraction));
-            sum.assimilateProfile(base, DiceAdditionF);
+            sum.assimilateProfile(base, combining::add);
             baseChanged = true;
         }
         sum.scaleToTotalWeight(e.weight());

@@ -2,7 +2,7 @@
 
 #include "dice/ProfileFunctions.h"
 #include "expressions/CompoundExpression.h"
-#include "expressions/ElementaryFunctions.h"
+#include "numbers/CombiningFunctions.h"
 
 #include <unordered_map>
 
@@ -43,19 +43,19 @@ Profile rangeEnd(ProfileArguments& arguments) {
 
 const std::unordered_map<std::string, Computation>& computations() {
     static const std::unordered_map<std::string, Computation> kComputations{
-        {"ln", &solo<&CompoundExpressionLnF>},
-        {"log", &solo<&CompoundExpressionLogF>},
-        {"exp", &solo<&CompoundExpressionExpF>},
-        {"sin", &solo<&CompoundExpressionSinF>},
-        {"cos", &solo<&CompoundExpressionCosF>},
-        {"tan", &solo<&CompoundExpressionTanF>},
-        {"round", &solo<&CompoundExpressionRoundF>},
-        {"floor", &solo<&CompoundExpressionFloorF>},
-        {"ceil", &solo<&CompoundExpressionCeilF>},
-        {"abs", &solo<&CompoundExpressionAbsF>},
-        {"arcsin", &solo<&CompoundExpressionArcsinF>},
-        {"arccos", &solo<&CompoundExpressionArccosF>},
-        {"arctan", &solo<&CompoundExpressionArctanF>},
+        {"ln", &solo<&combining::ln>},
+        {"log", &solo<&combining::log10>},
+        {"exp", &solo<&combining::exp>},
+        {"sin", &solo<&combining::sin>},
+        {"cos", &solo<&combining::cos>},
+        {"tan", &solo<&combining::tan>},
+        {"round", &solo<&combining::round>},
+        {"floor", &solo<&combining::floor>},
+        {"ceil", &solo<&combining::ceil>},
+        {"abs", &solo<&combining::abs>},
+        {"arcsin", &solo<&combining::arcsin>},
+        {"arccos", &solo<&combining::arccos>},
+        {"arctan", &solo<&combining::arctan>},
         {"mean", &integrated<&Profile::mean>},
         {"stddev", &integrated<&Profile::standardDeviation>},
         {"minval", &rangeEnd<false>},
@@ -64,8 +64,8 @@ const std::unordered_map<std::string, Computation>& computations() {
         {"median", &integrated<&Profile::median>},
         {"mode", &integratedList<&Profile::mode>},
         {"range", &integratedList<&Profile::range>},
-        {"max", &chain<&CompoundExpressionMaxF>},
-        {"min", &chain<&CompoundExpressionMinF>},
+        {"max", &chain<&combining::max>},
+        {"min", &chain<&combining::min>},
         {"dieMult", &FQKSDieMultF},
         {"diePow", &FQKSDiePowF},
         {"diew", &FQKSDieWF},

@@ -1,6 +1,6 @@
 #include "DiceTestSupport.h"
 
-#include "expressions/ElementaryFunctions.h"
+#include "numbers/CombiningFunctions.h"
 
 #include <cmath>
 
@@ -11,14 +11,14 @@ TEST(SoloCombinatorTest, AppliesTheFunctionToEachOutcome) {
     ProfileArguments arguments{die(6), constant(100)};
     Outcomes logarithms;
     for (int k = 1; k <= 6; ++k) logarithms.push_back({std::log(k), 1.0 / 6});
-    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(CompoundExpressionLnF, arguments), logarithms));
+    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(combining::ln, arguments), logarithms));
 
     ProfileArguments throughZero{profileOf({{-1, 1}, {0, 1}, {1, 2}})};
-    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(CompoundExpressionLnF, throughZero),
+    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(combining::ln, throughZero),
                              {{kUndefined, 0.5}, {0, 0.5}}));
 
     ProfileArguments none;
-    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(CompoundExpressionLnF, none), {{kUndefined, 1}}));
+    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(combining::ln, none), {{kUndefined, 1}}));
 }
 
 TEST(ChainCombinatorTest, FoldsTheFunctionOverAllArguments) {
@@ -33,11 +33,11 @@ TEST(ChainCombinatorTest, FoldsTheFunctionOverAllArguments) {
         Outcomes expected;
     };
     const std::vector<Row> rows{
-        {"max(1d6,1d6)", CompoundExpressionMaxF, {die(6), die(6)}, highest},
-        {"min(1d6,1d6,1d6)", CompoundExpressionMinF, {die(6), die(6), die(6)}, lowestOfThree},
-        {"min(1d6,3)", CompoundExpressionMinF, {die(6), constant(3)}, {{1, 1.0 / 6}, {2, 1.0 / 6}, {3, 4.0 / 6}}},
-        {"max(1d6) is an unnormalised copy", CompoundExpressionMaxF, {die(6)}, scaled(uniform(1, 6), 6)},
-        {"max()", CompoundExpressionMaxF, {}, {{kUndefined, 1}}},
+        {"max(1d6,1d6)", combining::max, {die(6), die(6)}, highest},
+        {"min(1d6,1d6,1d6)", combining::min, {die(6), die(6), die(6)}, lowestOfThree},
+        {"min(1d6,3)", combining::min, {die(6), constant(3)}, {{1, 1.0 / 6}, {2, 1.0 / 6}, {3, 4.0 / 6}}},
+        {"max(1d6) is an unnormalised copy", combining::max, {die(6)}, scaled(uniform(1, 6), 6)},
+        {"max()", combining::max, {}, {{kUndefined, 1}}},
     };
     for (const Row& row : rows) {
         ProfileArguments arguments = row.arguments;
