@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -211,4 +211,4 @@ const Profile& DiceSums::sumOf(std::uint64_t count, std::uint64_t sides) {
     return sums.sum;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

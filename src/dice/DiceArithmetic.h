@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kestro {
+namespace kestro::dice {
 
 // The profile holding one outcome of weight 1: constantProfile(0) is {0: 1}.
 Profile constantProfile(const Decimal& quantity);
@@ -67,4 +67,4 @@ private:
     std::map<std::uint64_t, Sums> bySides_;
 };
 
-}  // namespace kestro
+}  // namespace kestro::dice
