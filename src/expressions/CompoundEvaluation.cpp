@@ -121,13 +121,13 @@ Profile CompoundExpression::combineProfilesWithOperator(std::vector<Profile>& pr
 }
 
 Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const {
-    if (comparator_ == "vs") return Contests::versusProfileNoTies(operands);
-    if (comparator_ == "vt") return Contests::versusProfile(operands);
-    if (comparator_ == "tt") return Contests::tieProfile(operands);
-    if (comparator_ == "ch") return Contests::challengeProfile(operands);
-    if (comparator_ == "cw") return Contests::challengeProfileWinTie(operands);
-    if (comparator_ == "cl") return Contests::challengeProfileLoseTie(operands);
-    if (comparator_ == "cu") return Contests::challengeProfileUndefinedTie(operands);
+    if (comparator_ == "vs") return contests::versusSplittingTies(operands);
+    if (comparator_ == "vt") return contests::versusReportingTies(operands);
+    if (comparator_ == "tt") return contests::tiePatterns(operands);
+    if (comparator_ == "ch") return contests::challengeSplittingTies(operands);
+    if (comparator_ == "cw") return contests::challengeWinningTies(operands);
+    if (comparator_ == "cl") return contests::challengeLosingTies(operands);
+    if (comparator_ == "cu") return contests::challengeUndefinedTies(operands);
     return Profile();
 }
 
