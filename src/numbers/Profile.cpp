@@ -112,14 +112,11 @@ bool hasPositiveWeight(const Evaluation& evaluation) {
 
 }  // namespace
 
-Profile::Profile() { setDefaultStyles(); }
-
 Profile Profile::copy() const {
     Profile result;
     result.setEvaluations(evaluations_);
     result.setError(error_);
     result.setTitleString(titleString_);
-    result.styles_ = styles_;
     result.setComparatorString(comparatorString_);
     result.setEvaluationHistory(evaluationHistory_);
     return result;
