@@ -179,7 +179,7 @@ RenderOptions defaultOptions() {
 }
 
 std::string fixBoolOption(const std::optional<std::string>& value,
-                                   const std::optional<std::string>& defaultString) {
+                          const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (value && equalsIgnoringCase(*value, "yes")) return "yes";
     if (value && equalsIgnoringCase(*value, "no")) return "no";
@@ -187,8 +187,8 @@ std::string fixBoolOption(const std::optional<std::string>& value,
 }
 
 std::string fixStringOption(const std::optional<std::string>& value,
-                                     const std::vector<std::string>& amongStrings,
-                                     const std::optional<std::string>& defaultString) {
+                            const std::vector<std::string>& amongStrings,
+                            const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (!value) return *defaultString;
     for (const std::string& entry : amongStrings)
@@ -197,9 +197,9 @@ std::string fixStringOption(const std::optional<std::string>& value,
 }
 
 std::string fixNumericOption(const std::optional<std::string>& value,
-                                      const std::optional<std::string>& betweenString,
-                                      const std::optional<std::string>& andString,
-                                      const std::optional<std::string>& defaultString) {
+                             const std::optional<std::string>& betweenString,
+                             const std::optional<std::string>& andString,
+                             const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (!value || !betweenString || !andString) return *defaultString;
     const Decimal number = parsed(*value);
@@ -214,9 +214,9 @@ std::string fixNumericOption(const std::optional<std::string>& value,
 }
 
 std::string fixIntegerOption(const std::optional<std::string>& value,
-                                      const std::optional<std::string>& betweenString,
-                                      const std::optional<std::string>& andString,
-                                      const std::optional<std::string>& defaultString) {
+                             const std::optional<std::string>& betweenString,
+                             const std::optional<std::string>& andString,
+                             const std::optional<std::string>& defaultString) {
     const std::string clamped = fixNumericOption(value, betweenString, andString, defaultString);
     if (clamped.empty()) return clamped;
     return Profile::decimalWithPrecision(parsed(clamped), 0).stringValue();

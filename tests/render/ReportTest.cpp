@@ -13,9 +13,12 @@ using render_testing::profileOf;
 using render_testing::textInStyle;
 using render_testing::twoDice;
 
+// The plain report of a copy of the profile, or of the profile itself, whose roll
+// history a roll then extends.
 std::string report(Profile profile, const RenderOptions& options) { return render::report(profile, options).plainText(); }
-// The report of the profile itself, whose roll history a roll extends.
-std::string plainReport(Profile& profile, const RenderOptions& options) { return render::report(profile, options).plainText(); }
+std::string plainReport(Profile& profile, const RenderOptions& options) {
+    return render::report(profile, options).plainText();
+}
 
 TEST(Report, AbsentOptionsGiveNothingAndEmptyOptionsOnlyHeaderAndFooter) {
     Profile profile = die(6);
