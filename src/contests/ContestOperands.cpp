@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 Profile withUndefinedOperands(Operands& operands, const std::function<Profile(const Operands&)>& contest) {
     // 1. An operand that is never defined leaves nothing to compare.
@@ -161,4 +161,4 @@ HighestAtValue highestAtValue(const ContestField& field, const std::vector<Activ
     return {one, several};
 }
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 // Runs a contest on operands that may roll undefined: an operand that is never
 // defined gives an empty profile; otherwise `contest` gets the always-defined parts
@@ -79,4 +79,4 @@ struct HighestAtValue {
 };
 HighestAtValue highestAtValue(const ContestField& field, const std::vector<ActiveClass>& active, const Decimal& finished);
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

@@ -2,7 +2,7 @@
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr std::size_t kBatch = 1 << 16;
 constexpr int kProbabilityPlaces = 30;
 
 Decimal comparable(const Decimal& probability) {
-    return NSDecimalRound(probability, kProbabilityPlaces, RoundingMode::Plain);
+    return roundDecimal(probability, kProbabilityPlaces, RoundingMode::Plain);
 }
 
 // The value's outcomes that qualify for the bounds [low, high] under the rule.
@@ -88,12 +88,12 @@ Profile confineProfile(ProfileArguments& arguments, ConfineRule rule) {
 
 }  // namespace
 
-Profile FQKSConfineF(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Quantity); }
+Profile confine(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Quantity); }
 
-Profile FQKSConfineWeightF(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Weight); }
+Profile confineWeight(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Weight); }
 
-Profile FQKSConfineWeightRangeF(ProfileArguments& arguments) {
+Profile confineWeightRange(ProfileArguments& arguments) {
     return confineProfile(arguments, ConfineRule::CumulativeWeight);
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

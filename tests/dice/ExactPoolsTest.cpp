@@ -2,7 +2,7 @@
 // value, relative, where double arithmetic would be off by about 10^-16.
 #include "DiceTestSupport.h"
 
-#include "dice/DropHelper.h"
+#include "dice/KeptSum.h"
 
 #include <fstream>
 #include <sstream>
@@ -73,7 +73,7 @@ TEST(ExactPools, DropAgreesWithExactFractionsUpToAHundredDice) {
         name << "drop_1d" << pool.sides << "_" << pool.n << "_" << pool.lowest << "_" << pool.highest << ".tsv";
         const std::vector<ExactRow> exact = readPool(name.str());
         ASSERT_FALSE(exact.empty()) << "no vectors in " << name.str();
-        EXPECT_TRUE(closeToExact(FQDropHelper(normalisedDie(pool.sides), pool.n, pool.highest, pool.lowest), exact))
+        EXPECT_TRUE(closeToExact(dice::keptSum(normalisedDie(pool.sides), pool.n, pool.highest, pool.lowest), exact))
             << name.str();
     }
 }
@@ -88,7 +88,7 @@ TEST(ExactPools, SmallPoolsAndIndicatorsAreExact) {
     const int ways[] = {1, 4, 10, 21, 38, 62, 91, 122, 148, 167, 172, 160, 131, 94, 54, 21};
     std::vector<ExactRow> bestThree;
     for (int s = 3; s <= 18; ++s) bestThree.push_back({std::to_string(s), fraction(ways[s - 3], 1296)});
-    EXPECT_TRUE(closeToExact(FQDropHelper(normalisedDie(6), 4, 0, 1), bestThree));
+    EXPECT_TRUE(closeToExact(dice::keptSum(normalisedDie(6), 4, 0, 1), bestThree));
 
     struct Call {
         const char* text;
@@ -97,17 +97,17 @@ TEST(ExactPools, SmallPoolsAndIndicatorsAreExact) {
         std::vector<ExactRow> expected;
     };
     const std::vector<Call> calls = {
-        {"count(1d20,15,20)", FQKSCountF, {die(20), constant(15), constant(20)}, {{"0", "0.7"}, {"1", "0.3"}}},
-        {"count(1d6,5,6)", FQKSCountF, {die(6), constant(5), constant(6)},
+        {"count(1d20,15,20)", dice::count, {die(20), constant(15), constant(20)}, {{"0", "0.7"}, {"1", "0.3"}}},
+        {"count(1d6,5,6)", dice::count, {die(6), constant(5), constant(6)},
          {{"0", fraction(2, 3)}, {"1", fraction(1, 3)}}},
-        {"count(1d6,1d6,6)", FQKSCountF, {die(6), die(6), constant(6)},
+        {"count(1d6,1d6,6)", dice::count, {die(6), die(6), constant(6)},
          {{"0", fraction(15, 36)}, {"1", fraction(21, 36)}}},
-        {"keep(1d6,2,6,1d6)", FQKSKeepF, {die(6), constant(2), constant(6), die(6)},
+        {"keep(1d6,2,6,1d6)", dice::keep, {die(6), constant(2), constant(6), die(6)},
          {{"1", fraction(1, 36)}, {"2", fraction(7, 36)}, {"3", fraction(7, 36)}, {"4", fraction(7, 36)},
           {"5", fraction(7, 36)}, {"6", fraction(7, 36)}}},
-        {"criterion(3,6,2)", FQKSCriterionF, {constant(3), constant(6), constant(2)},
+        {"criterion(3,6,2)", dice::criterion, {constant(3), constant(6), constant(2)},
          {{"0", fraction(8, 27)}, {"1", fraction(12, 27)}, {"2", fraction(6, 27)}, {"3", fraction(1, 27)}}},
-        {"confine(1d6,2,5)", FQKSConfineF, {die(6), constant(2), constant(5)},
+        {"confine(1d6,2,5)", dice::confine, {die(6), constant(2), constant(5)},
          {{"2", "0.25"}, {"3", "0.25"}, {"4", "0.25"}, {"5", "0.25"}}},
     };
     for (const Call& call : calls) {
@@ -122,17 +122,17 @@ TEST(ExactPools, SmallPoolsAndIndicatorsAreExact) {
         confined.push_back({std::to_string(q), fraction(parts, 180)});
     }
     ProfileArguments arguments{die(6), profileOf({{1, 1}, {2, 1}, {3, 1}}), constant(6)};
-    EXPECT_TRUE(closeToExact(FQKSConfineF(arguments), confined)) << "confine(1d6,{1,2,3},6)";
+    EXPECT_TRUE(closeToExact(dice::confine(arguments), confined)) << "confine(1d6,{1,2,3},6)";
 }
 
 // Probabilities that add up to a bound only through rounding still meet it: the first
 // three faces of 1d6 end exactly at 1/2, so the fourth starts there.
 TEST(ExactPools, CumulativeBoundsMeetRoundedSums) {
     ProfileArguments lowerHalf{die(6), constant(0), constant(0.5)};
-    EXPECT_TRUE(closeToExact(FQKSConfineWeightRangeF(lowerHalf),
+    EXPECT_TRUE(closeToExact(dice::confineWeightRange(lowerHalf),
                              {{"1", "0.25"}, {"2", "0.25"}, {"3", "0.25"}, {"4", "0.25"}}));
     ProfileArguments upperHalf{die(6), constant(0.5), constant(1)};
-    EXPECT_TRUE(closeToExact(FQKSConfineWeightRangeF(upperHalf),
+    EXPECT_TRUE(closeToExact(dice::confineWeightRange(upperHalf),
                              {{"3", "0.25"}, {"4", "0.25"}, {"5", "0.25"}, {"6", "0.25"}}));
 }
 
