@@ -41,6 +41,8 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QStringLiteral("Ferrow Quay"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRO_VERSION));
+    // Lets the desktop match the window with its launcher entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.ferrowquay.Kestro"));
 
     kestro::UserDefaults defaults;
     kestro::KestroContoller::initialize(defaults);
