@@ -35,8 +35,11 @@ desktop-file-validate "$unpacked/usr/share/applications/$app_id.desktop" || fail
 echo "== appstreamcli validate --no-net"
 appstreamcli validate --no-net --pedantic "$unpacked/usr/share/metainfo/$app_id.metainfo.xml" \
   || fail "appstreamcli validate"
-grep -q "<release version=\"$version\"" "$unpacked/usr/share/metainfo/$app_id.metainfo.xml" \
-  || fail "the metadata's newest release is not $version"
+metainfo=$unpacked/usr/share/metainfo/$app_id.metainfo.xml
+for part in "<release version=\"$version\"" "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
+    "<content_rating type=\"oars-1.1\"" "<screenshot type=\"default\">" "<project_license>LicenseRef-proprietary<"; do
+  grep -qF "$part" "$metainfo" || fail "the metadata lacks $part"
+done
 
 echo "== lintian"
 lintian --fail-on error --info "$package" || fail "lintian reports errors"
@@ -93,6 +96,15 @@ expect_equal "kestro-cli --ver<TAB>" "$(complete_words kestro-cli --ver)" "--ver
 expect_equal "kestro-cli --color=<TAB>" "$(complete_words kestro-cli --color =)" "auto always never"
 expect_equal "kestro-cli --color=al<TAB>" "$(complete_words kestro-cli --color = al)" "always"
 expect_equal "kestro-cli -- --v<TAB>" "$(complete_words kestro-cli -- --v)" ""
+
+echo "== every option of kestro-cli --help in the completion and the manual page"
+offered=" $(complete_words kestro-cli --) "
+manual=$(LC_ALL=C.UTF-8 MANWIDTH=200 man -l "$unpacked/usr/share/man/man1/kestro-cli.1.gz" 2>/dev/null)
+for option in $("$cli" --help | grep -o -E -- '(^|[ ,])--?[a-z][a-z-]*' | tr -d ' ,' | sort -u); do
+  [[ $offered == *" $option "* || $offered == *" $option= "* || $option == -h ]] \
+    || fail "bash completion does not offer $option"
+  grep -q -- "$option" <<<"$manual" || fail "kestro-cli(1) does not document $option"
+done
 
 if [ "$failures" -ne 0 ]; then
   echo "package checks: $failures failed"
