@@ -5,7 +5,7 @@
 # through lintian (no errors), then the package unpacked into a temporary folder: its
 # files, owners and modes, and its programs run from there.
 set -euo pipefail
-package=$(realpath "$1")
+package=$(realpath "${1:?usage: scripts/check-package.sh PACKAGE.deb}")
 cd "$(dirname "$0")/.."
 
 failures=0

@@ -18,7 +18,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_BENCH=OF
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_STRIP="$PWD/packaging/strip.sh" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@" >/dev/null
 # Only what the package holds: no tests.
-cmake --build "$dir" -j "${JOBS:-6}" --target kestro kestro-cli kestro_package_files >&2
+cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target kestro kestro-cli kestro_package_files >&2
 rm -f "$dir"/kestro_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 package=$(ls "$dir"/kestro_*.deb)
