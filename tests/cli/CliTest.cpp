@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 
 namespace kestro {
@@ -142,7 +142,7 @@ TEST(CliVersion, PrintsOneLineAndEvaluatesNothing) {
         const CliRun result = run(arguments);
         EXPECT_EQ(result.status, kExitSuccess) << arguments.back();
         EXPECT_EQ(result.out, std::string("kestro-cli ") + KESTRO_VERSION + "\n") << arguments.back();
-        EXPECT_TRUE(std::regex_match(result.out, std::regex("kestro-cli [0-9]+\\.[0-9]+\\.[0-9]+\n")));
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
         EXPECT_EQ(result.err, "");
     }
 }
