@@ -23,5 +23,7 @@ rm -f "$dir"/kestro_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 package=$(ls "$dir"/kestro_*.deb)
 mkdir -p "$out"
+# One package in the folder, so that «apt install ./kestro_*.deb» means this one.
+rm -f "$out"/kestro_*_amd64.deb
 cp "$package" "$out/"
 echo "$out/$(basename "$package")"
