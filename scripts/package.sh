@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package of Kestro from a Release build:
 #   scripts/package.sh [cmake options...]
+# Like a user's build it does not stop on compiler warnings unless -DKESTRO_WERROR=ON.
 # The package, kestro_<version>_amd64.deb, lands in the repository's top folder (or
 # in KESTRO_PACKAGE_DIR) and its path is the one line on standard output; the build
 # tree build/package is kept for the next run.
@@ -16,7 +17,8 @@ export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP="-g -O2"
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
-  -DCMAKE_STRIP="$PWD/packaging/strip.sh" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON "$@" >/dev/null
+  -DCMAKE_STRIP="$PWD/packaging/strip.sh" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DKESTRO_WERROR=OFF "$@" >/dev/null
 # Only what the package holds: no tests.
 cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target kestro kestro-cli kestro_package_files >&2
 rm -f "$dir"/kestro_*.deb
