@@ -74,6 +74,8 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--report") {
             if (!chooseMode(OutputMode::Report)) return {std::nullopt, kModeClash};
         } else if (argument == "--html") {
@@ -107,7 +109,7 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             return {std::nullopt, "unknown option " + argument + " (see --help)"};
         }
     }
-    if (!options.help && options.expressions.empty() && !options.readStandardInput) {
+    if (!options.help && !options.version && options.expressions.empty() && !options.readStandardInput) {
         return {std::nullopt, "give an expression, or - to read expressions from standard input (see --help)"};
     }
     if (options.readStandardInput && !options.expressions.empty()) {
@@ -147,11 +149,14 @@ std::string cliHelpText() {
            "\n"
            "Other:\n"
            "  --help, -h        print this help.\n"
+           "  --version         print the program's name and version.\n"
            "  --                end of options: later arguments are expressions.\n"
            "An expression that begins with - and a digit, such as -1d6, needs no --.\n"
            "\n"
            "Exit status: 0 done; 2 wrong usage; 3 an evaluation was stopped (too large or\n"
            "interrupted with Ctrl-C); the reason is printed on standard error.\n";
 }
+
+std::string cliVersionText() { return "kestro-cli " KESTRO_VERSION "\n"; }
 
 }  // namespace kestro

@@ -17,6 +17,7 @@ struct CliOptions {
     ReportSettings report;
     long rollCount = 0;
     bool help = false;
+    bool version = false;
     // Read expressions from standard input, one a line, instead of `expressions`.
     bool readStandardInput = false;
     std::vector<std::string> expressions;
@@ -37,5 +38,8 @@ std::optional<std::size_t> parseByteCount(const std::string& text);
 
 // The text printed by --help.
 std::string cliHelpText();
+
+// The one line printed by --version: «kestro-cli 1.0.0».
+std::string cliVersionText();
 
 }  // namespace kestro

@@ -20,6 +20,10 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         out << cliHelpText();
         return kExitSuccess;
     }
+    if (options.version) {
+        out << cliVersionText();
+        return kExitSuccess;
+    }
     ExpressionDictionary expressions;
     int status = kExitSuccess;
     bool first = true;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace kestro {
@@ -128,8 +129,21 @@ TEST(CliOptions, LimitsAndByteCounts) {
 TEST(CliHelp, DocumentsEveryOption) {
     const CliRun result = run({"--help"});
     EXPECT_EQ(result.status, kExitSuccess);
-    for (const char* option : {"--profile", "--json", "--roll", "--max-outcomes", "--max-work", "--max-memory", "--help", "Exit status"}) {
+    for (const char* option : {"--profile", "--json", "--roll", "--max-outcomes", "--max-work", "--max-memory", "--help", "--version",
+                               "Exit status"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+}
+
+// GNU style: the name and the version on one line, whatever else is given.
+TEST(CliVersion, PrintsOneLineAndEvaluatesNothing) {
+    const std::vector<std::string> commandLines[] = {{"--version"}, {"--version", "3d6"}, {"--profile", "--version"}};
+    for (const auto& arguments : commandLines) {
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.status, kExitSuccess) << arguments.back();
+        EXPECT_EQ(result.out, std::string("kestro-cli ") + KESTRO_VERSION + "\n") << arguments.back();
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+        EXPECT_EQ(result.err, "");
     }
 }
 
