@@ -48,13 +48,11 @@ void refuseHopelessSums(const std::vector<Profile>& profiles, const std::string&
         pairs += held * width;
         held = held > 0 && width > 0 ? held + width - 1 : 0;
         if (held > static_cast<long double>(limits.maxOutcomes)) {
-            throw EvaluationAborted(EvaluationAborted::Reason::TooManyOutcomes,
-                                    "The expression has more outcomes than Kestro can hold.");
+            throw EvaluationAborted::tooManyOutcomes();
         }
     }
     if (EvaluationBudget::active() && pairs > static_cast<long double>(limits.maxWork)) {
-        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
-                                "The expression needs more computation than Kestro allows for one evaluation.");
+        throw EvaluationAborted::tooMuchWork();
     }
 }
 

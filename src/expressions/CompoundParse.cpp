@@ -171,7 +171,7 @@ const ExpressionClass& CompoundExpression::expressionClass() {
 
 ExpressionDictionary* CompoundExpression::dictionaryFor(ExpressionDictionary* expressions) {
     if (expressions) return expressions;
-    if (!ownDictionary_) ownDictionary_ = std::make_unique<ExpressionDictionary>();
+    if (!ownDictionary_) ownDictionary_ = std::make_unique<ExpressionDictionary>(ExpressionDictionary::Use::Working);
     return ownDictionary_.get();
 }
 

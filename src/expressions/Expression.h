@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expressions/ExpressionDictionary.h"
 #include "numbers/Profile.h"
 #include "render/StyledText.h"
 
@@ -7,17 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kestro {
-
-class Expression;
-using ExpressionPtr = std::shared_ptr<const Expression>;
-
-// The caller-owned memory of built expressions, from cleaned text to expression.
-// A null entry counts as absent.
-using ExpressionDictionary = std::unordered_map<std::string, ExpressionPtr>;
 
 // One class of the expression tree as the type dispatch sees it: its acceptance test,
 // the classes tried after it (its descendants, in order) and a way to make an empty one.

@@ -116,7 +116,7 @@ TEST(CliOptions, LimitsAndByteCounts) {
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->limits.maxOutcomes, 1000u);
     EXPECT_EQ(parsed.options->limits.maxWork, 77u);
-    EXPECT_EQ(parsed.options->limits.maxDictionaryBytes, std::size_t(3) << 20);
+    EXPECT_EQ(parsed.options->limits.maxMemoryBytes, std::size_t(3) << 20);
     EXPECT_EQ(parseByteCount("2G"), std::size_t(2) << 30);
     EXPECT_EQ(parseByteCount("512k"), std::size_t(512) << 10);
     EXPECT_EQ(parseByteCount("100"), 100u);

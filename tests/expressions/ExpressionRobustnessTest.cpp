@@ -65,7 +65,7 @@ TEST(ExpressionBudget, AnAbortedEvaluationRemovesWhatItStored) {
 TEST(ExpressionBudget, TheDictionaryHasAMemoryBudget) {
     ExpressionDictionary expressions;
     EvaluationLimits limits;
-    limits.maxDictionaryBytes = 200'000;
+    limits.maxMemoryBytes = 200'000;
     const EvaluationBudget budget(limits);
     Expression::expressionWithString("10d6", expressions);
     const std::size_t before = expressions.size();
@@ -76,6 +76,54 @@ TEST(ExpressionBudget, TheDictionaryHasAMemoryBudget) {
         EXPECT_EQ(aborted.reason(), EvaluationAborted::Reason::TooMuchMemory);
     }
     EXPECT_EQ(expressions.size(), before);
+}
+
+// What the entries of `expressions` hold, counted afresh.
+std::size_t recountedBytes(const ExpressionDictionary& expressions) {
+    std::size_t bytes = 0;
+    for (const auto& [key, expression] : expressions) {
+        if (expression) bytes += expression->memoryBytes() + key.size();
+    }
+    return bytes;
+}
+
+// The budget reads the dictionary's running total instead of summing it for every
+// build, so the total must follow every store, replacement, rollback and removal.
+TEST(ExpressionBudget, TheDictionaryKeepsAnExactRunningTotal) {
+    ExpressionDictionary expressions;
+    const auto expectExact = [&](const char* step) {
+        EXPECT_EQ(expressions.memoryBytes(), recountedBytes(expressions)) << step;
+        EXPECT_EQ(EvaluationBudget::heldBytes(), 0u) << step << ": working memory left counted";
+    };
+    expressions.assign("1d6", nullptr);
+    Expression::expressionWithString("3d6+(1d4)d4", expressions);
+    expectExact("after a build");
+    EXPECT_NE(expressions.at("1d6"), nullptr);
+    const std::size_t kept = expressions.memoryBytes();
+    EXPECT_GT(kept, 0u);
+
+    // Aborted after storing (and replacing a null entry): everything is taken back.
+    expressions.assign("1d8", nullptr);
+    const ExpressionDictionary before = expressions;
+    for (const EvaluationLimits& limits : {EvaluationLimits{.maxOutcomes = 100}, EvaluationLimits{.maxMemoryBytes = kept + 3000}}) {
+        const EvaluationBudget budget(limits);
+        EXPECT_THROW(Expression::expressionWithString("30d8+1d20", expressions), EvaluationAborted);
+        EXPECT_EQ(expressions, before);
+        expectExact("after an aborted build");
+    }
+    EXPECT_EQ(expressions.memoryBytes(), kept);
+
+    expressions.assign("3d6", Expression::expressionWithString("40d6"));
+    expectExact("after a replacement");
+    EXPECT_GT(expressions.memoryBytes(), kept);
+    expressions.erase("3d6");
+    expressions.erase("no such text");
+    expectExact("after removals");
+    ExpressionDictionary copy = expressions;
+    EXPECT_EQ(copy.memoryBytes(), expressions.memoryBytes());
+    expressions.clear();
+    EXPECT_EQ(expressions.memoryBytes(), 0u);
+    expectExact("after clearing");
 }
 
 TEST(ExpressionBudget, CancellationStopsTheEvaluation) {
@@ -103,7 +151,7 @@ TEST(ExpressionFuzz, RandomTextsNeverCrash) {
     EvaluationLimits limits;
     limits.maxOutcomes = 20'000;
     limits.maxWork = 2'000'000;
-    limits.maxDictionaryBytes = 64 << 20;
+    limits.maxMemoryBytes = 64 << 20;
     const EvaluationBudget budget(limits);
     ExpressionDictionary shared;
     int built = 0, aborted = 0;

@@ -20,7 +20,7 @@ std::string repeated(const std::string& piece, const std::string& separator, int
 bool isBudgetMessage(const std::string& message) {
     return message == "The expression has more outcomes than Kestro can hold." ||
            message == "The expression needs more computation than Kestro allows for one evaluation." ||
-           message == "The expressions kept in memory would need more than Kestro may use.";
+           message == "The expression needs more memory than Kestro may use.";
 }
 
 enum class Outcome { Aborts, Undefined, Defined };
@@ -82,7 +82,7 @@ TEST(ResourceLimits, DiceCountsAndSumsAreRefusedExactlyPastTheLimits) {
         {"10d6", {.maxWork = 1404}, {}},
         {"10d6", {.maxWork = 1403}, EvaluationAborted::Reason::TooMuchWork},
         {"1000d1000", {}, EvaluationAborted::Reason::TooMuchWork},
-        {"300d6", {.maxDictionaryBytes = 1 << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"300d6", {.maxMemoryBytes = 1 << 20}, EvaluationAborted::Reason::TooMuchMemory},
         {"1d6+1d6-1d6", {.maxWork = 1000}, {}},
         {"1d6+1d6-1d6", {.maxWork = 50}, EvaluationAborted::Reason::TooMuchWork},
         {repeated("1d6", "+", 100000), {}, EvaluationAborted::Reason::TooMuchWork},
