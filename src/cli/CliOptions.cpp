@@ -142,7 +142,8 @@ std::string cliHelpText() {
            std::to_string(defaults.maxOutcomes) + ")\n"
            "  --max-work N      work units, about one per pair of outcomes combined (default " +
            std::to_string(defaults.maxWork) + ")\n"
-           "  --max-memory SIZE memory for the expressions kept, such as 512M or 2G (default " +
+           "  --max-memory SIZE memory: the expressions kept and the working data, such as 512M or 2G\n"
+           "                    (default " +
            std::to_string(defaults.maxMemoryBytes >> 20) + "M)\n"
            "\n"
            "Other:\n"

@@ -46,6 +46,13 @@ void EvaluationBudget::chargeWork(std::uint64_t units) {
     checkpoint();
 }
 
+std::uint64_t EvaluationBudget::workCharged() { return current ? current->work_ : 0; }
+
+void EvaluationBudget::checkWorkAhead(long double units) {
+    if (current && static_cast<long double>(current->work_) + units > static_cast<long double>(current->limits_.maxWork))
+        throw EvaluationAborted::tooMuchWork();
+}
+
 void EvaluationBudget::checkOutcomes(std::size_t count) {
     if (count > limits().maxOutcomes) throw EvaluationAborted::tooManyOutcomes();
 }

@@ -55,6 +55,10 @@ public:
     static void checkpoint();
     // Counts `units` of work against the budget, then checks for cancellation.
     static void chargeWork(std::uint64_t units);
+    // The work counted by the innermost budget so far (0 without one).
+    static std::uint64_t workCharged();
+    // Throws TooMuchWork when `units` more would exceed the budget; counts nothing.
+    static void checkWorkAhead(long double units);
     // Throws when a profile or combination step of `count` outcomes is over the limit.
     static void checkOutcomes(std::size_t count);
 
@@ -100,11 +104,11 @@ public:
     MemoryCharge(const MemoryCharge&) = delete;
     MemoryCharge& operator=(const MemoryCharge&) = delete;
 
-    // Adds `bytes`, then throws TooMuchMemory when the budget is exceeded.
+    // Adds `bytes`, or throws TooMuchMemory (adding nothing) when they would exceed the budget.
     void grow(std::size_t bytes) {
+        EvaluationBudget::checkMemory(bytes);
         bytes_ += bytes;
         EvaluationBudget::addWorkingBytes(bytes);
-        EvaluationBudget::checkMemory();
     }
     std::size_t bytes() const { return bytes_; }
 

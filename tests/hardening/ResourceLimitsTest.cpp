@@ -103,6 +103,50 @@ TEST(ResourceLimits, DiceCountsAndSumsAreRefusedExactlyPastTheLimits) {
     }
 }
 
+// A dice product's cost follows from its operands: every side count needs the dice up
+// to the largest count, built and kept. What could never fit is refused before any of
+// it is built (almost no work counted), and the working memory of an evaluation, not
+// only the kept expressions, counts against the memory limit.
+TEST(ResourceLimits, DiceOfDiceAndWorkingMemoryAreRefusedBeforeTheyAreSpent) {
+    struct Row {
+        std::string text;
+        EvaluationLimits limits;
+        std::optional<EvaluationAborted::Reason> refused;
+    };
+    const Row rows[] = {
+        {"(1d20)d(1d20)", {}, {}},
+        {"(1d200)d(1d200)", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"(1d256)d(1d256)", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"a=(1d4)d(1d4);b=(a)d(a);f=(b)d(b);g=(f)d(f);h=(g)d(g);h", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"(1d100)d(1d100)", {.maxMemoryBytes = std::size_t(512) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"(1d30)d(1d30)", {.maxMemoryBytes = std::size_t(1) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        // A v die has at most eleven faces, whatever its number: this fits, 30 sides would not.
+        {"(1d30)v(1d30)", {.maxMemoryBytes = std::size_t(16) << 20}, {}},
+        // 90,000 pairs of fractions are collected before condensing: 4 MB of working memory.
+        {"1d300/1d300", {.maxMemoryBytes = std::size_t(2) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"1d300/1d300", {.maxMemoryBytes = std::size_t(64) << 20}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        ExpressionDictionary expressions;
+        const EvaluationBudget budget(row.limits);
+        try {
+            const Profile profile = Expression::expressionWithString(row.text, expressions)->profile();
+            EXPECT_FALSE(row.refused.has_value());
+            EXPECT_TRUE(profile.isDefined());
+        } catch (const EvaluationAborted& aborted) {
+            ASSERT_TRUE(row.refused.has_value()) << aborted.what();
+            EXPECT_EQ(aborted.reason(), *row.refused) << aborted.what();
+            EXPECT_TRUE(isBudgetMessage(aborted.what())) << aborted.what();
+            EXPECT_TRUE(expressions.empty());
+            if (row.text.find(")d(") != std::string::npos) {
+                EXPECT_LT(EvaluationBudget::workCharged(), 1'000'000u);
+            }
+        }
+        EXPECT_EQ(EvaluationBudget::heldBytes(), 0u);
+    }
+}
+
 // Counts already kept are not built again, so they do not count against the budget.
 TEST(ResourceLimits, AKeptSmallerCountLeavesOnlyTheLastStep) {
     ExpressionDictionary expressions;
