@@ -111,6 +111,32 @@ TEST(CliErrors, AnAbortedEvaluationExitsWithThreeAndSaysWhy) {
     EXPECT_NE(memory.err.find("memory"), std::string::npos);
 }
 
+// A refused line is named, not repeated: a ten-megabyte sum gives one short line
+// that says the text itself is too long.
+TEST(CliErrors, ALongTextIsNamedByItsStartAndLength) {
+    std::string sum = "1";
+    while (sum.size() < (std::size_t(10) << 20)) sum += "+1";
+    const CliRun result = run({"--profile", "-"}, "1d2\n" + sum + "\n2d2\n");
+    EXPECT_EQ(result.status, kExitAborted);
+    EXPECT_EQ(result.err, "kestro-cli: " + sum.substr(0, 60) + " ... (" + std::to_string(sum.size()) +
+                              " bytes): The expression is too long for Kestro: more than 1048576 characters.\n");
+    EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n");
+}
+
+TEST(CliErrors, TextsInMessagesAreCutAtACharacter) {
+    const std::string sixty(60, 'x');
+    const struct {
+        std::string text, shown;
+    } rows[] = {
+        {"3d6", "3d6"},
+        {sixty, sixty},
+        {sixty + "y", sixty + " ... (61 bytes)"},
+        // A two-byte character across the cut goes whole to the part left out.
+        {std::string(59, 'x') + "\u00e9" + "yz", std::string(59, 'x') + " ... (63 bytes)"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(textForMessage(row.text), row.shown) << row.text;
+}
+
 TEST(CliOptions, LimitsAndByteCounts) {
     const auto parsed = parseCliOptions({"--max-outcomes", "1000", "--max-work", "77", "--max-memory", "3M", "1d6"});
     ASSERT_TRUE(parsed.options) << parsed.error;

@@ -141,6 +141,33 @@ TEST(ExpressionBudget, DefinitionsThatExplodeAreRefused) {
     EXPECT_THROW(Expression::expressionWithString(text), EvaluationAborted);
 }
 
+// A text too long to read is refused with its own cause: too long as typed, or grown
+// too long by the constants or definitions substituted into it.
+TEST(ExpressionBudget, TextsTooLongNameTheirCause) {
+    const auto repeated = [](const std::string& piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text + "1";
+    };
+    const struct {
+        std::string text, message;
+    } rows[] = {
+        {repeated("1+", 5u << 20), "The expression is too long for Kestro: more than 1048576 characters."},
+        {"a=1;" + repeated("a+", 5u << 20), "The expression is too long for Kestro: more than 1048576 characters."},
+        {repeated("pi+", 200'000), "The expression's constants expand to a text too long for Kestro."},
+        {"a=1d6+1d6+1d6+1d6;" + repeated("a+", 150'000), "The expression's definitions expand to a text too long for Kestro."},
+    };
+    for (const auto& row : rows) {
+        try {
+            Expression::expressionWithString(row.text);
+            ADD_FAILURE() << row.message << ": evaluated";
+        } catch (const EvaluationAborted& aborted) {
+            EXPECT_EQ(std::string(aborted.what()), row.message);
+        }
+    }
+    EXPECT_TRUE(Expression::expressionWithString(repeated("1+", 500'000))->profile().isDefined());
+}
+
 // Random and adversarial texts from the language's alphabet: every one yields an
 // expression, or an evaluation stopped by the budget; none crashes.
 TEST(ExpressionFuzz, RandomTextsNeverCrash) {
