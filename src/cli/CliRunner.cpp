@@ -30,6 +30,8 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
             writeExpression(out, options, text, *expression);
+            if (!expression->diagnostic().empty())
+                err << "kestro-cli: warning: " << textForMessage(text) << ": " << expression->diagnostic() << '\n';
         } catch (const EvaluationAborted& aborted) {
             err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
             status = kExitAborted;

@@ -58,6 +58,11 @@ public:
     // dictionary's memory budget.
     std::size_t memoryBytes() const { return memoryBytes_; }
 
+    // Why the text could not be read as written, for a front end to say; empty when
+    // there is nothing to say. «((((…1…))))» nested past the bound gives
+    // "nested deeper than 300 levels" with an undefined profile.
+    const std::string& diagnostic() const { return diagnostic_; }
+
     Profile profile() const { return profile_; }  // a copy
     const Profile& profileReference() const { return profile_; }
     const std::string& rawString() const { return rawString_; }
@@ -94,6 +99,7 @@ protected:
 private:
     friend class ExpressionConstruction;
     std::size_t memoryBytes_ = 0;
+    std::string diagnostic_;
 };
 
 }  // namespace kestro

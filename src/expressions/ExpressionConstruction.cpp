@@ -90,6 +90,7 @@ ExpressionPtr ExpressionConstruction::constructOutermost(const std::string& text
         blank->rawString_ = Expression::cleanString(text);
         blank->titleRawString_ = text;
         blank->profile_.setTitleString(blank->rawString_);
+        blank->diagnostic_ = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
         return blank;
     } catch (...) {
         current.rollback();

@@ -123,6 +123,15 @@ TEST(CliErrors, ALongTextIsNamedByItsStartAndLength) {
     EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n");
 }
 
+// Nesting past the bound still prints the undefined result, exits 0, and says why.
+TEST(CliErrors, NestingTooDeepIsAWarning) {
+    const std::string deep = std::string(400, '(') + "1d6" + std::string(400, ')');
+    const CliRun result = run({"--profile", "1d2", deep, "(1d2)"});
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(result.out, "1\t1\n2\t1\n\nNaN\t1\n\n1\t0.5\n2\t0.5\n");
+    EXPECT_EQ(result.err, "kestro-cli: warning: " + std::string(60, '(') + " ... (803 bytes): nested deeper than 300 levels\n");
+}
+
 TEST(CliErrors, TextsInMessagesAreCutAtACharacter) {
     const std::string sixty(60, 'x');
     const struct {

@@ -33,18 +33,26 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
     ExpressionDictionary expressions;
     Expression::expressionWithString("1d2", expressions);
     const std::size_t before = expressions.size();
-    for (const std::string& text : {nested(10000, "3"), nested(10000, "1d2") + "+1", "1+" + nested(5000, "2*") + "2"}) {
+    const std::string tooDeep = "nested deeper than 300 levels";
+    for (const std::string& text : {nested(ExpressionConstruction::kMaxNesting + 1, "3"), nested(10000, "3"),
+                                    nested(10000, "1d2") + "+1", "1+" + nested(5000, "2*") + "2"}) {
         const ExpressionPtr e = Expression::expressionWithString(text, expressions);
         EXPECT_FALSE(e->profile().isDefined());
+        EXPECT_EQ(e->diagnostic(), tooDeep) << text.size();
         EXPECT_EQ(expressions.size(), before);
     }
+    // Undefined for other reasons, or nested within the bound: nothing to say.
+    for (const std::string& text : {std::string("1/0"), std::string("hello"), nested(ExpressionConstruction::kMaxNesting - 5, "3")})
+        EXPECT_EQ(Expression::expressionWithString(text, expressions)->diagnostic(), "") << text.size();
     std::string chain = "a0=1";
     for (int i = 1; i < 2000; ++i) chain += ";a" + std::to_string(i) + "=a" + std::to_string(i - 1) + "+1";
     EXPECT_FALSE(Expression::expressionWithString(chain + ";a1999")->profile().isDefined());
+    EXPECT_EQ(Expression::expressionWithString(chain + ";a1999")->diagnostic(), tooDeep);
     // Hard definitions recurse once per definition, without parentheses.
     std::string hard;
     for (int i = 0; i < 1000; ++i) hard += "h" + std::to_string(i) + "~1d1;";
     EXPECT_FALSE(Expression::expressionWithString(hard + "h0+h0")->profile().isDefined());
+    EXPECT_EQ(Expression::expressionWithString(hard + "h0+h0")->diagnostic(), tooDeep);
     EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString("h1~1d2;h2~1d1;h1+h1+h2")->profile(),
                                          {{"3", "1"}, {"5", "1"}}));
 }
