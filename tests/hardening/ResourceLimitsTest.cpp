@@ -122,7 +122,7 @@ TEST(ResourceLimits, DiceOfDiceAndWorkingMemoryAreRefusedBeforeTheyAreSpent) {
         {"(1d30)d(1d30)", {.maxMemoryBytes = std::size_t(1) << 20}, EvaluationAborted::Reason::TooMuchMemory},
         // A v die has at most eleven faces, whatever its number: this fits, 30 sides would not.
         {"(1d30)v(1d30)", {.maxMemoryBytes = std::size_t(16) << 20}, {}},
-        // 90,000 pairs of fractions are collected before condensing: 4 MB of working memory.
+        // 90,000 pairs of fractions are collected and condensed: 8 MB of working memory.
         {"1d300/1d300", {.maxMemoryBytes = std::size_t(2) << 20}, EvaluationAborted::Reason::TooMuchMemory},
         {"1d300/1d300", {.maxMemoryBytes = std::size_t(64) << 20}, {}},
     };
