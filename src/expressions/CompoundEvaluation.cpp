@@ -9,6 +9,7 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace kestro {
 
@@ -60,7 +61,6 @@ void refuseHopelessSums(const std::vector<Profile>& profiles, const std::string&
         throw EvaluationAborted::tooMuchWork();
     }
 }
-
 
 // Weighted outcomes fed from the last of a list to its first, summed by quantity as
 // condensing that list would sum them: each sum starts from its last member. The sums
@@ -201,29 +201,35 @@ Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const
     return Profile();
 }
 
-// A dice product builds, for every side count, the dice up to the largest count that
-// meets it (each count from the one below it),
-// keeps them, and mixes their outcomes. All of that follows from the operands alone,
-// so what could never fit the budget is refused before any of it is built: the
-// estimate counts only work and memory the build would certainly spend.
+// A dice product builds, for every side count, the dice up to the largest count (each
+// count from the one below it), keeps them, and mixes their outcomes. All of that
+// follows from the operands alone, so what could never fit the budget is refused
+// before any of it is built. The estimate counts only work and memory the build would
+// certainly spend, so it never refuses what fits.
 void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>& lefts,
                                                    const std::vector<Evaluation>& rights, char letter,
                                                    const ExpressionDictionary* expressions) {
-    std::map<long double, long double> largestCount;  // by side count
-    std::vector<long double> counts;
+    long double largest = -1, countSum = 0, countNumber = 0;
     for (const Evaluation& a : lefts) {
-        if (a.isDefined()) counts.push_back(wholeCount(a.quantity()));
+        if (!a.isDefined()) continue;
+        const long double count = wholeCount(a.quantity());
+        largest = std::max(largest, count);
+        countSum += count;
+        ++countNumber;
     }
-    if (counts.empty()) return;
-    const long double largest = *std::max_element(counts.begin(), counts.end());
-    long double mixed = 0;
+    if (countNumber == 0) return;
+    // Each pair (x, y) mixes the x(width - 1) + 1 outcomes of its dice.
+    std::set<long double> sideCounts;
+    long double growthSum = 0, sideNumber = 0;
     for (const Evaluation& b : rights) {
         if (!b.isDefined()) continue;
         const long double sides = wholeCount(b.quantity());
-        largestCount[sides] = largest;
-        const long double growth = singleDieWidth(letter, sides) - 1;
-        for (const long double count : counts) mixed += count * growth + 1;
+        sideCounts.insert(sides);
+        growthSum += singleDieWidth(letter, sides) - 1;
+        ++sideNumber;
     }
+    const long double mixed = countSum * growthSum + countNumber * sideNumber;
+
     const auto kept = [&](long double count, long double sides) {
         if (!expressions) return false;
         const std::string text = std::to_string(static_cast<std::int64_t>(count)) + letter +
@@ -231,31 +237,30 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
         const auto found = expressions->find(text);
         return found != expressions->end() && found->second;
     };
-    long double pairs = 0;
-    long double keptOutcomes = 0;
-    for (const auto& [sides, count] : largestCount) {
+    const EvaluationLimits& limits = EvaluationBudget::limits();
+    long double pairs = 0, keptOutcomes = 0;
+    for (const long double sides : sideCounts) {
         const long double width = singleDieWidth(letter, sides);
-        if (count < 2 || width < 2 || kept(count, sides)) continue;
+        if (largest < 2 || width < 2 || kept(largest, sides)) continue;
         const auto outcomesOf = [&](long double k) { return k * (width - 1) + 1; };
-        if (outcomesOf(count) > static_cast<long double>(EvaluationBudget::limits().maxOutcomes))
-            throw EvaluationAborted::tooManyOutcomes();
-        // The counts from `from` to `count` are built, each pairing the one below with the die.
-        long double from = 2;
-        if (kept(count - 1, sides)) {
-            from = count;
-        } else {
-            while (from < count - 1 && kept(from, sides)) ++from;
-        }
         const auto outcomesFrom = [&](long double low, long double high) {
             return (high - low + 1) * (outcomesOf(low) + outcomesOf(high)) / 2;
         };
-        pairs += width * outcomesFrom(from - 1, count - 1);
-        if (expressions) keptOutcomes += outcomesFrom(from, count);
+        if (outcomesOf(largest) > static_cast<long double>(limits.maxOutcomes)) throw EvaluationAborted::tooManyOutcomes();
+        // Counts `from` to `largest` are built, as the dice expression builds them: each
+        // pairs the count below with the die.
+        long double from = 2;
+        if (kept(largest - 1, sides)) {
+            from = largest;
+        } else {
+            while (from < largest - 1 && kept(from, sides)) ++from;
+        }
+        pairs += width * outcomesFrom(from - 1, largest - 1);
+        if (expressions) keptOutcomes += outcomesFrom(from, largest);
     }
     EvaluationBudget::checkWorkAhead(pairs + mixed);
     const long double bytes = keptOutcomes * static_cast<long double>(sizeof(Evaluation));
-    if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) >
-        static_cast<long double>(EvaluationBudget::limits().maxMemoryBytes))
+    if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) > static_cast<long double>(limits.maxMemoryBytes))
         throw EvaluationAborted::tooMuchMemory();
 }
 

@@ -110,7 +110,6 @@ public:
         bytes_ += bytes;
         EvaluationBudget::addWorkingBytes(bytes);
     }
-    std::size_t bytes() const { return bytes_; }
 
 private:
     std::size_t bytes_ = 0;
