@@ -1,8 +1,7 @@
 #include "expressions/CompoundExpression.h"
 
 #include "contests/Contests.h"
-#include "expressions/ElementaryFunctions.h"
-#include "expressions/OperatorFunctions.h"
+#include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -19,13 +18,13 @@ constexpr int kContestPrecision = 10;
 
 CombiningFunction arithmeticFunction(char op) {
     switch (op) {
-        case 'e': return &CompoundExpressionEEF;
-        case '^': return &CompoundExpressionPowerF;
-        case '*': return &CompoundExpressionMultiplicationF;
-        case '/': return &CompoundExpressionDivisionF;
-        case '+': return &CompoundExpressionAdditionF;
-        case '-': return &CompoundExpressionSubtractionF;
-        default: return &CompoundExpressionUndefinedF;
+        case 'e': return &combining::exponentNotation;
+        case '^': return &combining::power;
+        case '*': return &combining::multiply;
+        case '/': return &combining::divide;
+        case '+': return &combining::add;
+        case '-': return &combining::subtract;
+        default: return &combining::undefined;
     }
 }
 
@@ -109,7 +108,7 @@ private:
 // whole number, saturated as the dice parse saturates it.
 long double wholeCount(const Decimal& value) {
     const Decimal magnitude = value.isNegative() ? -value : value;
-    const double whole = NSDecimalRound(magnitude, 0, RoundingMode::Plain).doubleValue();
+    const double whole = roundDecimal(magnitude, 0, RoundingMode::Plain).doubleValue();
     return std::min<long double>(whole, std::numeric_limits<std::int32_t>::max());
 }
 
@@ -191,13 +190,13 @@ Profile CompoundExpression::combineProfilesWithOperator(std::vector<Profile>& pr
 }
 
 Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const {
-    if (comparator_ == "vs") return Contests::versusProfileNoTies(operands);
-    if (comparator_ == "vt") return Contests::versusProfile(operands);
-    if (comparator_ == "tt") return Contests::tieProfile(operands);
-    if (comparator_ == "ch") return Contests::challengeProfile(operands);
-    if (comparator_ == "cw") return Contests::challengeProfileWinTie(operands);
-    if (comparator_ == "cl") return Contests::challengeProfileLoseTie(operands);
-    if (comparator_ == "cu") return Contests::challengeProfileUndefinedTie(operands);
+    if (comparator_ == "vs") return contests::versusSplittingTies(operands);
+    if (comparator_ == "vt") return contests::versusReportingTies(operands);
+    if (comparator_ == "tt") return contests::tiePatterns(operands);
+    if (comparator_ == "ch") return contests::challengeSplittingTies(operands);
+    if (comparator_ == "cw") return contests::challengeWinningTies(operands);
+    if (comparator_ == "cl") return contests::challengeLosingTies(operands);
+    if (comparator_ == "cu") return contests::challengeUndefinedTies(operands);
     return Profile();
 }
 
@@ -282,7 +281,7 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
                 continue;
             }
             const ExpressionPtr dice = expressionWithStringAndExpressions(
-                CompoundExpressionDiceText(a->quantity(), b->quantity(), letter), expressions);
+                diceExpressionText(a->quantity(), b->quantity(), letter), expressions);
             const std::vector<Evaluation> outcomes = dice->profileReference().evaluations();
             const Decimal total = totalWeightOf(outcomes);
             if (total.isZero() || total.isNaN()) {
@@ -301,18 +300,18 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
     return product;
 }
 
-std::string CompoundExpressionDiceText(const Decimal& x, const Decimal& y, char letter) {
+std::string diceExpressionText(const Decimal& x, const Decimal& y, char letter) {
     const bool negative = x.isNegative() != y.isNegative();
     const auto whole = [](const Decimal& value) {
         const Decimal magnitude = value.isNegative() ? -value : value;
-        return NSDecimalRound(magnitude, 0, RoundingMode::Plain).stringValue();
+        return roundDecimal(magnitude, 0, RoundingMode::Plain).stringValue();
     };
     return (negative ? "0-" : "") + whole(x) + letter + whole(y);
 }
 
-std::vector<Evaluation> CompoundExpressionXdyR(const Decimal& x, const Decimal& y) {
+std::vector<Evaluation> diceRelation(const Decimal& x, const Decimal& y) {
     if (x.isNaN() || y.isNaN()) return {Evaluation(Decimal::notANumber(), Decimal::one())};
-    Profile dice = Expression::expressionWithString(CompoundExpressionDiceText(x, y, 'd'))->profile();
+    Profile dice = Expression::expressionWithString(diceExpressionText(x, y, 'd'))->profile();
     dice.scaleToNormal();
     std::vector<Evaluation> outcomes = dice.evaluations();
     if (outcomes.empty()) outcomes.emplace_back(Decimal::notANumber(), Decimal::one());

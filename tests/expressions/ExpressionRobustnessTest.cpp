@@ -34,8 +34,10 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
     Expression::expressionWithString("1d2", expressions);
     const std::size_t before = expressions.size();
     const std::string tooDeep = "nested deeper than 300 levels";
+    std::string product = "1+";
+    product += nested(5000, "2*") + "2";
     for (const std::string& text : {nested(ExpressionConstruction::kMaxNesting + 1, "3"), nested(10000, "3"),
-                                    nested(10000, "1d2") + "+1", "1+" + nested(5000, "2*") + "2"}) {
+                                    nested(10000, "1d2") + "+1", product}) {
         const ExpressionPtr e = Expression::expressionWithString(text, expressions);
         EXPECT_FALSE(e->profile().isDefined());
         EXPECT_EQ(e->diagnostic(), tooDeep) << text.size();
@@ -50,7 +52,7 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
     EXPECT_EQ(Expression::expressionWithString(chain + ";a1999")->diagnostic(), tooDeep);
     // Hard definitions recurse once per definition, without parentheses.
     std::string hard;
-    for (int i = 0; i < 1000; ++i) hard += "h" + std::to_string(i) + "~1d1;";
+    for (int i = 0; i < 1000; ++i) hard += 'h' + std::to_string(i) + "~1d1;";
     EXPECT_FALSE(Expression::expressionWithString(hard + "h0+h0")->profile().isDefined());
     EXPECT_EQ(Expression::expressionWithString(hard + "h0+h0")->diagnostic(), tooDeep);
     EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString("h1~1d2;h2~1d1;h1+h1+h2")->profile(),
@@ -144,7 +146,10 @@ TEST(ExpressionBudget, CancellationStopsTheEvaluation) {
 
 TEST(ExpressionBudget, DefinitionsThatExplodeAreRefused) {
     std::string text;
-    for (int i = 0; i < 30; ++i) text += "a" + std::to_string(i) + "=a" + std::to_string(i + 1) + "a" + std::to_string(i + 1) + ";";
+    for (int i = 0; i < 30; ++i) {
+        const std::string next = std::to_string(i + 1);
+        text += 'a' + std::to_string(i) + "=a" + next + 'a' + next + ';';
+    }
     text += "a0";
     EXPECT_THROW(Expression::expressionWithString(text), EvaluationAborted);
 }
