@@ -104,7 +104,7 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             const auto size = value();
             const auto parsed = size ? parseByteCount(*size) : std::nullopt;
             if (!parsed) return {std::nullopt, "--max-memory needs a size such as 512M or 2G"};
-            options.limits.maxDictionaryBytes = *parsed;
+            options.limits.maxMemoryBytes = *parsed;
         } else {
             return {std::nullopt, "unknown option " + argument + " (see --help)"};
         }
@@ -144,8 +144,9 @@ std::string cliHelpText() {
            std::to_string(defaults.maxOutcomes) + ")\n"
            "  --max-work N      work units, about one per pair of outcomes combined (default " +
            std::to_string(defaults.maxWork) + ")\n"
-           "  --max-memory SIZE memory for the expressions kept, such as 512M or 2G (default " +
-           std::to_string(defaults.maxDictionaryBytes >> 20) + "M)\n"
+           "  --max-memory SIZE memory: the expressions kept and the working data, such as 512M or 2G\n"
+           "                    (default " +
+           std::to_string(defaults.maxMemoryBytes >> 20) + "M)\n"
            "\n"
            "Other:\n"
            "  --help, -h        print this help.\n"

@@ -34,11 +34,13 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
             writeExpression(out, options, text, *expression);
+            if (!expression->diagnostic().empty())
+                err << "kestro-cli: warning: " << textForMessage(text) << ": " << expression->diagnostic() << '\n';
         } catch (const EvaluationAborted& aborted) {
-            err << "kestro-cli: " << text << ": " << aborted.what() << '\n';
+            err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
             status = kExitAborted;
         } catch (const std::bad_alloc&) {
-            err << "kestro-cli: " << text << ": The expression needs more memory than this computer can give.\n";
+            err << "kestro-cli: " << textForMessage(text) << ": The expression needs more memory than this computer can give.\n";
             status = kExitAborted;
         }
     };

@@ -109,4 +109,13 @@ bool separatesWithBlankLine(OutputMode mode) {
     return mode == OutputMode::Profile || mode == OutputMode::Roll;
 }
 
+std::string textForMessage(const std::string& text) {
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown) return text;
+    std::size_t cut = kShown;
+    // Back up over continuation bytes to the start of a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + " ... (" + std::to_string(text.size()) + " bytes)";
+}
+
 }  // namespace kestro

@@ -24,6 +24,11 @@ void writeExpression(std::ostream& out, const CliOptions& options, const std::st
 // Whether the mode puts a blank line between the expressions of one run.
 bool separatesWithBlankLine(OutputMode mode);
 
+// An expression text as a message on standard error names it: a long text is cut to
+// its first 60 bytes (never inside a UTF-8 character) and marked with its length, so
+// that a megabyte line still gives a one-line message: "1+1+1+1+ ... (10485759 bytes)".
+std::string textForMessage(const std::string& text);
+
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD.
 std::string jsonString(const std::string& text);
 
