@@ -134,10 +134,13 @@ std::vector<ChartTick> ticksOf(double low, double high, RoundStep step) {
     const double size = step.size();
     if (!(size > 0) || !(high >= low)) return ticks;
     const double slack = size * 1e-9;
-    const auto first = static_cast<long long>(std::ceil((low - slack) / size));
-    const auto last = static_cast<long long>(std::floor((high + slack) / size));
-    if (last - first > 1000) return ticks;
-    for (long long k = first; k <= last; ++k) {
+    const double first = std::ceil((low - slack) / size);
+    const double last = std::floor((high + slack) / size);
+    // Steps far finer than the values' magnitude (one value near 10^20) have no round ticks.
+    if (!std::isfinite(first) || !std::isfinite(last) || std::fabs(first) > 1e15 || std::fabs(last) > 1e15 ||
+        last - first > 1000)
+        return ticks;
+    for (auto k = static_cast<long long>(first); k <= static_cast<long long>(last); ++k) {
         // The label is exact: k × mantissa × 10^exponent written as a decimal.
         const Decimal value = Decimal::decimalNumberWithString(std::to_string(k * step.mantissa) + "e" +
                                                                std::to_string(step.exponent));
@@ -222,12 +225,17 @@ Slots labelSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
 Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& axis) {
     std::vector<double> values;
     bool undefined = false;
+    std::optional<Decimal> lowestValue, highestValue;
     for (const auto& series : outcomes)
         for (const Outcome& outcome : series) {
-            if (outcome.shares.value.isNaN())
+            const Decimal& value = outcome.shares.value;
+            if (value.isNaN()) {
                 undefined = true;
-            else
-                values.push_back(outcome.shares.value.doubleValue());
+                continue;
+            }
+            values.push_back(value.doubleValue());
+            if (!lowestValue || value < *lowestValue) lowestValue = value;
+            if (!highestValue || value > *highestValue) highestValue = value;
         }
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -239,6 +247,10 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
     const double lowest = values.empty() ? 0 : values.front();
     const double highest = values.empty() ? 0 : values.back();
     if (!values.empty()) axis.ticks = ticksOf(lowest, highest, roundStep(highest - lowest, 10, slots.width));
+    if (!values.empty() && axis.ticks.empty()) {
+        axis.ticks.push_back({lowest, lowestValue->stringValue()});
+        if (highest > lowest) axis.ticks.push_back({highest, highestValue->stringValue()});
+    }
     slots.undefinedCentre = values.empty() ? lowest : lowest - 2 * slots.width;
     if (undefined) axis.ticks.insert(axis.ticks.begin(), ChartTick{slots.undefinedCentre, "undefined"});
     axis.low = (undefined ? slots.undefinedCentre : lowest) - slots.width / 2;
@@ -300,15 +312,16 @@ std::vector<OutcomeShares> outcomeShares(const Profile& profile) {
         for (std::size_t i = 0; i < outcomes.size(); ++i)
             result[i].exactly = decimalOf(counts->counts[i]) / denominator;
     } else {
+        // Sums in another order than the total's may round past it; no chance exceeds 1.
         Decimal below;
         for (std::size_t i = firstDefined; i < outcomes.size(); ++i) {
             below = below + outcomes[i].weight();
-            result[i].atMost = below / total;
+            result[i].atMost = std::min(below / total, Decimal::one());
         }
         Decimal above;
         for (std::size_t i = outcomes.size(); i-- > firstDefined;) {
             above = above + outcomes[i].weight();
-            result[i].atLeast = above / total;
+            result[i].atLeast = std::min(above / total, Decimal::one());
         }
         for (std::size_t i = 0; i < outcomes.size(); ++i) result[i].exactly = shares[i];
     }
