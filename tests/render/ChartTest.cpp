@@ -9,16 +9,9 @@ namespace {
 
 using render_testing::dec;
 using render_testing::profileOf;
+using render_testing::contest;
 
 Decimal fraction(std::int64_t numerator, std::int64_t denominator) { return Decimal(numerator) / Decimal(denominator); }
-
-Profile contest(const std::string& title, const std::string& comparator,
-                const std::vector<std::pair<std::string, std::string>>& outcomes) {
-    Profile profile = profileOf(outcomes);
-    profile.setTitleString(title);
-    profile.setComparatorString(comparator);
-    return profile;
-}
 
 Profile profileOfExpression(const std::string& text) {
     ExpressionDictionary expressions;
