@@ -64,7 +64,7 @@ std::optional<std::uint64_t> smallestDenominator(const Decimal& share) {
     while (denominator != 0) {
         const unsigned __int128 a = numerator / denominator;
         const unsigned __int128 rest = numerator % denominator;
-        if (k1 != 0 && a > (kLargestShareDenominator - k2) / k1) return std::nullopt;
+        if (k1 == 0 ? a > kLargestShareDenominator : a > (kLargestShareDenominator - k2) / k1) return std::nullopt;
         const unsigned __int128 h = a * h1 + h2;
         const unsigned __int128 k = a * k1 + k2;
         if (k > kLargestShareDenominator || h > 2 * kLargestShareDenominator) return std::nullopt;
