@@ -1,8 +1,8 @@
 #include "render/SvgChart.h"
 
+#include "render/ChartLayout.h"
 #include "render/Utf8.h"
 
-#include <algorithm>
 #include <cstdio>
 
 namespace kestro {
@@ -25,25 +25,9 @@ std::string colourText(const Rgb& colour) {
     return text;
 }
 
-// Chart units to pixels within the plot area.
-struct Frame {
-    double left, top, right, bottom;
-    const Chart& chart;
-
-    double x(double value) const {
-        const double span = chart.values.high - chart.values.low;
-        return left + (span > 0 ? (value - chart.values.low) / span : 0.5) * (right - left);
-    }
-    double y(double share) const {
-        const double high = chart.probabilities.high > 0 ? chart.probabilities.high : 1;
-        return bottom - std::clamp(share / high, 0.0, 1.0) * (bottom - top);
-    }
-};
-
-void textAt(std::string& svg, double x, double y, const std::string& anchor, const std::string& text,
-            const std::string& extra = "") {
-    svg += "<text x=\"" + number(x) + "\" y=\"" + number(y) + "\" text-anchor=\"" + anchor + "\"" + extra + ">" +
-           xmlText(text) + "</text>\n";
+void text(std::string& svg, const ChartLayout::Label& label, const char* anchor, const std::string& extra = "") {
+    svg += "<text x=\"" + number(label.x) + "\" y=\"" + number(label.y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+           ">" + xmlText(label.text) + "</text>\n";
 }
 
 void line(std::string& svg, double x1, double y1, double x2, double y2, const std::string& stroke,
@@ -52,61 +36,27 @@ void line(std::string& svg, double x1, double y1, double x2, double y2, const st
            "\" stroke=\"" + stroke + "\"" + extra + "/>\n";
 }
 
-void axes(std::string& svg, const Frame& frame) {
-    const Chart& chart = frame.chart;
-    for (const ChartTick& tick : chart.probabilities.ticks) {
-        const double y = frame.y(tick.position);
-        line(svg, frame.left, y, frame.right, y, kGrid);
-        textAt(svg, frame.left - 6, y + 4, "end", tick.label);
-    }
-    for (const ChartTick& tick : chart.values.ticks) {
-        const double x = frame.x(tick.position);
-        line(svg, x, frame.bottom, x, frame.bottom + 4, kAxis);
-        textAt(svg, x, frame.bottom + 18, "middle", tick.label);
-    }
-    line(svg, frame.left, frame.bottom, frame.right, frame.bottom, kAxis);
-    line(svg, frame.left, frame.top, frame.left, frame.bottom, kAxis);
-    textAt(svg, (frame.left + frame.right) / 2, frame.bottom + 40, "middle", chart.values.title);
-    const std::string middle = number((frame.top + frame.bottom) / 2);
-    svg += "<text x=\"16\" y=\"" + middle + "\" text-anchor=\"middle\" transform=\"rotate(-90 16 " + middle + ")\">" +
-           xmlText(chart.probabilities.title) + "</text>\n";
+void rect(std::string& svg, const PixelRect& r, const std::string& attributes, const std::string& content = "") {
+    svg += "<rect " + attributes + "x=\"" + number(r.left) + "\" y=\"" + number(r.top) + "\" width=\"" +
+           number(r.width) + "\" height=\"" + number(r.height) + "\"" +
+           (content.empty() ? "/>\n" : ">" + content + "</rect>\n");
 }
 
-void bars(std::string& svg, const Frame& frame, const ChartSeries& series) {
-    svg += "<g fill=\"" + colourText(series.colour) + "\">\n";
-    for (const ChartBar& bar : series.bars) {
-        const double left = frame.x(bar.left);
-        const double top = frame.y(bar.height);
-        svg += "<rect class=\"bar\" x=\"" + number(left) + "\" y=\"" + number(top) + "\" width=\"" +
-               number(std::max(frame.x(bar.right) - left, 0.0)) + "\" height=\"" + number(frame.bottom - top) +
-               "\"><title>" + xmlText(bar.hoverText) + "</title></rect>\n";
+void axes(std::string& svg, const ChartLayout& layout) {
+    const PixelRect& plot = layout.plot;
+    for (const ChartLayout::Label& tick : layout.shareTicks) {
+        line(svg, plot.left, tick.y, plot.right(), tick.y, kGrid);
+        text(svg, {tick.x, tick.y + 4, tick.text}, "end");
     }
-    svg += "</g>\n";
-}
-
-void marks(std::string& svg, const Frame& frame, const ChartSeries& series, int index) {
-    const std::string colour = colourText(series.colour);
-    const double labelY = frame.top + 12 + 14 * index;
-    if (series.mean) {
-        const double x = frame.x(series.mean->position);
-        line(svg, x, frame.top, x, frame.bottom, colour, " stroke-dasharray=\"6 3\"");
-        textAt(svg, x + 3, labelY, "start", series.mean->label, " fill=\"" + colour + "\"");
+    for (const ChartLayout::Label& tick : layout.valueTicks) {
+        line(svg, tick.x, plot.bottom(), tick.x, plot.bottom() + 4, kAxis);
+        text(svg, tick, "middle");
     }
-    if (series.median) {
-        const double x = frame.x(series.median->position);
-        line(svg, x, frame.top, x, frame.bottom, colour, " stroke-dasharray=\"2 3\"");
-        textAt(svg, x - 3, labelY, "end", series.median->label, " fill=\"" + colour + "\"");
-    }
-}
-
-void legend(std::string& svg, const Chart& chart, double left) {
-    double x = left;
-    for (const ChartSeries& series : chart.series) {
-        svg += "<rect x=\"" + number(x) + "\" y=\"10\" width=\"12\" height=\"12\" fill=\"" + colourText(series.colour) +
-               "\"/>\n";
-        textAt(svg, x + 16, 20, "start", series.title);
-        x += 40 + 7.0 * static_cast<double>(series.title.size());
-    }
+    line(svg, plot.left, plot.bottom(), plot.right(), plot.bottom(), kAxis);
+    line(svg, plot.left, plot.top, plot.left, plot.bottom(), kAxis);
+    text(svg, layout.valueTitle, "middle");
+    const std::string x = number(layout.shareTitle.x), y = number(layout.shareTitle.y);
+    text(svg, layout.shareTitle, "middle", " transform=\"rotate(-90 " + x + " " + y + ")\"");
 }
 
 }  // namespace
@@ -139,18 +89,31 @@ std::string xmlText(const std::string& text) {
 }
 
 std::string svgChart(const Chart& chart, int width, int height) {
-    const Frame frame{70, 40, static_cast<double>(width) - 20, static_cast<double>(height) - 56, chart};
-    const std::string w = std::to_string(width);
-    const std::string h = std::to_string(height);
+    const ChartLayout layout = layoutChart(chart, width, height);
+    const std::string w = number(layout.width), h = number(layout.height);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
                       "\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"" +
                       kText + "\">\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
-    axes(svg, frame);
-    for (const ChartSeries& series : chart.series) bars(svg, frame, series);
-    for (std::size_t i = 0; i < chart.series.size(); ++i) marks(svg, frame, chart.series[i], static_cast<int>(i));
-    legend(svg, chart, frame.left);
+    axes(svg, layout);
+    for (std::size_t s = 0; s < chart.series.size(); ++s) {
+        svg += "<g fill=\"" + colourText(chart.series[s].colour) + "\">\n";
+        for (std::size_t b = 0; b < chart.series[s].bars.size(); ++b)
+            rect(svg, layout.bars[s][b], "class=\"bar\" ",
+                 "<title>" + xmlText(chart.series[s].bars[b].hoverText) + "</title>");
+        svg += "</g>\n";
+    }
+    for (const ChartLayout::Mark& mark : layout.marks) {
+        const std::string colour = colourText(mark.colour);
+        line(svg, mark.x, layout.plot.top, mark.x, layout.plot.bottom(), colour,
+             mark.mean ? " stroke-dasharray=\"6 3\"" : " stroke-dasharray=\"2 3\"");
+        text(svg, mark.label, mark.mean ? "start" : "end", " fill=\"" + colour + "\"");
+    }
+    for (const ChartLayout::LegendEntry& entry : layout.legend) {
+        rect(svg, entry.swatch, "fill=\"" + colourText(entry.colour) + "\" ");
+        text(svg, entry.title, "start");
+    }
     svg += "</svg>\n";
     return svg;
 }
