@@ -1,8 +1,11 @@
-// The chart description of 2d6, 100d6 and 1000d6 (11, 501 and 5001 bars), alone and
-// with its SVG, and the CSV table. The goal: the description of 1000d6 well within the
-// 50 ms a chart may take from Return to the screen.
+// The chart description of 2d6, 100d6 and 1000d6 (11, 501 and 2517 bars: the outcomes
+// of 1000d6 beyond its 2517 middle ones have weights below the smallest decimal) and of
+// 1d5001 (5001 bars), its pixel layout and its SVG, and the CSV table. The goal: the
+// description of the largest well within the 50 ms a chart may take from Return to the
+// screen. The argument is an index into kTexts.
 #include "expressions/Expression.h"
 #include "render/Chart.h"
+#include "render/ChartLayout.h"
 #include "render/CsvTable.h"
 #include "render/SvgChart.h"
 
@@ -14,21 +17,28 @@ namespace {
 
 using kestro::Profile;
 
-const Profile& dice(int count) {
-    static std::map<int, Profile> made;
-    auto found = made.find(count);
+const char* const kTexts[] = {"2d6", "100d6", "1000d6", "1d5001"};
+
+const Profile& dice(std::int64_t index) {
+    static std::map<std::int64_t, Profile> made;
+    auto found = made.find(index);
     if (found == made.end()) {
         kestro::FQKSInitializeDefinitions();
         kestro::ExpressionDictionary expressions;
-        const std::string text = std::to_string(count) + "d6";
-        found = made.emplace(count, kestro::Expression::expressionWithString(text, expressions)->profileReference().copy())
+        found = made.emplace(index, kestro::Expression::expressionWithString(kTexts[index], expressions)
+                                        ->profileReference()
+                                        .copy())
                     .first;
     }
     return found->second;
 }
 
+void forEachText(benchmark::internal::Benchmark* benchmark) {
+    for (std::int64_t i = 0; i < static_cast<std::int64_t>(std::size(kTexts)); ++i) benchmark->Arg(i);
+}
+
 void BM_ChartDescription(benchmark::State& state) {
-    const Profile& profile = dice(static_cast<int>(state.range(0)));
+    const Profile& profile = dice(state.range(0));
     std::size_t bars = 0;
     for (auto _ : state) {
         const kestro::Chart chart = kestro::chartDescription({{"dice", &profile}}, kestro::ChartView::AtLeast);
@@ -36,20 +46,29 @@ void BM_ChartDescription(benchmark::State& state) {
         benchmark::DoNotOptimize(bars);
     }
     state.counters["bars"] = static_cast<double>(bars);
+    state.SetLabel(kTexts[state.range(0)]);
 }
-BENCHMARK(BM_ChartDescription)->Arg(2)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartDescription)->Apply(forEachText)->Unit(benchmark::kMillisecond);
+
+// The pixel layout a painter draws from, on a canvas of 1000 × 600.
+void BM_ChartLayout(benchmark::State& state) {
+    const Profile& profile = dice(state.range(0));
+    const kestro::Chart chart = kestro::chartDescription({{"dice", &profile}}, kestro::ChartView::Exactly);
+    for (auto _ : state) benchmark::DoNotOptimize(kestro::layoutChart(chart, 1000, 600));
+}
+BENCHMARK(BM_ChartLayout)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 
 void BM_ChartSvg(benchmark::State& state) {
-    const Profile& profile = dice(static_cast<int>(state.range(0)));
+    const Profile& profile = dice(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(kestro::svgChart(kestro::chartDescription({{"dice", &profile}}, kestro::ChartView::Exactly)));
 }
-BENCHMARK(BM_ChartSvg)->Arg(2)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChartSvg)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 
 void BM_CsvTable(benchmark::State& state) {
-    const Profile& profile = dice(static_cast<int>(state.range(0)));
+    const Profile& profile = dice(state.range(0));
     for (auto _ : state) benchmark::DoNotOptimize(kestro::csvRows("dice", profile));
 }
-BENCHMARK(BM_CsvTable)->Arg(2)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CsvTable)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
