@@ -16,6 +16,7 @@
 namespace {
 
 using kestro::Profile;
+namespace render = kestro::render;
 
 const char* const kTexts[] = {"2d6", "100d6", "1000d6", "1d5001"};
 
@@ -23,7 +24,6 @@ const Profile& dice(std::int64_t index) {
     static std::map<std::int64_t, Profile> made;
     auto found = made.find(index);
     if (found == made.end()) {
-        kestro::FQKSInitializeDefinitions();
         kestro::ExpressionDictionary expressions;
         found = made.emplace(index, kestro::Expression::expressionWithString(kTexts[index], expressions)
                                         ->profileReference()
@@ -41,7 +41,7 @@ void BM_ChartDescription(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
     std::size_t bars = 0;
     for (auto _ : state) {
-        const kestro::Chart chart = kestro::chartDescription({{"dice", &profile}}, kestro::ChartView::AtLeast);
+        const render::Chart chart = render::chartDescription({{"dice", &profile}}, render::ChartView::AtLeast);
         bars = chart.series.front().bars.size();
         benchmark::DoNotOptimize(bars);
     }
@@ -53,21 +53,21 @@ BENCHMARK(BM_ChartDescription)->Apply(forEachText)->Unit(benchmark::kMillisecond
 // The pixel layout a painter draws from, on a canvas of 1000 × 600.
 void BM_ChartLayout(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
-    const kestro::Chart chart = kestro::chartDescription({{"dice", &profile}}, kestro::ChartView::Exactly);
-    for (auto _ : state) benchmark::DoNotOptimize(kestro::layoutChart(chart, 1000, 600));
+    const render::Chart chart = render::chartDescription({{"dice", &profile}}, render::ChartView::Exactly);
+    for (auto _ : state) benchmark::DoNotOptimize(render::layoutChart(chart, 1000, 600));
 }
 BENCHMARK(BM_ChartLayout)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 
 void BM_ChartSvg(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(kestro::svgChart(kestro::chartDescription({{"dice", &profile}}, kestro::ChartView::Exactly)));
+        benchmark::DoNotOptimize(render::svgChart(render::chartDescription({{"dice", &profile}}, render::ChartView::Exactly)));
 }
 BENCHMARK(BM_ChartSvg)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 
 void BM_CsvTable(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(kestro::csvRows("dice", profile));
+    for (auto _ : state) benchmark::DoNotOptimize(render::csvRows("dice", profile));
 }
 BENCHMARK(BM_CsvTable)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 

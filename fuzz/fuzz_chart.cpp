@@ -13,6 +13,7 @@
 #include <vector>
 
 using namespace kestro;
+using namespace kestro::render;
 
 namespace {
 

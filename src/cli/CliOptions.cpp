@@ -89,7 +89,7 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             if (!chooseMode(OutputMode::Svg)) return {std::nullopt, kModeClash};
         } else if (argument == "--view" || argument.rfind("--view=", 0) == 0) {
             const auto name = argument == "--view" ? value() : std::optional<std::string>(argument.substr(7));
-            const auto view = name ? chartViewNamed(*name) : std::nullopt;
+            const auto view = name ? render::chartViewNamed(*name) : std::nullopt;
             if (!view) return {std::nullopt, "--view needs exactly, at-least or at-most"};
             options.view = *view;
         } else if (argument == "--roll") {

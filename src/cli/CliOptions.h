@@ -18,7 +18,7 @@ struct CliOptions {
     ReportSettings report;
     long rollCount = 0;
     // What the bars of --svg show.
-    ChartView view = ChartView::Exactly;
+    render::ChartView view = render::ChartView::Exactly;
     bool help = false;
     // Read expressions from standard input, one a line, instead of `expressions`.
     bool readStandardInput = false;

@@ -46,7 +46,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     };
     const bool html = options.mode == OutputMode::Html;
     if (html) out << htmlPageHead("Kestro");
-    if (options.mode == OutputMode::Csv) out << csvHeader();
+    if (options.mode == OutputMode::Csv) out << render::csvHeader();
     if (options.readStandardInput) {
         std::string line;
         while (std::getline(in, line)) {

@@ -13,7 +13,7 @@ std::string jsonString(const std::string& text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text, i);
+            const std::size_t length = render::utf8SequenceLength(text, i);
             if (length == 0) {
                 out += "\\ufffd";
                 ++i;
@@ -67,10 +67,11 @@ void writeRolls(std::ostream& out, const Expression& expression, long count) {
     for (long roll = 0; roll < count; ++roll) out << expression.evaluate().stringValue() << '\n';
 }
 
-void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted, ChartView view) {
-    std::vector<ChartSource> sources;
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+                   render::ChartView view) {
+    std::vector<render::ChartSource> sources;
     for (const auto& [text, profile] : charted) sources.push_back({text, &profile});
-    out << svgChart(chartDescription(sources, view));
+    out << render::svgChart(render::chartDescription(sources, view));
 }
 
 void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
@@ -81,7 +82,7 @@ void writeExpression(std::ostream& out, const CliOptions& options, const std::st
         case OutputMode::Profile: writeProfile(out, expression); break;
         case OutputMode::Json: writeJson(out, text, expression); break;
         case OutputMode::Roll: writeRolls(out, expression, options.rollCount); break;
-        case OutputMode::Csv: out << csvRows(text, expression.profileReference()); break;
+        case OutputMode::Csv: out << render::csvRows(text, expression.profileReference()); break;
         case OutputMode::Svg: break;
     }
 }

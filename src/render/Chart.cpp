@@ -16,13 +16,14 @@
 
 #include "numbers/Profile.h"
 #include "render/LegendWords.h"
+#include "render/Styles.h"
 
 #include <algorithm>
 #include <cmath>
 #include <map>
 #include <numeric>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -107,10 +108,6 @@ std::optional<Counts> countsOfOneFraction(const std::vector<Decimal>& shares) {
 
 Decimal decimalOf(std::uint64_t count) { return Decimal(static_cast<std::int64_t>(count)); }
 
-std::string decimalText(const Decimal& value, int places) {
-    return Profile::decimalWithPrecision(value, places).stringValue();
-}
-
 // The step between round ticks: 1, 2 or 5 times a power of ten, as mantissa and exponent.
 struct RoundStep {
     int mantissa = 1;
@@ -191,7 +188,7 @@ std::string hoverText(const std::string& title, const Outcome& outcome) {
 
 std::optional<ChartMark> markAt(const Decimal& value, const std::string& name) {
     if (value.isNaN()) return std::nullopt;
-    return ChartMark{value.doubleValue(), name + " " + decimalText(value, 2)};
+    return ChartMark{value.doubleValue(), name + " " + numberText(value, 2)};
 }
 
 // Where each slot of the value axis stands: its centre, by value or by label.
@@ -335,7 +332,7 @@ std::string percentText(const Decimal& share) {
     int places = 2;
     const double magnitude = std::fabs(percent.doubleValue());
     if (magnitude > 0 && magnitude < 0.01) places = 1 - static_cast<int>(std::floor(std::log10(magnitude)));
-    return decimalText(percent, places) + "%";
+    return numberText(percent, places) + "%";
 }
 
 const std::vector<Rgb>& seriesColours() {
@@ -415,4 +412,4 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
     return chart;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

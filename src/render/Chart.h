@@ -9,8 +9,10 @@
 #include <vector>
 
 namespace kestro {
-
 class Profile;
+}  // namespace kestro
+
+namespace kestro::render {
 
 // What a bar's height is: the chance of exactly its value, of at least it, of at most it.
 enum class ChartView { Exactly, AtLeast, AtMost };
@@ -107,4 +109,4 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view);
 // about `count` of them, never finer than `finest` (when positive).
 std::vector<ChartTick> roundTicks(double low, double high, int count, double finest);
 
-}  // namespace kestro
+}  // namespace kestro::render

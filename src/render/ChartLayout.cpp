@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -92,4 +92,4 @@ std::optional<BarPosition> barAt(const ChartLayout& layout, double x, double y) 
     return std::nullopt;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kestro {
+namespace kestro::render {
 
 // A rectangle in pixels, y growing downwards.
 struct PixelRect {
@@ -64,4 +64,4 @@ struct BarPosition {
 };
 std::optional<BarPosition> barAt(const ChartLayout& layout, double x, double y);
 
-}  // namespace kestro
+}  // namespace kestro::render

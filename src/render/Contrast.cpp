@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -88,4 +88,4 @@ Rgb darkVariant(const Rgb& colour) {
     return readableColour(rgbOf(hsl), kDarkBackground);
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -2,7 +2,7 @@
 
 #include "render/TextAttributes.h"
 
-namespace kestro {
+namespace kestro::render {
 
 // Contrast of text colours by the WCAG 2 formulas, and readable variants of a colour.
 //
@@ -33,4 +33,4 @@ Rgb readableColour(const Rgb& colour, const Rgb& background, double ratio = kRea
 // colours told apart by lightness stay apart), then made readable there.
 Rgb darkVariant(const Rgb& colour);
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -2,7 +2,7 @@
 
 #include "render/Chart.h"
 
-namespace kestro {
+namespace kestro::render {
 
 std::string csvHeader() { return "expression,value,exactly,at least,at most\n"; }
 
@@ -34,4 +34,4 @@ std::string csvRows(const std::string& expression, const Profile& profile) {
     return rows;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -4,8 +4,10 @@
 #include <string_view>
 
 namespace kestro {
-
 class Profile;
+}  // namespace kestro
+
+namespace kestro::render {
 
 // The chances of profiles as one CSV table, one row per outcome:
 //
@@ -22,4 +24,4 @@ std::string csvRows(const std::string& expression, const Profile& profile);
 // quote, a line break or space at either end; «drop(1d6,4,1,0)» becomes «"drop(1d6,4,1,0)"».
 std::string csvField(std::string_view text);
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -1,23 +1,24 @@
-#include "numbers/Profile.h"
+#include "render/Legend.h"
+
 #include "render/LegendWords.h"
 #include "render/OptionValues.h"
 #include "render/ReportWriter.h"
 
 #include <algorithm>
 
-namespace kestro {
+namespace kestro::render {
 
-StyledText Profile::legendWithOptions(const std::optional<RenderOptions>& options) const {
+StyledText legend(const Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles) {
     // Only a comparison has a legend.
-    const std::string& comparator = comparatorString();
+    const std::string& comparator = profile.comparatorString();
     if (!options || comparator.empty()) return {};
     // The outcomes, highest code first when reversed.
     const bool reverse = optionIsOn(*options, "reverse versus");
-    std::vector<Evaluation> outcomes = evaluations();
+    std::vector<Evaluation> outcomes = profile.evaluations();
     if (reverse) std::reverse(outcomes.begin(), outcomes.end());
-    const std::vector<std::string> operands = comparisonOperands(titleString(), comparator);
+    const std::vector<std::string> operands = comparisonOperands(profile.titleString(), comparator);
     const int places = integerOption(*options, "legend precision");
-    ReportWriter out(*this);
+    ReportWriter out(styles);
     for (const Evaluation& outcome : outcomes) {
         const std::optional<OutcomeWords> words = outcomeWords(comparator, operands, outcome.quantity(), reverse);
         if (!words) continue;
@@ -32,4 +33,4 @@ StyledText Profile::legendWithOptions(const std::optional<RenderOptions>& option
     return out.take();
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

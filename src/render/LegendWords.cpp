@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -91,4 +91,4 @@ std::optional<OutcomeWords> outcomeWords(const std::string& comparator, const st
     return std::nullopt;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kestro {
+namespace kestro::render {
 
 // The operand texts of a comparison as written in its title, split at the comparator
 // outside parentheses: «(2d6vs1d8)vs1d10» with "vs" gives «(2d6vs1d8)» and «1d10».
@@ -29,4 +29,4 @@ struct OutcomeWords {
 std::optional<OutcomeWords> outcomeWords(const std::string& comparator, const std::vector<std::string>& operands,
                                          const Decimal& code, bool reverseVersus);
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -118,4 +118,4 @@ std::string svgChart(const Chart& chart, int width, int height) {
     return svg;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

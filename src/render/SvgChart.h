@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace kestro {
+namespace kestro::render {
 
 // The chart as a standalone SVG document on a white background: the axes with their
 // ticks, each series' bars in its colour, the mean and median marks and a legend of
@@ -16,4 +16,4 @@ std::string svgChart(const Chart& chart, int width = 800, int height = 480);
 // bytes that are not well-formed UTF-8, or controls XML cannot hold, as U+FFFD.
 std::string xmlText(const std::string& text);
 
-}  // namespace kestro
+}  // namespace kestro::render

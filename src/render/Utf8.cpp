@@ -1,6 +1,6 @@
 #include "render/Utf8.h"
 
-namespace kestro {
+namespace kestro::render {
 
 std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
     const auto byte = static_cast<unsigned char>(text[i]);
@@ -21,4 +21,4 @@ std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
     return length;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -208,7 +208,7 @@ TEST(CliCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
         {" 1d6", "\" 1d6\""},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(csvField(c.field), c.expected) << c.field;
+    for (const auto& c : cases) EXPECT_EQ(render::csvField(c.field), c.expected) << c.field;
 }
 
 TEST(CliSvg, OneTitledBarPerOutcomeOfEveryExpression) {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kestro {
+namespace kestro::render {
 namespace {
 
 using render_testing::contest;
@@ -85,4 +85,4 @@ TEST(ChartLayout, OutcomesNamedByLabelAreFoundInAnyOrder) {
 }
 
 }  // namespace
-}  // namespace kestro
+}  // namespace kestro::render

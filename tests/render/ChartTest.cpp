@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace kestro {
+namespace kestro::render {
 namespace {
 
 using render_testing::dec;
@@ -217,4 +217,4 @@ TEST(ChartDescription, ViewsAreNamedAsTheCommandLineSpellsThem) {
 }
 
 }  // namespace
-}  // namespace kestro
+}  // namespace kestro::render

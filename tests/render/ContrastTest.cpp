@@ -1,11 +1,11 @@
-#include "numbers/Profile.h"
 #include "render/Contrast.h"
+#include "render/Styles.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-namespace kestro {
+namespace kestro::render {
 namespace {
 
 Rgb hex(unsigned value) {
@@ -48,11 +48,11 @@ TEST(Contrast, EveryReportStyleIsReadableInBothPalettes) {
         {"operator", 0x000000},      {"legend key", 0x800037}, {"legend circumstance", 0x404040},
         {"date", 0x404040},          {"roll", 0xFFF533},       {"roll text", 0x000000},
     };
-    const Profile profile;
-    ASSERT_EQ(profile.styles().size(), std::size(styles));
+    const StyleMap& defaults = defaultStyles();
+    ASSERT_EQ(defaults.size(), std::size(styles));
     for (const auto& s : styles) {
-        ASSERT_TRUE(profile.styles().count(s.style)) << s.style;
-        const Rgb light = *profile.styles().at(s.style).colour;
+        ASSERT_TRUE(defaults.count(s.style)) << s.style;
+        const Rgb light = *defaults.at(s.style).colour;
         const Rgb dark = darkVariant(light);
         EXPECT_GE(contrastRatio(light, kLightBackground), kReadableContrast) << s.style;
         EXPECT_GE(contrastRatio(dark, kDarkBackground), kReadableContrast) << s.style;
@@ -66,7 +66,7 @@ TEST(Contrast, EveryReportStyleIsReadableInBothPalettes) {
         }
     }
     // Styles told apart by lightness on the page stay apart on a dark theme.
-    const auto colourOf = [&](const char* style) { return *profile.styles().at(style).colour; };
+    const auto colourOf = [&](const char* style) { return *defaults.at(style).colour; };
     EXPECT_NE(darkVariant(colourOf("weight")), darkVariant(colourOf("running weight")));
     EXPECT_NE(darkVariant(colourOf("total weight")), darkVariant(colourOf("running total weight")));
     EXPECT_NE(darkVariant(colourOf("title")), darkVariant(colourOf("quantity")));
@@ -91,4 +91,4 @@ TEST(Contrast, ReadableColoursMoveOnlyAsFarAsNeeded) {
 }
 
 }  // namespace
-}  // namespace kestro
+}  // namespace kestro::render
