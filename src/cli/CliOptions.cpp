@@ -22,7 +22,8 @@ bool looksLikeOption(const std::string& argument) {
     return second == '-' || (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
 }
 
-constexpr const char* kModeClash = "choose only one of --report, --html, --profile, --json and --roll";
+constexpr const char* kModeClash =
+    "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg";
 
 }  // namespace
 
@@ -84,6 +85,15 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             if (!chooseMode(OutputMode::Profile)) return {std::nullopt, kModeClash};
         } else if (argument == "--json") {
             if (!chooseMode(OutputMode::Json)) return {std::nullopt, kModeClash};
+        } else if (argument == "--csv") {
+            if (!chooseMode(OutputMode::Csv)) return {std::nullopt, kModeClash};
+        } else if (argument == "--svg") {
+            if (!chooseMode(OutputMode::Svg)) return {std::nullopt, kModeClash};
+        } else if (argument == "--view" || argument.rfind("--view=", 0) == 0) {
+            const auto name = argument == "--view" ? value() : std::optional<std::string>(argument.substr(7));
+            const auto view = name ? render::chartViewNamed(*name) : std::nullopt;
+            if (!view) return {std::nullopt, "--view needs exactly, at-least or at-most"};
+            options.view = *view;
         } else if (argument == "--roll") {
             const auto count = value();
             const auto parsed = count ? parsePositive<long>(*count) : std::nullopt;
@@ -137,6 +147,17 @@ std::string cliHelpText() {
            "                    {\"text\", \"title\", \"comparator\", \"outcomes\": [[quantity, weight], ...]}\n"
            "                    with the numbers as strings.\n"
            "  --roll N          draw N rolls by weight and print one a line.\n"
+           "  --csv             one CSV table of all expressions, one row per outcome:\n"
+           "                    expression,value,exactly,at least,at most\n"
+           "                    ascending by value, the undefined outcome first (value\n"
+           "                    undefined); chances as decimals with every digit, the\n"
+           "                    weights normalised to 1.\n"
+           "  --svg             one SVG bar chart of all expressions overlaid, on standard\n"
+           "                    output; each bar's tooltip tells its value and chances.\n"
+           "\n"
+           "Charts:\n"
+           "  --view=VIEW       what the bars of --svg show: exactly (the default), at-least\n"
+           "                    or at-most the value.\n"
            "\n" +
            reportOptionsHelpText() +
            "Limits for one evaluation (an evaluation that exceeds them stops with status 3):\n"

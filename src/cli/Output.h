@@ -5,6 +5,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestro {
 
@@ -17,7 +19,12 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
 // `count` draws by weight, one quantity a line; each is recorded in the profile's history.
 void writeRolls(std::ostream& out, const Expression& expression, long count);
 
-// Writes `expression` in the mode of `options`.
+// One SVG chart of the profiles overlaid, each under the text it was given as.
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+                   render::ChartView view);
+
+// Writes `expression` in the mode of `options`; --svg charts all expressions at the
+// end instead (writeSvgChart).
 void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
                      const Expression& expression);
 

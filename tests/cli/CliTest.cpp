@@ -164,8 +164,8 @@ TEST(CliOptions, LimitsAndByteCounts) {
 TEST(CliHelp, DocumentsEveryOption) {
     const CliRun result = run({"--help"});
     EXPECT_EQ(result.status, kExitSuccess);
-    for (const char* option : {"--profile", "--json", "--roll", "--max-outcomes", "--max-work", "--max-memory", "--help", "--version",
-                               "Exit status"}) {
+    for (const char* option : {"--profile", "--json", "--roll", "--csv", "--svg", "--view", "--max-outcomes",
+                               "--max-work", "--max-memory", "--help", "--version", "Exit status"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
     }
 }
