@@ -95,6 +95,7 @@ complete_words() {
 expect_equal "kestro-cli --ver<TAB>" "$(complete_words kestro-cli --ver)" "--version"
 expect_equal "kestro-cli --color=<TAB>" "$(complete_words kestro-cli --color =)" "auto always never"
 expect_equal "kestro-cli --color=al<TAB>" "$(complete_words kestro-cli --color = al)" "always"
+expect_equal "kestro-cli --view=at<TAB>" "$(complete_words kestro-cli --view = at)" "at-least at-most"
 expect_equal "kestro-cli -- --v<TAB>" "$(complete_words kestro-cli -- --v)" ""
 
 echo "== every option of kestro-cli --help in the completion and the manual page"

@@ -21,17 +21,33 @@ _kestro_cli() {
         COMPREPLY=($(compgen -P --color= -W 'auto always never' -- "${cur#--color=}"))
         return 0
     fi
+    if [[ $cur == = && $prev == --view ]]; then
+        COMPREPLY=($(compgen -W 'exactly at-least at-most'))
+        return 0
+    fi
+    if [[ $prev == = && ${COMP_WORDS[COMP_CWORD - 2]} == --view ]]; then
+        COMPREPLY=($(compgen -W 'exactly at-least at-most' -- "$cur"))
+        return 0
+    fi
+    if [[ $cur == --view=* ]]; then
+        COMPREPLY=($(compgen -P --view= -W 'exactly at-least at-most' -- "${cur#--view=}"))
+        return 0
+    fi
 
     case $prev in
+        --view)
+            COMPREPLY=($(compgen -W 'exactly at-least at-most' -- "$cur"))
+            return 0
+            ;;
         --roll | --max-outcomes | --max-work | --max-memory | --option)
             # A number, a size or KEY=VALUE: nothing to offer.
             return 0
             ;;
     esac
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '--report --html --profile --json --roll --color= --option
+        COMPREPLY=($(compgen -W '--report --html --profile --json --roll --csv --svg --view= --color= --option
             --max-outcomes --max-work --max-memory --help --version --' -- "$cur"))
-        [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == --color= ]] && compopt -o nospace 2>/dev/null
+        [[ ${#COMPREPLY[@]} -eq 1 && ${COMPREPLY[0]} == *= ]] && compopt -o nospace 2>/dev/null
     fi
     return 0
 }
