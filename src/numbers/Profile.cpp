@@ -1,5 +1,6 @@
 #include "numbers/Profile.h"
 
+#include "numbers/CombiningFunctions.h"
 #include "numbers/PowerOfTenDivision.h"
 #include "numbers/Random.h"
 
@@ -478,6 +479,63 @@ private:
     std::int64_t lowest_ = 0;
 };
 
+// The sums of two lists of integer outcomes under addition, one bucket per value: the
+// same pairs, in the same order and with the same weight arithmetic as IntegerSums, but
+// the value of a pair is the sum of two integer keys instead of a Decimal addition turned
+// back into a key, and no outcome is built per pair. Declines (nullopt) when an outcome
+// is undefined or not a small integer, or the sums span more than `maxWidth` values.
+std::optional<std::vector<Evaluation>> addIntegerLists(const std::vector<Evaluation>& left,
+                                                       const std::vector<Evaluation>& right,
+                                                       std::uint64_t maxWidth) {
+    if (left.empty() || right.empty()) return std::nullopt;
+    const auto keysOf = [](const std::vector<Evaluation>& list, std::vector<std::int64_t>& keys) {
+        keys.reserve(list.size());
+        for (const Evaluation& e : list) {
+            if (e.quantity().isNaN() || !hasSmallIntegerKey(e.quantity())) return false;
+            keys.push_back(smallIntegerKey(e.quantity()));
+        }
+        return true;
+    };
+    std::vector<std::int64_t> leftKeys;
+    std::vector<std::int64_t> rightKeys;
+    if (!keysOf(left, leftKeys) || !keysOf(right, rightKeys)) return std::nullopt;
+    const auto [leftLow, leftHigh] = std::minmax_element(leftKeys.begin(), leftKeys.end());
+    const auto [rightLow, rightHigh] = std::minmax_element(rightKeys.begin(), rightKeys.end());
+    const std::int64_t lowest = *leftLow + *rightLow;
+    const auto width = static_cast<std::uint64_t>(*leftHigh + *rightHigh - lowest) + 1;
+    if (width > maxWidth) return std::nullopt;
+
+    // Zero marks an empty bucket: a sum of positive weights never is zero.
+    std::vector<Decimal> weights(width, Decimal::zero());
+    std::vector<Decimal> quantities(width);
+    std::vector<char> repeatsNext(right.size(), 0);
+    for (std::size_t j = 0; j + 1 < right.size(); ++j)
+        repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
+    for (std::size_t i = left.size(); i-- > 0;) {
+        const Evaluation& a = left[i];
+        const std::int64_t offset = leftKeys[i] - lowest;
+        Decimal weight;
+        for (std::size_t j = right.size(); j-- > 0;) {
+            if (!repeatsNext[j]) weight = a.weight() * right[j].weight();
+            if (weight.isNaN() || weight.isZero() || weight.isNegative()) continue;  // vanishes
+            const auto bucket = static_cast<std::size_t>(offset + rightKeys[j]);
+            Decimal& sum = weights[bucket];
+            if (sum.isZero()) {
+                sum = weight;
+                quantities[bucket] = combining::add(a.quantity(), right[j].quantity());
+            } else {
+                sum = addWeights(weight, sum);
+            }
+        }
+    }
+    std::vector<Evaluation> outcomes;
+    outcomes.reserve(width);
+    for (std::size_t k = 0; k < width; ++k) {
+        if (!weights[k].isZero()) outcomes.emplace_back(quantities[k], weights[k]);
+    }
+    return outcomes;
+}
+
 // Visits the list from its largest quantity down, ties by position backwards: a stable
 // counting sort read backwards.
 template <typename Visit>
@@ -617,7 +675,14 @@ bool Profile::sumIntegerProducts(const std::vector<Evaluation>& left, const std:
                                  CombiningFunction function) {
     constexpr std::uint64_t kSlack = 1024;
     if (error_ < 0) return false;
-    IntegerSums sums(2 * static_cast<std::uint64_t>(left.size()) * right.size() + kSlack);
+    const std::uint64_t maxWidth = 2 * static_cast<std::uint64_t>(left.size()) * right.size() + kSlack;
+    if (function == &combining::add) {
+        if (auto outcomes = addIntegerLists(left, right, maxWidth)) {
+            evaluations_ = std::move(*outcomes);
+            return true;
+        }
+    }
+    IntegerSums sums(maxWidth);
     // Dice have equal weights on every face: a product is reused while the right weight repeats.
     std::vector<char> repeatsNext(right.size(), 0);
     for (std::size_t j = 0; j + 1 < right.size(); ++j)
