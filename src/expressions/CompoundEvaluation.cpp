@@ -1,6 +1,7 @@
 #include "expressions/CompoundExpression.h"
 
 #include "contests/Contests.h"
+#include "expressions/Comparisons.h"
 #include "expressions/ElementaryFunctions.h"
 #include "expressions/OperatorFunctions.h"
 #include "numbers/EvaluationBudget.h"
@@ -19,7 +20,10 @@ CombiningFunction arithmeticFunction(char op) {
         case '/': return &CompoundExpressionDivisionF;
         case '+': return &CompoundExpressionAdditionF;
         case '-': return &CompoundExpressionSubtractionF;
-        default: return &CompoundExpressionUndefinedF;
+        default: {
+            const CombiningFunction compared = comparison::combiningFunction(op);
+            return compared ? compared : &CompoundExpressionUndefinedF;
+        }
     }
 }
 

@@ -30,6 +30,8 @@ public:
     static const std::vector<std::string>& comparatorArray();
     static const std::vector<std::string>& functionArray();
     static const std::map<std::string, std::string>& constants();
+    // The function names that give way to a definition overlapping them.
+    static const std::vector<std::string>& namesYieldingToDefinitions();
 
     // Combines all the profiles of `profiles`, left to right, with one operator character;
     // the profiles are normalised in place, so pass copies.

@@ -1,5 +1,6 @@
 #include "expressions/FunctionExpression.h"
 
+#include "dice/NotationFunctions.h"
 #include "dice/ProfileFunctions.h"
 #include "expressions/CompoundExpression.h"
 #include "expressions/ElementaryFunctions.h"
@@ -78,6 +79,10 @@ const std::unordered_map<std::string, Computation>& computations() {
         {"confine", &FQKSConfineF},
         {"criterion", &FQKSCriterionF},
         {"drop", &FQKSDropF},
+        {"explode", &explodeProfile},
+        {"successes", &successesProfile},
+        {"percentile", &percentileProfile},
+        {"if", &conditionalProfile},
     };
     return kComputations;
 }
