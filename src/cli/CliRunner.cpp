@@ -1,9 +1,13 @@
 #include "cli/CliRunner.h"
 
 #include "cli/Output.h"
+#include "expressions/Diagnostics.h"
 #include "expressions/Expression.h"
 
+#include "numbers/EvaluationBudget.h"
+
 #include <new>
+#include <optional>
 #include <string>
 
 namespace kestro {
@@ -11,6 +15,19 @@ namespace kestro {
 namespace {
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// The result stands as it is, undefined: scripts rely on every text giving one. The
+// warning says which part could not be read.
+// Looking again takes a budget of its own; a look that is over it says nothing.
+void warnIfUnreadable(const std::string& text, std::ostream& err, const CliOptions& options,
+                      const std::atomic<bool>* cancelled) {
+    try {
+        const EvaluationBudget budget(options.limits, cancelled);
+        if (const std::optional<Diagnosis> diagnosis = diagnoseText(text))
+            err << "kestro-cli: warning: " << text << ": " << diagnosis->message() << '\n';
+    } catch (const EvaluationAborted&) {
+    }
+}
 
 }  // namespace
 
@@ -30,6 +47,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
             writeExpression(out, options, text, *expression);
+            if (!expression->profileReference().isDefined()) warnIfUnreadable(text, err, options, cancelled);
         } catch (const EvaluationAborted& aborted) {
             err << "kestro-cli: " << text << ": " << aborted.what() << '\n';
             status = kExitAborted;
