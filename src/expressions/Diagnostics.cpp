@@ -5,8 +5,8 @@
 #include "expressions/HardCompoundExpression.h"
 
 #include <algorithm>
-#include <regex>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace kestro {
@@ -36,49 +36,80 @@ std::vector<std::string> wordsOf(const std::string& text) {
 
 std::string quoted(const std::string& text) { return "\u00ab" + text + "\u00bb"; }
 
-long long numberOf(const std::string& digits) { return digits.size() > 9 ? 2000000000 : std::stoll(digits); }
+long long numberOf(std::string_view digits) {
+    return digits.size() > 9 ? 2000000000 : std::stoll(std::string(digits));
+}
+
+std::size_t digitsAt(std::string_view text, std::size_t at) {
+    std::size_t end = at;
+    while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+    return end - at;
+}
+
+// The modifier of other tools' notation at the start of `text`, or "".
+std::string_view modifierAt(std::string_view text) {
+    for (const std::string_view m : {"kh", "kl", "dh", "dl", "ro", "k", "r"}) {
+        if (text.substr(0, m.size()) == m) return m;
+    }
+    return {};
+}
 
 // Another tool's way of writing a word, with Kestro's spelling where there is one.
+// Read by hand, in one pass: a word may be as long as the whole text.
 std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
-    static const std::regex kMissingCount(R"(d(\d+|F|%)(.*))");
-    static const std::regex kPercentDie(R"((\d*)d%)");
-    static const std::regex kCapitalD(R"((\d+)D(\d+)(.*))");
-    static const std::regex kModifierWithoutNumber(R"((\d+)d(\d+|F)(kh|kl|k|dh|dl|ro|r))");
-    static const std::regex kModifier(R"((\d+)d(\d+)(kh|kl|k|dh|dl|ro|r)(\d+))");
-    static const std::regex kChained(R"((\d+)d(\d+)(kh|kl|k|dh|dl|ro|r)\d+(kh|kl|k|dh|dl|ro|r|!).*)");
-    static const std::regex kCompounding(R"((\d+)d(\d+)!!.*)");
-    static const std::regex kTimes(R"((\d+(d\d+)?)x(\d+.*))");
-    std::smatch m;
-    if (std::regex_match(word, m, kPercentDie)) {
-        const std::string count = m[1].str().empty() ? "1" : m[1].str();
-        return Diagnosis{word, "is not a die Kestro knows", "write " + quoted(count + "d100")};
+    const std::string_view w = word;
+    const std::size_t countLength = digitsAt(w, 0);
+    const std::string_view count = w.substr(0, countLength);
+    std::size_t at = countLength;
+    // «2x3», «1d6x2»: a product written with x.
+    if (countLength > 0) {
+        std::size_t product = at;
+        if (product < w.size() && w[product] == 'd') product += 1 + digitsAt(w, product + 1);
+        if (product + 1 < w.size() && w[product] == 'x' && digitsAt(w, product + 1) > 0)
+            return Diagnosis{word, "uses x for a product",
+                             "write " + quoted(word.substr(0, product) + "*" + word.substr(product + 1))};
     }
-    if (std::regex_match(word, m, kMissingCount))
-        return Diagnosis{word, "has no number of dice", "write " + quoted("1" + word)};
-    if (std::regex_match(word, m, kCapitalD))
+    if (at >= w.size() || (w[at] != 'd' && w[at] != 'D')) return std::nullopt;
+    const bool capital = w[at] == 'D';
+    ++at;
+    const std::size_t sidesLength = digitsAt(w, at);
+    const std::string_view sides = w.substr(at, sidesLength);
+    const bool fate = sidesLength == 0 && at < w.size() && w[at] == 'F';
+    const bool percent = sidesLength == 0 && at < w.size() && w[at] == '%';
+    if (sidesLength == 0 && !fate && !percent) return std::nullopt;
+    at += sidesLength > 0 ? sidesLength : 1;
+    const std::string_view rest = w.substr(at);
+
+    if (percent)
+        return Diagnosis{word, "is not a die Kestro knows",
+                         "write " + quoted((count.empty() ? "1" : std::string(count)) + "d100")};
+    if (count.empty()) return Diagnosis{word, "has no number of dice", "write " + quoted("1" + word)};
+    if (capital)
         return Diagnosis{word, "uses a capital D; the dice letters are lower case",
-                         "write " + quoted(m[1].str() + "d" + m[2].str() + m[3].str())};
-    if (std::regex_match(word, m, kModifierWithoutNumber)) {
-        const std::string what = m[3] == "r" || m[3] == "ro" ? "the highest face to reroll" : "how many dice";
-        return Diagnosis{word, "needs a number after " + quoted(m[3].str()) + ": " + what,
+                         "write " + quoted(std::string(count) + "d" + word.substr(countLength + 1))};
+    if (rest.substr(0, 2) == "!!")
+        return Diagnosis{word, "asks for compounding dice, which Kestro does not read",
+                         "write " + quoted(word.substr(0, at) + "!") + " for exploding dice"};
+    const std::string_view modifier = modifierAt(rest);
+    if (modifier.empty()) return std::nullopt;
+    const std::size_t kLength = digitsAt(rest, modifier.size());
+    const bool reroll = modifier == "r" || modifier == "ro";
+    if (kLength == 0 && rest.size() == modifier.size())
+        return Diagnosis{word, "needs a number after " + quoted(std::string(modifier)) + ": " +
+                                   (reroll ? "the highest face to reroll" : "how many dice"),
                          "write " + quoted(word + "1")};
-    }
-    if (std::regex_match(word, m, kChained))
+    if (kLength == 0) return std::nullopt;
+    const std::string_view after = rest.substr(modifier.size() + kLength);
+    if (!after.empty() && (!modifierAt(after).empty() || after.front() == '!'))
         return Diagnosis{word, "chains two modifiers, which Kestro does not read",
                          "use one modifier, or calls such as drop(1d6,4,1,0) and keep(1d6,2,6,1d6)"};
-    if (std::regex_match(word, m, kModifier)) {
-        const long long count = numberOf(m[1]), sides = numberOf(m[2]), k = numberOf(m[4]);
-        if ((m[3] == "r" || m[3] == "ro") && k >= sides)
-            return Diagnosis{word, "rerolls every face of the die", "reroll fewer faces than " + std::to_string(sides)};
-        if (m[3] != "r" && m[3] != "ro" && k > count)
-            return Diagnosis{word, "keeps or drops more dice than it rolls",
-                             "use at most " + std::to_string(count) + " after " + quoted(m[3].str())};
-    }
-    if (std::regex_match(word, m, kCompounding))
-        return Diagnosis{word, "asks for compounding dice, which Kestro does not read",
-                         "write " + quoted(m[1].str() + "d" + m[2].str() + "!") + " for exploding dice"};
-    if (std::regex_match(word, m, kTimes))
-        return Diagnosis{word, "uses x for a product", "write " + quoted(m[1].str() + "*" + m[3].str())};
+    if (!after.empty() || fate) return std::nullopt;
+    const long long k = numberOf(rest.substr(modifier.size(), kLength));
+    if (reroll && k >= numberOf(sides))
+        return Diagnosis{word, "rerolls every face of the die", "reroll fewer faces than " + std::string(sides)};
+    if (!reroll && k > numberOf(count))
+        return Diagnosis{word, "keeps or drops more dice than it rolls",
+                         "use at most " + std::string(count) + " after " + quoted(std::string(modifier))};
     return std::nullopt;
 }
 
@@ -172,7 +203,15 @@ std::optional<Diagnosis> unreadOperand(const ExpressionDictionary& expressions, 
 }  // namespace
 
 std::string Diagnosis::message() const {
-    std::string text = quoted(part) + " " + reason;
+    // A part as long as a page would bury the reason.
+    constexpr std::size_t kLongestPart = 60;
+    std::string shown = part;
+    if (shown.size() > kLongestPart) {
+        std::size_t cut = kLongestPart;
+        while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // whole characters
+        shown = shown.substr(0, cut) + "\u2026";
+    }
+    std::string text = quoted(shown) + " " + reason;
     if (!suggestion.empty()) text += "; " + suggestion;
     return text;
 }

@@ -72,9 +72,8 @@ TEST(Condition, SharesAHardDefinitionsRoll) {
         part.scaleToTotalWeight(Decimal::one() / Decimal(20));
         expected.addProfile(part);
     }
-    std::vector<testing::Outcome> outcomes;
-    for (const Evaluation& e : expected.evaluations()) outcomes.push_back({e.quantity().stringValue(), e.weight().stringValue()});
-    EXPECT_TRUE(hasDistribution(Expression::expressionWithString("x~1d20;if(x==20,2d8,1d8)+x")->profile(), outcomes));
+    EXPECT_TRUE(hasDistribution(Expression::expressionWithString("x~1d20;if(x==20,2d8,1d8)+x")->profile(),
+                                testing::outcomesOf(expected)));
     // Without the shared roll the condition is a separate d20.
     expectDistributions({{"if(1d20==20,1,0)", {{"0", "19"}, {"1", "1"}}}});
 }

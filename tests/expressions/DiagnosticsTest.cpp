@@ -56,6 +56,10 @@ TEST(Diagnostics, TheMessageJoinsPartReasonAndSuggestion) {
     EXPECT_EQ((Diagnosis{"d6", "has no number of dice", "write \u00ab1d6\u00bb"}).message(),
               "\u00abd6\u00bb has no number of dice; write \u00ab1d6\u00bb");
     EXPECT_EQ((Diagnosis{"h", "is not a number", ""}).message(), "\u00abh\u00bb is not a number");
+    // A long part is cut short, between characters.
+    const std::string longPart = std::string(59, 'x') + "\u00d7" + std::string(100, 'y');
+    EXPECT_EQ((Diagnosis{longPart, "is long", ""}).message(),
+              "\u00ab" + std::string(59, 'x') + "\u2026\u00bb is long");
 }
 
 }  // namespace

@@ -10,17 +10,14 @@ namespace {
 
 using testing::expectDistributions;
 using testing::hasDistribution;
-using testing::isNearly;
 
 // Two texts give the same outcomes with weights equal to within rounding.
 ::testing::AssertionResult sameDistribution(const std::string& text, const std::string& equivalent) {
     const Profile actual = Expression::expressionWithString(text)->profile();
     const Profile expected = Expression::expressionWithString(equivalent)->profile();
-    std::vector<testing::Outcome> outcomes;
-    for (const Evaluation& e : expected.evaluations())
-        outcomes.push_back({e.isDefined() ? e.quantity().stringValue() : "NaN", e.weight().stringValue()});
     if (!expected.isDefined()) return ::testing::AssertionFailure() << "«" << equivalent << "» is undefined";
-    return hasDistribution(actual, outcomes) << " for «" << text << "» against «" << equivalent << "»";
+    return hasDistribution(actual, testing::outcomesOf(expected)) << " for «" << text << "» against «" << equivalent
+                                                                   << "»";
 }
 
 TEST(DiceNotation, EachFormMatchesItsEquivalentCall) {
