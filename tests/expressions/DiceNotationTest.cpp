@@ -45,6 +45,12 @@ TEST(DiceNotation, EachFormMatchesItsEquivalentCall) {
         {"a=4d6kh3;a+a", "drop(1d6,4,1,0)+drop(1d6,4,1,0)"},
         {"x~4dF;x+x", "2*dieMult(die(0-1,0,1),4)"},
         {"1d20 vs 2d20kh1", "1d20 vs drop(1d20,2,1,0)"},
+        // The new functions take part like the old ones.
+        {"x~explode(1d4,1);x+x", "2*explode(1d4,1)"},
+        {"a=successes(1d6,2,6,6);a+a", "successes(1d6,4,6,6)"},
+        {"percentile(3d6,50) vs 1d20", "10 vs 1d20"},
+        {"max(explode(1d4,1),3)", "max(keep(explode(1d4,1),3,9,3),3)"},
+        {"successes(1d6,2,5,6)", "dieMult(count(1d6,5,6),2)"},
     };
     for (const auto& row : cases) EXPECT_TRUE(sameDistribution(row.text, row.equivalent));
 }
