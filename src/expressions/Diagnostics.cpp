@@ -3,8 +3,10 @@
 #include "expressions/CompoundExpression.h"
 #include "expressions/Expression.h"
 #include "expressions/HardCompoundExpression.h"
+#include "expressions/TextSubstitution.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -146,6 +148,65 @@ std::optional<Diagnosis> callDiagnosis(const std::string& text) {
     return std::nullopt;
 }
 
+// A single «=» in the text after the definitions: a comparison missing its second «=»,
+// or a definition missing its «;».
+std::optional<Diagnosis> equalsDiagnosis(const std::string& text) {
+    const auto lastSemicolon = text.rfind(';');
+    const std::string main = lastSemicolon == std::string::npos ? text : text.substr(lastSemicolon + 1);
+    for (std::size_t i = 0; i < main.size(); ++i) {
+        if (main[i] != '=') continue;
+        const bool paired = (i + 1 < main.size() && main[i + 1] == '=') ||
+                            (i > 0 && std::string_view("<>!=").find(main[i - 1]) != std::string_view::npos);
+        if (paired) {
+            if (i + 1 < main.size() && main[i + 1] == '=') ++i;
+            continue;
+        }
+        return Diagnosis{"=", "alone is neither a comparison nor a definition",
+                         "write \u00ab==\u00bb to compare, or end a definition with \u00ab;\u00bb and the "
+                         "expression that uses it"};
+    }
+    return std::nullopt;
+}
+
+// The numbers of arguments the functions with fixed ones take.
+bool takesArguments(const std::string& name, std::size_t count) {
+    static const std::map<std::string, std::vector<std::size_t>> kArguments{
+        {"keep", {4}},    {"drop", {4}},          {"count", {3}},      {"criterion", {3}}, {"confine", {3}},
+        {"confineweight", {3}}, {"confineweightrange", {3}}, {"dieMult", {2}}, {"diePow", {2}}, {"dier", {2}},
+        {"explode", {1, 2, 4}}, {"successes", {4}}, {"percentile", {2}}, {"if", {3}},
+    };
+    const auto found = kArguments.find(name);
+    if (found == kArguments.end()) return true;
+    return std::find(found->second.begin(), found->second.end(), count) != found->second.end();
+}
+
+// A call with a number of arguments its function does not take: «if(1d6>3,1)».
+std::optional<Diagnosis> argumentsDiagnosis(const std::string& text) {
+    for (const NameClaim& call : claimNames(text, CompoundExpression::functionArray())) {
+        const std::size_t open = call.position + call.length;
+        if (open >= text.size() || text[open] != '(') continue;
+        std::size_t arguments = 0, end = open + 1;
+        bool inArgument = false;
+        for (int depth = 1; end < text.size() && depth > 0; ++end) {
+            const char c = text[end];
+            if (c == '(') ++depth;
+            if (c == ')' && --depth == 0) break;
+            if (c == ',' && depth == 1) {
+                inArgument = false;
+            } else if (!inArgument) {
+                inArgument = true;
+                ++arguments;
+            }
+        }
+        if (!takesArguments(call.name, arguments))
+            return Diagnosis{text.substr(call.position, std::min(end + 1, text.size()) - call.position),
+                             "has " + std::to_string(arguments) + " argument" + (arguments == 1 ? "" : "s") +
+                                 ", which " + quoted(call.name) + " does not take",
+                             "see the Expressions help for its arguments"};
+    }
+    return std::nullopt;
+}
+
 std::optional<Diagnosis> mixedContestDiagnosis(const std::string& text) {
     std::string first;
     for (const std::string& comparator : CompoundExpression::comparatorArray()) {
@@ -230,7 +291,9 @@ std::optional<Diagnosis> diagnoseText(const std::string& text) {
         if (auto diagnosis = capitalsDiagnosis(word)) return diagnosis;
     }
     if (auto diagnosis = characterDiagnosis(cleaned)) return diagnosis;
+    if (auto diagnosis = equalsDiagnosis(cleaned)) return diagnosis;
     if (auto diagnosis = unreadOperand(expressions, cleaned)) return diagnosis;
+    if (auto diagnosis = argumentsDiagnosis(cleaned)) return diagnosis;
     // What remains unread became undefined as a whole: a call without parentheses, or
     // a contest of two kinds.
     if (auto diagnosis = callDiagnosis(cleaned)) return diagnosis;

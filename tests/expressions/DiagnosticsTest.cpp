@@ -32,6 +32,11 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
         {"3d", "3d", ""},
         {"1d6;", "1d6;", ""},
         {"1d6 vs 2 vt 3", "vs", ""},
+        {"1d6=3", "=", "\u00ab==\u00bb"},
+        {"x=1d6", "=", "\u00ab;\u00bb"},
+        {"if(1d6>3,1)", "if(1d6>3,1)", ""},
+        {"2*keep(1d6,2,6)", "keep(1d6,2,6)", ""},
+        {"explode(1d6,1,2)", "explode(1d6,1,2)", ""},
     };
     for (const auto& row : cases) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(row.text);
@@ -46,7 +51,8 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
 // Undefined results of arithmetic, partly defined results and readable texts are no mistakes.
 TEST(Diagnostics, NothingForTextsThatWereRead) {
     for (const char* text : {"1/0", "0/(1d2-1)", "ln(0)", "6/(1d6-3)", "3d6", "4d6kh3", "dieMult(h,1d2-1)",
-                             "keep(1d6,7,9,1/0)", "x~1d6;x/0"}) {
+                             "keep(1d6,7,9,1/0)", "x~1d6;x/0",
+                             "confine(1d6,7,9)", "1d6<=0==1", "if(1d6>6,1/0,1/0)"}) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(text);
         EXPECT_FALSE(diagnosis) << text << ": " << diagnosis->message();
     }
