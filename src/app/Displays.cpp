@@ -1,12 +1,15 @@
 #include "app/KestroContoller.h"
 
+#include "render/Diagram.h"
+#include "render/Table.h"
+
 #include <cmath>
 
 namespace kestro {
 
 StyledText KestroContoller::report(const ExpressionPtr& expression, const std::string& field, int height,
                                    bool comparison) const {
-    return expression->attributedProfileStringWithOptions(prefer_->optionsForField(field, height, comparison));
+    return expression->report(prefer_->optionsForField(field, height, comparison));
 }
 
 void KestroContoller::displayAttributedString(const StyledText& text, TextView& field) { field.setStyledText(text); }
@@ -63,8 +66,8 @@ void KestroContoller::tableCompare() {
     float scale = -1;
     if (bothShown && comparison == compareComparison) {
         const RenderOptions options = prefer_->optionsForField("table", height_, comparison);
-        const Evaluation e1 = expression_->profileReference().maxBarEvaluationWithOptions(options);
-        const Evaluation e2 = compareExpression_->profileReference().maxBarEvaluationWithOptions(options);
+        const Evaluation e1 = render::heaviestRow(expression_->profileReference(), options);
+        const Evaluation e2 = render::heaviestRow(compareExpression_->profileReference(), options);
         scale = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
     }
     // 4.
@@ -101,8 +104,8 @@ void KestroContoller::diagramCompare() {
     float common = -1;
     if (bothShown && comparison == compareComparison) {
         const RenderOptions options = prefer_->optionsForField("diagram", height_, comparison);
-        const int h1 = expression_->profileReference().diagramHeightWithOptions(options);
-        const int h2 = compareExpression_->profileReference().diagramHeightWithOptions(options);
+        const int h1 = render::diagramHeight(expression_->profileReference(), options);
+        const int h2 = render::diagramHeight(compareExpression_->profileReference(), options);
         if (const int shorter = std::min(h1, h2); shorter > 1) {
             common = static_cast<float>(shorter);
         }

@@ -1,6 +1,6 @@
 #include "app/KestroContoller.h"
 
-#include "numbers/Decimal.h"
+#include "numbers/Random.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -63,7 +63,7 @@ KestroContoller::~KestroContoller() = default;
 void KestroContoller::initialize(UserDefaults& defaults) {
     initializeAppResources();
     defaults.registerDefaultsFromResource(QStringLiteral(":/FQKSRegistrationDefaults"));
-    FQKSInitializeDefinitions();
+    seedRandomFromUpTime();
 }
 
 void KestroContoller::resetLastRoll() {

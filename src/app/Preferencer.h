@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/PreferencesText.h"
-#include "render/TextAttributes.h"
+#include "render/RenderOptions.h"
 
 #include <array>
 #include <string>

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -28,7 +28,7 @@ Profile explodeWithRange(const Profile& x, const Decimal& low, const Decimal& hi
     for (const Evaluation& e : x.evaluations()) (inRange(e, low, high) ? exploding : stopping).push_back(e);
     if (depth == 0 || exploding.empty()) return x.copy();
     // Every roll explodes: the chain is always depth + 1 rolls long.
-    if (stopping.empty()) return repeatedAssimilation(x, depth + 1, DiceAdditionF);
+    if (stopping.empty()) return repeatedAssimilation(x, depth + 1, combining::add);
 
     Profile explodes, stops;
     explodes.setEvaluations(exploding);
@@ -38,16 +38,16 @@ Profile explodeWithRange(const Profile& x, const Decimal& low, const Decimal& hi
     for (std::uint64_t roll = 0; roll < depth; ++roll) {
         EvaluationBudget::chargeWork(carry.rawEvaluations().size() * stopping.size() + 1);
         Profile stopped = carry.copy();
-        stopped.assimilateProfileWithoutNormalizing(stops, DiceAdditionF);
+        stopped.assimilateProfileWithoutNormalizing(stops, combining::add);
         const std::vector<Evaluation>& outcomes = stopped.rawEvaluations();
         collected.insert(collected.end(), outcomes.begin(), outcomes.end());
         EvaluationBudget::checkOutcomes(collected.size());
         EvaluationBudget::chargeWork(carry.rawEvaluations().size() * exploding.size());
-        carry.assimilateProfileWithoutNormalizing(explodes, DiceAdditionF);
+        carry.assimilateProfileWithoutNormalizing(explodes, combining::add);
         if (carry.rawEvaluations().empty()) break;
     }
     if (!carry.rawEvaluations().empty()) {
-        carry.assimilateProfileWithoutNormalizing(x, DiceAdditionF);
+        carry.assimilateProfileWithoutNormalizing(x, combining::add);
         const std::vector<Evaluation>& outcomes = carry.rawEvaluations();
         collected.insert(collected.end(), outcomes.begin(), outcomes.end());
     }
@@ -77,7 +77,7 @@ int defaultExplodeDepth(const Decimal& share) {
     return depth;
 }
 
-Profile explodeProfile(ProfileArguments& arguments) {
+Profile explode(ProfileArguments& arguments) {
     if (arguments.size() != 1 && arguments.size() != 2 && arguments.size() != 4) return Profile();
     for (Profile& argument : arguments) argument.scaleToNormal();
     const Profile& x = arguments[0];
@@ -127,4 +127,4 @@ Profile explodeProfile(ProfileArguments& arguments) {
     return result;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

@@ -2,20 +2,20 @@
 #include "dice/NotationFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 const Decimal kPercentSlack = Decimal::decimalNumberWithString("1e-28");
 }  // namespace
 
-Profile successesProfile(ProfileArguments& arguments) {
+Profile successes(ProfileArguments& arguments) {
     if (arguments.size() != 4) return Profile();
     ProfileArguments countArguments{arguments[0], arguments[2], arguments[3]};
-    ProfileArguments poolArguments{FQKSCountF(countArguments), arguments[1]};
-    return FQKSDieMultF(poolArguments);
+    ProfileArguments poolArguments{count(countArguments), arguments[1]};
+    return dieMult(poolArguments);
 }
 
-Profile percentileProfile(ProfileArguments& arguments) {
+Profile percentile(ProfileArguments& arguments) {
     if (arguments.size() != 2) return Profile();
     const std::vector<Evaluation> values = arguments[0].definedEvaluations();
     if (values.empty()) return Profile();
@@ -48,7 +48,7 @@ Profile percentileProfile(ProfileArguments& arguments) {
     return result;
 }
 
-Profile conditionalProfile(ProfileArguments& arguments) {
+Profile conditional(ProfileArguments& arguments) {
     if (arguments.size() != 3) return Profile();
     Profile& condition = arguments[0];
     condition.scaleToNormal();
@@ -70,4 +70,4 @@ Profile conditionalProfile(ProfileArguments& arguments) {
     return result;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

@@ -1,4 +1,5 @@
 #include "expressions/Expression.h"
+#include "render/Styles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ enum class Figure { Mean, PercentOf, Value };
 std::string computedFigure(const std::string& text, Figure figure, int quantity) {
     const Profile profile = Expression::expressionWithString(text)->profile();
     switch (figure) {
-        case Figure::Mean: return Profile::decimalStringWithPrecision(profile.mean(), 2);
+        case Figure::Mean: return render::numberText(profile.mean(), 2);
         case Figure::Value: {
             const std::vector<Evaluation> outcomes = profile.evaluations();
             return outcomes.size() == 1 ? outcomes.front().quantity().stringValue() : "several values";
@@ -44,7 +45,7 @@ std::string computedFigure(const std::string& text, Figure figure, int quantity)
             for (const Evaluation& e : profile.evaluations()) {
                 if (e.isDefined() && e.quantity() == Decimal(quantity)) share = e.weight() / profile.totalWeight();
             }
-            return Profile::decimalStringWithPrecision(share * Decimal(100), 2) + "%";
+            return render::numberText(share * Decimal(100), 2) + "%";
         }
     }
     return "";
