@@ -68,6 +68,7 @@ const std::string& operatorCharacters() {
 }
 
 bool containsComparison(std::string_view text) {
+    if (text.find_first_of("<>=!") == std::string_view::npos) return false;
     char op = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (comparisonAt(text, i, op) > 0) return true;
@@ -76,6 +77,7 @@ bool containsComparison(std::string_view text) {
 }
 
 std::string markedAtTopLevel(std::string_view text) {
+    if (text.find_first_of("<>=!") == std::string_view::npos) return std::string(text);
     std::string result;
     result.reserve(text.size());
     int depth = 0;

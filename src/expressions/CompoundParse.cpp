@@ -268,9 +268,15 @@ std::string CompoundExpression::substitutedText(std::string text,
 }
 
 std::string CompoundExpression::markFunctionCalls(const std::string& text) {
+    static const std::vector<std::string> kLongerFirst = [] {
+        std::vector<std::string> names = functionArray();
+        std::stable_sort(names.begin(), names.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        return names;
+    }();
     const std::vector<int> depths = depthsBefore(text);
     const auto claims =
-        claimNames(text, functionArray(), [&](std::size_t position, std::size_t) { return depths[position] == 0; });
+        claimNames(text, kLongerFirst, [&](std::size_t position, std::size_t) { return depths[position] == 0; });
     std::string result;
     std::size_t copied = 0;
     for (const NameClaim& claim : claims) {

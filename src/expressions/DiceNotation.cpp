@@ -114,8 +114,9 @@ std::optional<std::string> notationAt(std::string_view text, std::size_t start, 
 }  // namespace
 
 std::string rewriteDiceNotation(std::string_view text) {
-    // Every form has a "d" after its first digits; most texts have none worth a look.
-    if (text.find('d') == std::string_view::npos) return std::string(text);
+    // Every form has a "d" and a letter or "!" after the sides; most texts have none.
+    if (text.find('d') == std::string_view::npos || text.find_first_of("khlrF!") == std::string_view::npos)
+        return std::string(text);
     std::string result;
     result.reserve(text.size());
     std::size_t i = 0;

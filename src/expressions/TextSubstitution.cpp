@@ -12,9 +12,11 @@ int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_vie
 
 std::vector<NameClaim> claimNames(std::string_view text, std::vector<std::string> names,
                                   const std::function<bool(std::size_t, std::size_t)>& eligible) {
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const auto longerFirst = [](const std::string& a, const std::string& b) {
         return CompoundExpressionStringShortnessCompare(a, b) < 0;
-    });
+    };
+    // Fixed vocabularies come sorted already; sorting them for every text was much of a parse.
+    if (!std::is_sorted(names.begin(), names.end(), longerFirst)) std::stable_sort(names.begin(), names.end(), longerFirst);
     std::vector<char> claimed(text.size(), 0);
     std::vector<NameClaim> claims;
     for (const std::string& name : names) {
