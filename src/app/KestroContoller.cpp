@@ -287,9 +287,9 @@ void KestroContoller::applicationWillFinishLaunching() {
     logPrinter_ = std::make_unique<TextPrinter>(*logPanel_->logField);
 
     blankExpression_ = Expression::expressionWithString("");
-    expressions_[""] = blankExpression_;
-    expressions_[Expression::cleanString(KestroContollerExpressionPopDefaultString)] = blankExpression_;
-    expressions_[Expression::cleanString(KestroContollerComparePopDefaultString)] = blankExpression_;
+    expressions_.assign("", blankExpression_);
+    expressions_.assign(Expression::cleanString(KestroContollerExpressionPopDefaultString), blankExpression_);
+    expressions_.assign(Expression::cleanString(KestroContollerComparePopDefaultString), blankExpression_);
     expression_ = compareExpression_ = blankExpression_;
     displaying_ = true;
     newRoll_ = false;

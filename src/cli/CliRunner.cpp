@@ -3,8 +3,8 @@
 #include "cli/Output.h"
 #include "expressions/Diagnostics.h"
 #include "expressions/Expression.h"
-
 #include "numbers/EvaluationBudget.h"
+#include "render/CsvTable.h"
 
 #include <new>
 #include <optional>
@@ -17,14 +17,15 @@ namespace {
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 // The result stands as it is, undefined: scripts rely on every text giving one. The
-// warning says which part could not be read.
-// Looking again takes a budget of its own; a look that is over it says nothing.
-void warnIfUnreadable(const std::string& text, std::ostream& err, const CliOptions& options,
-                      const std::atomic<bool>* cancelled) {
+// warning says which part could not be read; looking again takes a budget of its own,
+// and a look that is over it says nothing.
+void warnIfUnreadable(const std::string& text, const Expression& expression, std::ostream& err,
+                      const CliOptions& options, const std::atomic<bool>* cancelled) {
+    if (expression.profileReference().isDefined() && expression.diagnostic().empty()) return;
     try {
         const EvaluationBudget budget(options.limits, cancelled);
-        if (const std::optional<Diagnosis> diagnosis = diagnoseText(text))
-            err << "kestro-cli: warning: " << text << ": " << diagnosis->message() << '\n';
+        if (const std::optional<Diagnosis> diagnosis = diagnoseText(text, expression))
+            err << "kestro-cli: warning: " << textForMessage(text) << ": " << diagnosis->message() << '\n';
     } catch (const EvaluationAborted&) {
     }
 }
@@ -37,7 +38,13 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         out << cliHelpText();
         return kExitSuccess;
     }
+    if (options.version) {
+        out << cliVersionText();
+        return kExitSuccess;
+    }
     ExpressionDictionary expressions;
+    const bool chart = options.mode == OutputMode::Svg;
+    std::vector<std::pair<std::string, Profile>> charted;
     int status = kExitSuccess;
     bool first = true;
     const auto evaluate = [&](const std::string& text) {
@@ -46,18 +53,22 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
-            writeExpression(out, options, text, *expression);
-            if (!expression->profileReference().isDefined()) warnIfUnreadable(text, err, options, cancelled);
+            if (chart)
+                charted.emplace_back(text, expression->profileReference().copy());
+            else
+                writeExpression(out, options, text, *expression);
+            warnIfUnreadable(text, *expression, err, options, cancelled);
         } catch (const EvaluationAborted& aborted) {
-            err << "kestro-cli: " << text << ": " << aborted.what() << '\n';
+            err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
             status = kExitAborted;
         } catch (const std::bad_alloc&) {
-            err << "kestro-cli: " << text << ": The expression needs more memory than this computer can give.\n";
+            err << "kestro-cli: " << textForMessage(text) << ": The expression needs more memory than this computer can give.\n";
             status = kExitAborted;
         }
     };
     const bool html = options.mode == OutputMode::Html;
     if (html) out << htmlPageHead("Kestro");
+    if (options.mode == OutputMode::Csv) out << render::csvHeader();
     if (options.readStandardInput) {
         std::string line;
         while (std::getline(in, line)) {
@@ -68,6 +79,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         for (const std::string& text : options.expressions) evaluate(text);
     }
     if (html) out << htmlPageTail();
+    if (chart) writeSvgChart(out, charted, options.view);
     out.flush();
     return status;
 }

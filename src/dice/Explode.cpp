@@ -3,8 +3,8 @@
 // `carry` holds the sums of the chains still exploding, with their probabilities.
 // At each roll the chains that stop (a roll outside the range, or an undefined one)
 // are collected, and the carry gains one exploding roll; the last roll of a chain is
-// collected whatever it shows. A chain that is no longer likely enough to be held in
-// a weight (it underflows to zero) contributes nothing and ends the computation.
+// collected whatever it shows. A chain whose weight is zero contributes nothing and
+// ends the computation.
 
 #include "dice/DiceArithmetic.h"
 #include "dice/NotationFunctions.h"
@@ -30,6 +30,12 @@ Profile explodeWithRange(const Profile& x, const Decimal& low, const Decimal& hi
     // Every roll explodes: the chain is always depth + 1 rolls long.
     if (stopping.empty()) return repeatedAssimilation(x, depth + 1, combining::add);
 
+    // Every roll before the last stops some chains: the collected outcomes grow by at
+    // least the stopping faces each roll, so a depth past the limit is refused at once.
+    if (static_cast<long double>(depth) * static_cast<long double>(stopping.size()) >
+        static_cast<long double>(EvaluationBudget::limits().maxOutcomes))
+        throw EvaluationAborted(EvaluationAborted::Reason::TooManyOutcomes,
+                                "The expression has more outcomes than Kestro can hold.");
     Profile explodes, stops;
     explodes.setEvaluations(exploding);
     stops.setEvaluations(stopping);

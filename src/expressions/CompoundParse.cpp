@@ -182,7 +182,7 @@ const ExpressionClass& CompoundExpression::expressionClass() {
 
 ExpressionDictionary* CompoundExpression::dictionaryFor(ExpressionDictionary* expressions) {
     if (expressions) return expressions;
-    if (!ownDictionary_) ownDictionary_ = std::make_unique<ExpressionDictionary>();
+    if (!ownDictionary_) ownDictionary_ = std::make_unique<ExpressionDictionary>(ExpressionDictionary::Use::Working);
     return ownDictionary_.get();
 }
 
@@ -253,12 +253,19 @@ std::string CompoundExpression::substitutedText(std::string text,
     for (const std::string& name : yielding) {
         if (!defined.count(name)) yieldingNow.push_back(name);
     }
+    if (text.size() > kMaxSubstitutedLength) {
+        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
+                                "The expression is too long for Kestro: more than " +
+                                    std::to_string(kMaxSubstitutedLength) + " characters.");
+    }
     for (std::size_t pass = 0; pass < definitions.size() + 2; ++pass) {
         EvaluationBudget::chargeWork(text.size() * table.size() / 64 + 1);
         std::string next = substitutionPass(text, table, yieldingNow, defined);
         if (next.size() > kMaxSubstitutedLength) {
             throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
-                                    "The expression's definitions expand to a text too long for Kestro.");
+                                    definitions.empty()
+                                        ? "The expression's constants expand to a text too long for Kestro."
+                                        : "The expression's definitions expand to a text too long for Kestro.");
         }
         if (next == text) break;
         ExpressionConstruction::checkNesting(next);

@@ -272,17 +272,24 @@ std::string Diagnosis::message() const {
         while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // whole characters
         shown = shown.substr(0, cut) + "\u2026";
     }
-    std::string text = quoted(shown) + " " + reason;
+    std::string text = part.empty() ? reason : quoted(shown) + " " + reason;
     if (!suggestion.empty()) text += "; " + suggestion;
     return text;
+}
+
+std::optional<Diagnosis> diagnoseText(const std::string& text, const Expression& built) {
+    if (!built.diagnostic().empty()) return Diagnosis{"", built.diagnostic(), ""};
+    if (built.profileReference().isDefined()) return std::nullopt;
+    return diagnoseText(text);
 }
 
 std::optional<Diagnosis> diagnoseText(const std::string& text) {
     ExpressionDictionary expressions;
     const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
+    if (!expression->diagnostic().empty()) return Diagnosis{"", expression->diagnostic(), ""};
     if (expression->profileReference().isDefined()) return std::nullopt;
     const std::string cleaned = Expression::cleanString(text);
-    if (cleaned.empty()) return Diagnosis{"", "is empty: there is nothing to evaluate", ""};
+    if (cleaned.empty()) return Diagnosis{"", "the text is empty: there is nothing to evaluate", ""};
     if (cleaned.back() == ';') return Diagnosis{cleaned, "ends with a semicolon", "put the expression after it"};
 
     // The words first: they name what the user typed, and may have a known spelling.

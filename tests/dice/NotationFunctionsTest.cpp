@@ -67,14 +67,13 @@ TEST(ExplodeTest, DefaultDepthLeavesLessThanTenToTheMinusThirtyUnexploded) {
         EXPECT_EQ(dice::defaultExplodeDepth(Decimal::decimalNumberWithString(row.share)), row.depth) << row.share;
 }
 
-// Chains too unlikely to hold in a weight end a deep explosion; a range that always
-// explodes cannot end, and its depth is bounded by the budget.
-TEST(ExplodeTest, DeepChainsEndOrAreRefused) {
-    const EvaluationBudget budget(EvaluationLimits{.maxOutcomes = 1'000'000, .maxWork = 10'000'000});
+// A deep explosion is exact to its last roll; one whose chains would outgrow the
+// budget is refused at once, whether it can stop or explodes on every face.
+TEST(ExplodeTest, DeepChainsAreExactOrRefused) {
+    const EvaluationBudget budget(EvaluationLimits{.maxOutcomes = 1'000'000, .maxWork = 100'000'000});
+    expectCalls({{"explode(1d2,60)", dice::explode, {die(2), constant(60)}, explodedDie(2, 60), 1e-9}});
     ProfileArguments deep{die(6), constant(1e9)};
-    const Profile exploded = dice::explode(deep);
-    EXPECT_LT(exploded.evaluations().size(), 2000u);
-    EXPECT_NEAR(exploded.totalWeight().doubleValue(), 1, 1e-30);
+    EXPECT_THROW(dice::explode(deep), EvaluationAborted);
     ProfileArguments always{die(6), constant(1), constant(6), constant(1e9)};
     EXPECT_THROW(dice::explode(always), EvaluationAborted);
 }

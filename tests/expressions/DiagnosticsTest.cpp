@@ -58,6 +58,18 @@ TEST(Diagnostics, NothingForTextsThatWereRead) {
     }
 }
 
+// What the construction itself said is the one diagnosis of such a text.
+TEST(Diagnostics, TakesWhatTheConstructionSaid) {
+    const std::string tooDeep = std::string(400, '(') + "1" + std::string(400, ')');
+    const std::optional<Diagnosis> diagnosis = diagnoseText(tooDeep);
+    ASSERT_TRUE(diagnosis);
+    EXPECT_EQ(diagnosis->message(), "nested deeper than 300 levels");
+    const ExpressionPtr built = Expression::expressionWithString(tooDeep);
+    ASSERT_TRUE(diagnoseText(tooDeep, *built));
+    EXPECT_EQ(diagnoseText(tooDeep, *built)->message(), "nested deeper than 300 levels");
+    EXPECT_FALSE(diagnoseText("3d6", *Expression::expressionWithString("3d6")));
+}
+
 TEST(Diagnostics, TheMessageJoinsPartReasonAndSuggestion) {
     EXPECT_EQ((Diagnosis{"d6", "has no number of dice", "write \u00ab1d6\u00bb"}).message(),
               "\u00abd6\u00bb has no number of dice; write \u00ab1d6\u00bb");

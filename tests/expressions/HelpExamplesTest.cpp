@@ -64,7 +64,7 @@ TEST(HelpExamples, NotationExplodingAndComparisonsShowWhatTheCoreComputes) {
     } cases[] = {
         {"4d6kh3", ": mean 12.24", Figure::Mean},
         {"2d20kh1", ", advantage: mean 13.83", Figure::Mean},
-        {"2d20kl1", ", disadvantage: mean 7.17", Figure::Mean},
+        {"2d20kl1", ", disadvantage: mean 7.18", Figure::Mean},
         {"4d6dl1", ": mean 12.24", Figure::Mean},
         {"3d6dh1", ": mean 5.54", Figure::Mean},
         {"4d6r1", ": mean 16", Figure::Mean},
