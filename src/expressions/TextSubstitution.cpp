@@ -4,7 +4,7 @@
 
 namespace kestro {
 
-int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_view b) {
+int compareLongerFirst(std::string_view a, std::string_view b) {
     if (a.size() > b.size()) return -1;
     if (a.size() < b.size()) return 1;
     return 0;
@@ -13,7 +13,7 @@ int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_vie
 std::vector<NameClaim> claimNames(std::string_view text, std::vector<std::string> names,
                                   const std::function<bool(std::size_t, std::size_t)>& eligible) {
     const auto longerFirst = [](const std::string& a, const std::string& b) {
-        return CompoundExpressionStringShortnessCompare(a, b) < 0;
+        return compareLongerFirst(a, b) < 0;
     };
     // Fixed vocabularies come sorted already; sorting them for every text was much of a parse.
     if (!std::is_sorted(names.begin(), names.end(), longerFirst)) std::stable_sort(names.begin(), names.end(), longerFirst);

@@ -11,7 +11,7 @@
 namespace kestro {
 
 // Orders texts longer first: -1 when `a` is longer, 1 when `b` is longer, 0 for equal lengths.
-int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_view b);
+int compareLongerFirst(std::string_view a, std::string_view b);
 
 // A stretch of a text claimed by one name of a substitution table.
 struct NameClaim {

@@ -175,9 +175,9 @@ TEST(TextSubstitution, YieldingNamesGiveWayToDefinitionsOnly) {
 }
 
 TEST(TextSubstitution, ShortnessCompareOrdersLongerFirst) {
-    EXPECT_EQ(CompoundExpressionStringShortnessCompare("abc", "ab"), -1);
-    EXPECT_EQ(CompoundExpressionStringShortnessCompare("ab", "abc"), 1);
-    EXPECT_EQ(CompoundExpressionStringShortnessCompare("ab", "xy"), 0);
+    EXPECT_EQ(compareLongerFirst("abc", "ab"), -1);
+    EXPECT_EQ(compareLongerFirst("ab", "abc"), 1);
+    EXPECT_EQ(compareLongerFirst("ab", "xy"), 0);
 }
 
 }  // namespace
