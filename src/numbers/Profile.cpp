@@ -435,6 +435,17 @@ public:
         return true;
     }
 
+    // add() for a defined quantity known by its key; `quantity` makes it for the first
+    // weight of its value only.
+    template <typename MakeQuantity>
+    bool addKey(std::int64_t key, const Decimal& weight, MakeQuantity quantity) {
+        if (weight.isNaN() || weight.isZero() || weight.isNegative()) return true;  // vanishes
+        if (!reach(key)) return false;
+        Evaluation& sum = sums_[static_cast<std::size_t>(key - lowest_)];
+        sum = sum.weight().isZero() ? Evaluation(quantity(), weight) : Evaluation(sum.quantity(), addWeights(weight, sum.weight()));
+        return true;
+    }
+
     // The condensed outcomes, undefined first.
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
@@ -479,11 +490,11 @@ private:
     std::int64_t lowest_ = 0;
 };
 
-// The sums of two lists of integer outcomes under addition, one bucket per value: the
-// same pairs, in the same order and with the same weight arithmetic as IntegerSums, but
-// the value of a pair is the sum of two integer keys instead of a Decimal addition turned
-// back into a key, and no outcome is built per pair. Declines (nullopt) when an outcome
-// is undefined or not a small integer, or the sums span more than `maxWidth` values.
+// The sums of two lists of integer outcomes under addition: the same pairs, in the same
+// order, into the same IntegerSums as the general loop, but the value of a pair is the
+// sum of two integer keys instead of a Decimal addition turned back into a key. Declines
+// (nullopt) when an outcome is undefined or not a small integer, or the sums span more
+// than `maxWidth` values.
 std::optional<std::vector<Evaluation>> addIntegerLists(const std::vector<Evaluation>& left,
                                                        const std::vector<Evaluation>& right,
                                                        std::uint64_t maxWidth) {
@@ -505,35 +516,20 @@ std::optional<std::vector<Evaluation>> addIntegerLists(const std::vector<Evaluat
     const auto width = static_cast<std::uint64_t>(*leftHigh + *rightHigh - lowest) + 1;
     if (width > maxWidth) return std::nullopt;
 
-    // Zero marks an empty bucket: a sum of positive weights never is zero.
-    std::vector<Decimal> weights(width, Decimal::zero());
-    std::vector<Decimal> quantities(width);
+    IntegerSums sums(maxWidth);
     std::vector<char> repeatsNext(right.size(), 0);
     for (std::size_t j = 0; j + 1 < right.size(); ++j)
         repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
     for (std::size_t i = left.size(); i-- > 0;) {
         const Evaluation& a = left[i];
-        const std::int64_t offset = leftKeys[i] - lowest;
         Decimal weight;
         for (std::size_t j = right.size(); j-- > 0;) {
             if (!repeatsNext[j]) weight = a.weight() * right[j].weight();
-            if (weight.isNaN() || weight.isZero() || weight.isNegative()) continue;  // vanishes
-            const auto bucket = static_cast<std::size_t>(offset + rightKeys[j]);
-            Decimal& sum = weights[bucket];
-            if (sum.isZero()) {
-                sum = weight;
-                quantities[bucket] = combining::add(a.quantity(), right[j].quantity());
-            } else {
-                sum = addWeights(weight, sum);
-            }
+            sums.addKey(leftKeys[i] + rightKeys[j], weight,
+                        [&] { return combining::add(a.quantity(), right[j].quantity()); });
         }
     }
-    std::vector<Evaluation> outcomes;
-    outcomes.reserve(width);
-    for (std::size_t k = 0; k < width; ++k) {
-        if (!weights[k].isZero()) outcomes.emplace_back(quantities[k], weights[k]);
-    }
-    return outcomes;
+    return sums.outcomes();
 }
 
 // Visits the list from its largest quantity down, ties by position backwards: a stable
