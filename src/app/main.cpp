@@ -1,5 +1,5 @@
-#include "app/KestroContoller.h"
-#include "app/TerminationSignals.h"
+#include "app/controller/KestroController.h"
+#include "app/controller/TerminationSignals.h"
 #include "app/toolkit/QtDialogs.h"
 
 #include <QApplication>
@@ -14,15 +14,15 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRO_VERSION));
 
     kestro::UserDefaults defaults;
-    kestro::KestroContoller::initialize(defaults);
+    kestro::KestroController::initialize(defaults);
     kestro::QtDialogs dialogs;
     const kestro::KestroEnvironment environment{
         &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs, {}};
-    kestro::KestroContoller controller(environment);
+    kestro::KestroController controller(environment);
     dialogs.setParent(&controller.mainWindow());
     controller.applicationWillFinishLaunching();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
-                     &kestro::KestroContoller::applicationWillTerminate);
+                     &kestro::KestroController::applicationWillTerminate);
     controller.mainWindow().show();
     return QApplication::exec();
 }

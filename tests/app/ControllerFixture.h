@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
-#include "app/KestroContoller.h"
+#include "app/controller/KestroController.h"
 
 #include <QTemporaryDir>
 
@@ -28,10 +28,10 @@ protected:
     void launch() {
         controller.reset();
         defaults = std::make_unique<UserDefaults>(home.filePath("defaults.json"));
-        KestroContoller::initialize(*defaults);
+        KestroController::initialize(*defaults);
         const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs,
                                             [this] { ++terminations; }};
-        controller = std::make_unique<KestroContoller>(environment);
+        controller = std::make_unique<KestroController>(environment);
         controller->applicationWillFinishLaunching();
         window().show();
     }
@@ -67,7 +67,7 @@ protected:
     QTemporaryDir home;
     ScriptedDialogs dialogs;
     std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<KestroContoller> controller;
+    std::unique_ptr<KestroController> controller;
 };
 
 }  // namespace kestro

@@ -1,4 +1,4 @@
-#include "app/ListText.h"
+#include "app/storage/ListText.h"
 
 #include <gtest/gtest.h>
 

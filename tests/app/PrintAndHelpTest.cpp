@@ -1,6 +1,6 @@
 #include "ControllerFixture.h"
-#include "app/FQKSSplitViewDelegate.h"
-#include "app/FQLinkLabel.h"
+#include "app/windows/SplitterLimits.h"
+#include "app/windows/LinkLabel.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -111,7 +111,7 @@ TEST_F(PrintTest, LogPrintsTheWholeLogOnAPage) {
 using HelpAndExport = ControllerFixture;
 
 TEST_F(HelpAndExport, LogExportNameAndFile) {
-    EXPECT_EQ(KestroContoller::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))),
+    EXPECT_EQ(KestroController::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))),
               "log 03-07-2009 14h05m09s.rtfd");
     type("3d6");
     controller->exportLog();
@@ -133,7 +133,7 @@ TEST_F(HelpAndExport, ImportedListsGoAfterTheCurrentExpressions) {
     ASSERT_EQ(before, (std::vector<std::string>{" Select Expression", "2d6 ", "3d6 "}));
     const QString file = home.filePath("exported.txt");
     dialogs.filePanelAnswers = {file.toStdString()};
-    controller->exproter().exprotList();
+    controller->exporter().exportList();
     QFile written(file);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), QByteArray("2d6 \\\n\n3d6 "));
@@ -143,7 +143,7 @@ TEST_F(HelpAndExport, ImportedListsGoAfterTheCurrentExpressions) {
     other.write("4d6\\\n\n5d6 ");
     other.close();
     dialogs.filePanelAnswers = {other.fileName().toStdString()};
-    controller->exproter().importList();
+    controller->exporter().importList();
     EXPECT_EQ(window().expressionPop->itemTitles(),
               (std::vector<std::string>{" Select Expression", "2d6 ", "3d6 ", "4d6 ", "5d6 "}));
     EXPECT_TRUE(dialogs.alerts.empty());
@@ -202,30 +202,30 @@ TEST_F(HelpAndExport, HiddenLinksStayHiddenAfterARestart) {
     EXPECT_EQ(controller->linksItem().text(), "Hide Report/Donate Links");
 }
 
-TEST(FQLinkLabel, OpensItsAddressOrTheMakersHomePage) {
+TEST(LinkLabel, OpensItsAddressOrTheMakersHomePage) {
     struct Row {
         QString placeholder;
         std::string opened;
     };
     const std::vector<Row> rows = {
         {"https://example.org/report", "https://example.org/report"},
-        {"not an address", FQLinkLabel::kMakerHomePage},
-        {"", FQLinkLabel::kMakerHomePage},
-        {"mailto:someone@example.org", FQLinkLabel::kMakerHomePage},
+        {"not an address", LinkLabel::kMakerHomePage},
+        {"", LinkLabel::kMakerHomePage},
+        {"mailto:someone@example.org", LinkLabel::kMakerHomePage},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.placeholder.toStdString());
         ScriptedDialogs dialogs;
-        FQLinkLabel label("Report", row.placeholder, dialogs);
+        LinkLabel label("Report", row.placeholder, dialogs);
         label.show();
         QTest::mouseClick(&label, Qt::LeftButton);
         EXPECT_EQ(dialogs.openedUrls, std::vector<std::string>{row.opened});
     }
 }
 
-TEST(FQLinkLabel, ReleaseOffTheLabelOpensNothing) {
+TEST(LinkLabel, ReleaseOffTheLabelOpensNothing) {
     ScriptedDialogs dialogs;
-    FQLinkLabel label("Donate", "https://example.org/donate", dialogs);
+    LinkLabel label("Donate", "https://example.org/donate", dialogs);
     label.resize(80, 20);
     label.show();
     QTest::mousePress(&label, Qt::LeftButton, {}, QPoint(5, 5));
@@ -234,8 +234,8 @@ TEST(FQLinkLabel, ReleaseOffTheLabelOpensNothing) {
     EXPECT_TRUE(dialogs.openedUrls.empty());
 }
 
-TEST(FQClickableLabel, DelegateGetsTheClicksItHandles) {
-    FQClickableLabel label("3d6");
+TEST(ClickableLabel, DelegateGetsTheClicksItHandles) {
+    ClickableLabel label("3d6");
     label.show();
     int downs = 0;
     int ups = 0;
@@ -248,7 +248,7 @@ TEST(FQClickableLabel, DelegateGetsTheClicksItHandles) {
     EXPECT_EQ(ups, 2);
 }
 
-TEST(FQKSSplitViewDelegate, LimitsFollowTheFrame) {
+TEST(SplitterLimits, LimitsFollowTheFrame) {
     struct Row {
         Qt::Orientation orientation;
         QSize size;
@@ -262,19 +262,19 @@ TEST(FQKSSplitViewDelegate, LimitsFollowTheFrame) {
     for (const auto& row : rows) {
         QSplitter splitter(row.orientation);
         splitter.resize(row.size);
-        EXPECT_EQ(FQKSSplitViewDelegate::splitViewConstrainMinCoordinate(splitter, 123.0f, 0), row.low);
-        EXPECT_EQ(FQKSSplitViewDelegate::splitViewConstrainMaxCoordinate(splitter, -5.0f, 3), row.high);
+        EXPECT_EQ(SplitterLimits::splitViewConstrainMinCoordinate(splitter, 123.0f, 0), row.low);
+        EXPECT_EQ(SplitterLimits::splitViewConstrainMaxCoordinate(splitter, -5.0f, 3), row.high);
     }
 }
 
-TEST(FQKSSplitViewDelegate, DividerDraggedPastALimitComesBack) {
+TEST(SplitterLimits, DividerDraggedPastALimitComesBack) {
     QSplitter splitter(Qt::Horizontal);
     splitter.addWidget(new QWidget);
     splitter.addWidget(new QWidget);
     splitter.setHandleWidth(0);
     splitter.resize(300, 100);
     splitter.show();
-    FQKSSplitViewDelegate::attach(splitter);
+    SplitterLimits::attach(splitter);
     for (const auto& [sizes, first] : std::vector<std::pair<QList<int>, int>>{{{2, 298}, 10}, {{295, 5}, 280}, {{150, 150}, 150}}) {
         splitter.setSizes(sizes);
         emit splitter.splitterMoved(sizes[0], 1);

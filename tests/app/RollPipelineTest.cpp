@@ -254,7 +254,7 @@ TEST(Trim, RemovesLineBreaksAtTheEndsOnly) {
         {"a\nb", "a\nb"},     {" \n", " "}, {"x", "x"},
     };
     for (const auto& [text, trimmed] : rows) {
-        EXPECT_EQ(KestroContoller::trim(text), trimmed) << text;
+        EXPECT_EQ(KestroController::trim(text), trimmed) << text;
     }
 }
 

@@ -6,7 +6,7 @@
 // both menus and list loads. Shared by the soak test and the soak benchmark so
 // that both drive exactly the same work.
 
-#include "app/KestroContoller.h"
+#include "app/controller/KestroController.h"
 
 #include <QCoreApplication>
 
@@ -150,7 +150,7 @@ class SoakDriver {
 public:
     // With `eventLoop`, the events the window posted are handled after every step, as
     // the application's loop would between two actions (painting included).
-    SoakDriver(KestroContoller& controller, bool eventLoop) : controller_(controller), eventLoop_(eventLoop) {}
+    SoakDriver(KestroController& controller, bool eventLoop) : controller_(controller), eventLoop_(eventLoop) {}
 
     // Mirror and cycle on, so each new expression becomes the next one's comparison.
     void start() {
@@ -182,8 +182,8 @@ private:
         case Kind::Reroll: controller_.roll(); return true;
         case Kind::StepBack: controller_.stepBack(); return index > 0;
         case Kind::StepForward: controller_.stepForward(); return index >= 0 && index < entries - 1;
-        case Kind::ChooseExpression: return choose(*m.expressionPop, step.item, &KestroContoller::expressionSelect);
-        case Kind::ChooseComparison: return choose(*m.comparePop, step.item, &KestroContoller::compareSelect);
+        case Kind::ChooseExpression: return choose(*m.expressionPop, step.item, &KestroController::expressionSelect);
+        case Kind::ChooseComparison: return choose(*m.comparePop, step.item, &KestroController::compareSelect);
         case Kind::LoadList:
             controller_.expressionsPanel().loadExpressionsField->setString(soakListText());
             controller_.loadExpressions();
@@ -194,7 +194,7 @@ private:
         return false;
     }
 
-    bool choose(PopUpMenu& pop, int item, void (KestroContoller::*select)()) {
+    bool choose(PopUpMenu& pop, int item, void (KestroController::*select)()) {
         if (pop.numberOfItems() < 2) return false;
         const std::string shown = pop.titleOfSelectedItem();
         pop.selectItemAtIndex(1 + item % (pop.numberOfItems() - 1));
@@ -203,7 +203,7 @@ private:
         return changed;
     }
 
-    KestroContoller& controller_;
+    KestroController& controller_;
     bool eventLoop_;
 };
 

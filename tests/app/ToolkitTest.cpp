@@ -1,4 +1,4 @@
-#include "app/ListPanels.h"
+#include "app/windows/ListPanels.h"
 #include "app/toolkit/CheckBox.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/QtDialogs.h"
@@ -153,7 +153,7 @@ TEST(QtDialogsBusy, ClosesWhenTheWorkEndsAndCancelRaisesTheFlag) {
 
 TEST(QtDialogsAlert, AnswersTheButtonClickedAndHandsTheAccessoryBack) {
     QtDialogs dialogs;
-    auto options = std::make_unique<FQKSResetOptionsViewController>();
+    auto options = std::make_unique<ResetOptionsWidget>();
     Alert alert;
     alert.buttons = {"Keep my Settings", "Restore Factory Settings"};
     alert.accessory = options.get();

@@ -1,7 +1,7 @@
 #include "ControllerFixture.h"
 #include "FaultyFolder.h"
 
-#include "app/AtomicFiles.h"
+#include "app/storage/AtomicFiles.h"
 
 #include <QFile>
 #include <QProcess>
@@ -166,7 +166,7 @@ TEST_F(KilledWrites, ExportedBundleIsOldOrNew) {
     // Small, so that most of the writer's time goes to the steps that replace the bundle.
     const QByteArray textA = "export A\n" + QByteArray(1 << 10, 'a');
     const QByteArray textB = "export B\n" + QByteArray(1 << 10, 'b');
-    const QString name = KestroContoller::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
+    const QString name = KestroController::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
     Kind kind{"bundle", QDir(listsFolder()).filePath(name), textA, textB, {}, {}};
     kind.onDisk = [&kind] { return plainTextOf(contents(QDir(kind.target).filePath(richTextBundleDocumentName()))); };
     kind.checkLaunch = [] {};

@@ -8,8 +8,8 @@
 //     starts Kestro on HOME (HOME/defaults.json, HOME/support) as the next run would
 //     and prints what it found as JSON, then ends without terminating.
 #include "ScriptedDialogs.h"
-#include "app/AtomicFiles.h"
-#include "app/KestroContoller.h"
+#include "app/storage/AtomicFiles.h"
+#include "app/controller/KestroController.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,9 +72,9 @@ int rewriteForever(const QString& kind, const QString& target, const QByteArray&
 
 int launch(const QString& home) {
     UserDefaults defaults(QDir(home).filePath("defaults.json"));
-    KestroContoller::initialize(defaults);
+    KestroController::initialize(defaults);
     ScriptedDialogs dialogs;
-    KestroContoller controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}});
+    KestroController controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}});
     controller.applicationWillFinishLaunching();
 
     QJsonArray alerts;

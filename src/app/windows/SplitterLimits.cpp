@@ -1,0 +1,49 @@
+#include "app/windows/SplitterLimits.h"
+
+#include <QSplitter>
+
+#include <algorithm>
+#include <numeric>
+
+namespace kestro {
+
+namespace {
+
+// Panes side by side (Qt's horizontal splitter) divide the width.
+bool sideBySide(const QSplitter& splitView) { return splitView.orientation() == Qt::Horizontal; }
+
+int extent(const QSplitter& splitView) { return sideBySide(splitView) ? splitView.width() : splitView.height(); }
+
+}  // namespace
+
+float SplitterLimits::splitViewConstrainMinCoordinate(const QSplitter& splitView, float, int) {
+    return sideBySide(splitView) ? 10.0f : 50.0f;
+}
+
+float SplitterLimits::splitViewConstrainMaxCoordinate(const QSplitter& splitView, float, int) {
+    return static_cast<float>(extent(splitView)) - (sideBySide(splitView) ? 20.0f : 50.0f);
+}
+
+void SplitterLimits::constrain(QSplitter& splitView) {
+    QList<int> sizes = splitView.sizes();
+    if (sizes.size() < 2) {
+        return;
+    }
+    const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
+    const int low = static_cast<int>(splitViewConstrainMinCoordinate(splitView, 0, 0));
+    const int high = static_cast<int>(splitViewConstrainMaxCoordinate(splitView, 0, 0));
+    int position = 0;
+    for (int i = 0; i + 1 < sizes.size(); ++i) {
+        const int divider = std::clamp(position + sizes[i], low, std::max(low, high));
+        sizes[i] = std::max(0, divider - position);
+        position += sizes[i];
+    }
+    sizes.back() = std::max(0, total - position);
+    splitView.setSizes(sizes);
+}
+
+void SplitterLimits::attach(QSplitter& splitView) {
+    QObject::connect(&splitView, &QSplitter::splitterMoved, &splitView, [&splitView] { constrain(splitView); });
+}
+
+}  // namespace kestro
