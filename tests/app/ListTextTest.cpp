@@ -1,5 +1,8 @@
 #include "app/storage/ListText.h"
 
+#include <QByteArrayView>
+#include <QStringDecoder>
+
 #include <gtest/gtest.h>
 
 namespace kestro {
@@ -21,6 +24,44 @@ TEST(ListText, DecodesUtf8AndDropsOneByteOrderMark) {
     for (const auto& [bytes, text] : rows) {
         EXPECT_EQ(decodeListFile(bytes), text) << bytes;
     }
+}
+
+// Qt's UTF-8 decoder, written apart from ours, as the judge of which bytes are text.
+std::optional<std::string> decodedByQt(std::string_view bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (decoder.hasError()) {
+        return std::nullopt;
+    }
+    return text.toStdString();
+}
+
+// Every string of one to four bytes taken from those where the rules of UTF-8 change
+// (ASCII, continuation ranges, the leads of overlong forms, surrogates and planes above
+// U+10FFFF), alone and behind a byte order mark.
+TEST(ListText, DecodesExactlyWhatQtDecodes) {
+    const std::string edges = {'\x00', '\x41', '\x7F', '\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBB', '\xBF',
+                               '\xC0', '\xC1', '\xC2', '\xDF', '\xE0', '\xED', '\xEE', '\xEF', '\xF0', '\xF4',
+                               '\xF5', '\xFF'};
+    std::vector<std::string> strings = {""};
+    for (std::size_t length = 1, from = 0; length <= 4; ++length) {
+        const std::size_t to = strings.size();
+        for (std::size_t i = from; i < to; ++i) {
+            for (const char c : edges) {
+                strings.push_back(strings[i] + c);
+            }
+        }
+        from = to;
+    }
+    int disagreements = 0;
+    for (const std::string& bytes : strings) {
+        for (const std::string& text : {bytes, kBom + bytes}) {
+            if (decodeListFile(text) != decodedByQt(text) && ++disagreements <= 5) {
+                ADD_FAILURE() << "the decoders disagree on bytes " << QByteArray::fromStdString(text).toHex(' ').toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
 }
 
 TEST(ListText, EntriesArePiecesTrimmedOfLineBreaks) {

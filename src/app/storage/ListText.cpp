@@ -1,9 +1,5 @@
 #include "app/storage/ListText.h"
 
-#include <QByteArrayView>
-#include <QString>
-#include <QStringDecoder>
-
 namespace kestro {
 
 namespace {
@@ -35,16 +31,57 @@ std::vector<std::string> splitAtDelimiter(const std::string& text) {
     return pieces;
 }
 
+// The length of the UTF-8 sequence at the start of `bytes`, or 0 when it is not well
+// formed: overlong forms, surrogates, code points above U+10FFFF and sequences cut
+// short are refused, as Unicode requires.
+std::size_t sequenceLength(std::string_view bytes) {
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const unsigned lead = byte(0);
+    if (lead < 0x80) {
+        return 1;
+    }
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4                ? 4
+                                                                           : 0;
+    if (length == 0 || length > bytes.size()) {
+        return 0;
+    }
+    // Only the second byte's range depends on the lead: E0 A0, ED 9F, F0 90 and F4 8F
+    // bound the shortest forms, the surrogates and U+10FFFF.
+    const unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+    const unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+    if (byte(1) < low || byte(1) > high) {
+        return 0;
+    }
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+bool isUtf8(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const std::size_t length = sequenceLength(bytes);
+        if (length == 0) {
+            return false;
+        }
+        bytes.remove_prefix(length);
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<std::string> decodeListFile(std::string_view bytes) {
-    // Stateless: a sequence cut short at the end is an error, not a state kept for more bytes.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (decoder.hasError()) {
+    if (!isUtf8(bytes)) {
         return std::nullopt;
     }
-    return text.toStdString();
+    if (bytes.starts_with(kByteOrderMark)) {
+        bytes.remove_prefix(kByteOrderMark.size());
+    }
+    return std::string(bytes);
 }
 
 std::string encodeListFile(const std::string& text) {
