@@ -1,4 +1,4 @@
-#include "app/windows/ListPanels.h"
+#include "app/windows/ResetOptionsWidget.h"
 #include "app/toolkit/CheckBox.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/QtDialogs.h"
@@ -42,6 +42,16 @@ TEST(PopUpMenu, TitlesStayUniqueAndExact) {
     EXPECT_EQ(pop.numberOfItems(), 4);
     pop.removeAllItems();
     EXPECT_EQ(pop.titleOfSelectedItem(), "");
+}
+
+TEST(PopUpMenu, SettingAllTitlesKeepsThemUniqueAndSelectsTheFirst) {
+    PopUpMenu pop;
+    pop.insertItemWithTitle("old", 0);
+    pop.setItemTitles({" Select Expression", "3d6 ", "2d6 ", "3d6 ", "3d6  "});
+    EXPECT_EQ(pop.itemTitles(), (std::vector<std::string>{" Select Expression", "3d6 ", "2d6 ", "3d6  "}));
+    EXPECT_EQ(pop.indexOfSelectedItem(), 0);
+    pop.setItemTitles({});
+    EXPECT_EQ(pop.numberOfItems(), 0);
 }
 
 TEST(CheckBox, StateOneIsOn) {

@@ -9,13 +9,11 @@
 
 namespace kestro {
 
-ListExporter::ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs,
-                           std::function<void(const std::string&)> addExpressionsFromString)
+ListExporter::ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs)
     : expressionPopUp_(expressionPopUp),
       listPopUp_(listPopUp),
       logText_(logText),
       dialogs_(dialogs),
-      addExpressionsFromString_(std::move(addExpressionsFromString)),
       today_([] { return QDate::currentDate(); }) {}
 
 void ListExporter::alert(const std::string& message) {
@@ -27,13 +25,11 @@ void ListExporter::alert(const std::string& message) {
 std::string ListExporter::dateString() const { return today_().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 void ListExporter::importList() {
-    // 1 the panel.
     const auto path = dialogs_.openFilePanel(
         {"Import Expression List", "Expressions will be added to the end of the current list.", {"txt"}, ""});
     if (!path) {
         return;
     }
-    // 2 read; 3 refuse an empty file; 4 append.
     QFile file(QString::fromStdString(*path));
     if (!file.open(QIODevice::ReadOnly)) {
         alert("There was an error opening the list.");
@@ -48,9 +44,7 @@ void ListExporter::importList() {
         alert("No expressions were found in the list");
         return;
     }
-    if (addExpressionsFromString_) {
-        addExpressionsFromString_(decodeMacOSRoman(bytes.toStdString()));
-    }
+    emit listImported(decodeMacOSRoman(bytes.toStdString()));
 }
 
 std::string ListExporter::listText() const {
@@ -78,7 +72,6 @@ std::string ListExporter::suggestedListName() const {
 std::string ListExporter::suggestedLogName() const { return dateString() + " Kestro Log.rtfd"; }
 
 void ListExporter::exportList() {
-    // 1-2 the date and the text; 3 the panel; 4 the write.
     const std::string text = listText();
     const auto path = dialogs_.saveFilePanel(
         {"Export List", "The list will be saved as a text file with \"\\\" separating expresssions.", {"txt"},

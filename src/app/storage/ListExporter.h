@@ -3,6 +3,7 @@
 #include "app/toolkit/Dialogs.h"
 
 #include <QDate>
+#include <QObject>
 
 #include <functional>
 #include <string>
@@ -14,14 +15,12 @@ class TextView;
 
 // Imports a text file of expressions into the current list, exports the expression
 // menu as a list file and the log as a rich-text bundle, wherever the user chooses.
-class ListExporter {
+class ListExporter : public QObject {
+    Q_OBJECT
 public:
-    // `addExpressionsFromString` appends a list text to the current expressions; import
-    // needs it, the exports do not.
-    ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs,
-                 std::function<void(const std::string&)> addExpressionsFromString);
+    ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs);
 
-    // Reads a Mac OS Roman list file and appends its expressions to the current list.
+    // Reads a Mac OS Roman list file and hands its text on in `listImported`.
     void importList();
     // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as a Mac OS Roman file.
     void exportList();
@@ -36,6 +35,11 @@ public:
     // The date the suggested names carry; today unless a test fixes it.
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
+signals:
+    // The list text of an imported file («1d6», a backslash, «2d8»), to append to the
+    // current expressions.
+    void listImported(const std::string& text);
+
 private:
     void alert(const std::string& message);
     std::string dateString() const;
@@ -44,7 +48,6 @@ private:
     PopUpMenu& listPopUp_;
     TextView& logText_;
     Dialogs& dialogs_;
-    std::function<void(const std::string&)> addExpressionsFromString_;
     std::function<QDate()> today_;
 };
 
