@@ -118,19 +118,19 @@ TEST_F(TextPrinterTest, InsertsAtItsIndexAndAdvances) {
     view.setString("abc");
     TextPrinter printer(view);
     printer.setPrintIndex(1);
-    printer.printAttributedString(StyledText("XY", kRed));
+    printer.printStyledText(StyledText("XY", kRed));
     EXPECT_EQ(view.string(), "aXYbc");
     EXPECT_EQ(printer.printIndex(), 3);
     printer.printString("-");
     EXPECT_EQ(view.string(), "aXY-bc");
 
-    printer.printAttributedStringAtTop(StyledText("top\n"));
+    printer.printStyledTextAtTop(StyledText("top\n"));
     EXPECT_EQ(view.string(), "top\naXY-bc");
     EXPECT_EQ(printer.printIndex(), 4);
-    printer.printTopLineWithString("first");
+    printer.printLineAtTop("first");
     EXPECT_EQ(view.string(), "first\ntop\naXY-bc");
     EXPECT_EQ(printer.printIndex(), 6);
-    printer.printLineWithString("next");
+    printer.printLine("next");
     EXPECT_EQ(view.string(), "first\nnext\ntop\naXY-bc");
 }
 

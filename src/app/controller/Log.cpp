@@ -80,7 +80,7 @@ void Log::writeReport(const StyledText& report) {
         if (reportCount_ >= preferences_.values().logSize) {
             trimForNextReport();
         }
-        printer_.printAttributedStringAtTop(report);
+        printer_.printStyledTextAtTop(report);
         printer_.printString(kSeparator.toStdString());
         ++reportCount_;
     }
@@ -98,7 +98,7 @@ void Log::writeRoll(const StyledText& roll) {
     }
     const long kept = printer_.printIndex();
     printer_.setPrintIndex(rollPosition_);
-    printer_.printAttributedString(roll);
+    printer_.printStyledText(roll);
     rollPosition_ = printer_.printIndex();
     printer_.setPrintIndex(kept);
 }

@@ -122,8 +122,8 @@ RenderOptions panelEntries(const StoredPreferences& values) {
     };
 }
 
-// 1. The entries as render options, the dividers read as percentages; 2. corrected by
-// an empty profile; 3. only the panel's entries kept.
+// An empty profile corrects the entries as it corrects render options, the dividers
+// read as percentages of a total weight of 100; only the panel's entries are kept.
 RenderOptions correctedPanelEntries(const RenderOptions& entries) {
     RenderOptions options;
     for (const char* key : kPanelEntryKeys) {
