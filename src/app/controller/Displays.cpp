@@ -61,86 +61,82 @@ void Displays::showProfile(const ExpressionPtr& expression, const ExpressionPtr&
         report(expression, DisplayArea::ProfileDiagramView, kUnboundedHeight, expressionIsComparison));
 }
 
-// The common longest bar: the larger of the two tables' longest-bar weights, when both
-// are shown and of one kind.
+// Both are shown and of one kind (comparisons or not), so they can share a scale.
+bool Displays::comparable(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    return !isBlank(expression) && !isBlank(comparison) && isComparison(expression) == isComparison(comparison);
+}
+
+// The expression on the left, the comparison on the right; beside an expression of the
+// other kind the right-hand side is emptied.
+void Displays::showSideBySide(const ExpressionPtr& expression, const ExpressionPtr& comparison, int height,
+                              const SideBySide& side, const SharedScale& shared) {
+    const auto show = [&](const ExpressionPtr& shown, TextView& field, TextView& view) {
+        const bool shownIsComparison = isComparison(shown);
+        field.setStyledText(report(shown, side.fieldArea, height, shownIsComparison, shared));
+        view.setStyledText(report(shown, side.viewArea, kUnboundedHeight, shownIsComparison, shared));
+    };
+    if (!isBlank(expression)) {
+        show(expression, side.leftField, side.leftView);
+    }
+    if (!isBlank(comparison)) {
+        show(comparison, side.rightField, side.rightView);
+    }
+    if (isComparison(expression) != isComparison(comparison)) {
+        side.rightField.clearView();
+        side.rightView.clearView();
+    }
+}
+
+// The common longest bar: the larger of the two tables' longest-bar weights.
 void Displays::showTables(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
     const int height = measureHeight();
-    const bool expressionIsComparison = isComparison(expression);
-    const bool comparisonIsComparison = isComparison(comparison);
-    const bool sameKind = expressionIsComparison == comparisonIsComparison;
     SharedScale shared;
-    if (!isBlank(expression) && !isBlank(comparison) && sameKind) {
-        const RenderOptions options = preferences_.optionsFor(DisplayArea::Table, height, expressionIsComparison);
+    if (comparable(expression, comparison)) {
+        const RenderOptions options = preferences_.optionsFor(DisplayArea::Table, height, isComparison(expression));
         const Evaluation e1 = expression->profileReference().maxBarEvaluationWithOptions(options);
         const Evaluation e2 = comparison->profileReference().maxBarEvaluationWithOptions(options);
         shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
     }
-    if (!isBlank(expression)) {
-        window_.tableCompareField1->setStyledText(
-            report(expression, DisplayArea::Table, height, expressionIsComparison, shared));
-        views_.tablesAView->setStyledText(
-            report(expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison, shared));
-    }
-    if (!isBlank(comparison)) {
-        window_.tableCompareField2->setStyledText(
-            report(comparison, DisplayArea::Table, height, comparisonIsComparison, shared));
-        views_.tablesBView->setStyledText(
-            report(comparison, DisplayArea::Table, kUnboundedHeight, comparisonIsComparison, shared));
-    }
-    if (!sameKind) {
-        window_.tableCompareField2->clearView();
-        views_.tablesBView->clearView();
-    }
+    showSideBySide(expression, comparison, height,
+                   {DisplayArea::Table, DisplayArea::Table, *window_.tableCompareField1, *views_.tablesAView,
+                    *window_.tableCompareField2, *views_.tablesBView},
+                   shared);
 }
 
-// The common height: the shorter of the two diagrams, when both are shown, of one kind
-// and the shorter is over one line.
+// The common height: the shorter of the two diagrams, when it is over one line.
 void Displays::showDiagrams(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
     const int height = measureHeight();
-    const bool expressionIsComparison = isComparison(expression);
-    const bool comparisonIsComparison = isComparison(comparison);
-    const bool sameKind = expressionIsComparison == comparisonIsComparison;
     SharedScale shared;
-    if (!isBlank(expression) && !isBlank(comparison) && sameKind) {
-        const RenderOptions options = preferences_.optionsFor(DisplayArea::Diagram, height, expressionIsComparison);
+    if (comparable(expression, comparison)) {
+        const RenderOptions options = preferences_.optionsFor(DisplayArea::Diagram, height, isComparison(expression));
         const int shorter = std::min(expression->profileReference().diagramHeightWithOptions(options),
                                      comparison->profileReference().diagramHeightWithOptions(options));
         if (shorter > 1) {
             shared.diagramHeight = shorter;
         }
     }
-    if (!isBlank(expression)) {
-        window_.diagramCompareField1->setStyledText(
-            report(expression, DisplayArea::Diagram, height, expressionIsComparison, shared));
-        views_.diagramsAView->setStyledText(
-            report(expression, DisplayArea::DiagramView, kUnboundedHeight, expressionIsComparison));
-    }
-    if (!isBlank(comparison)) {
-        window_.diagramCompareField2->setStyledText(
-            report(comparison, DisplayArea::Diagram, height, comparisonIsComparison, shared));
-        views_.diagramsBView->setStyledText(
-            report(comparison, DisplayArea::DiagramView, kUnboundedHeight, comparisonIsComparison));
-    }
-    if (!sameKind) {
-        window_.diagramCompareField2->clearView();
-        views_.diagramsBView->clearView();
-    }
+    showSideBySide(expression, comparison, height,
+                   {DisplayArea::Diagram, DisplayArea::DiagramView, *window_.diagramCompareField1,
+                    *views_.diagramsAView, *window_.diagramCompareField2, *views_.diagramsBView},
+                   shared);
+}
+
+void Displays::showContest(const ExpressionPtr& contest, TextView& table, TextView& tableView, TextView& legend,
+                           TextView& legendView) {
+    const int height = measureHeight();
+    table.setStyledText(report(contest, DisplayArea::Table, height, true));
+    tableView.setStyledText(report(contest, DisplayArea::Table, kUnboundedHeight, true));
+    legend.setStyledText(report(contest, DisplayArea::Legend, height, true));
+    legendView.setStyledText(report(contest, DisplayArea::Legend, kUnboundedHeight, true));
 }
 
 void Displays::showVersus(const ExpressionPtr& contest) {
-    const int height = measureHeight();
-    window_.versusField->setStyledText(report(contest, DisplayArea::Table, height, true));
-    views_.versusAView->setStyledText(report(contest, DisplayArea::Table, kUnboundedHeight, true));
-    window_.versusLegendField->setStyledText(report(contest, DisplayArea::Legend, height, true));
-    views_.versusBView->setStyledText(report(contest, DisplayArea::Legend, kUnboundedHeight, true));
+    showContest(contest, *window_.versusField, *views_.versusAView, *window_.versusLegendField, *views_.versusBView);
 }
 
 void Displays::showVersusWithTie(const ExpressionPtr& contest) {
-    const int height = measureHeight();
-    window_.versusWithTieField->setStyledText(report(contest, DisplayArea::Table, height, true));
-    views_.versusWithTieAView->setStyledText(report(contest, DisplayArea::Table, kUnboundedHeight, true));
-    window_.versusWithTieLegendField->setStyledText(report(contest, DisplayArea::Legend, height, true));
-    views_.versusWithTieBView->setStyledText(report(contest, DisplayArea::Legend, kUnboundedHeight, true));
+    showContest(contest, *window_.versusWithTieField, *views_.versusWithTieAView, *window_.versusWithTieLegendField,
+                *views_.versusWithTieBView);
 }
 
 void Displays::showRoll(const StyledText& roll) { showInFieldAndView(roll, *window_.rollField, *views_.rollView); }

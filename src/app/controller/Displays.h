@@ -41,6 +41,21 @@ public:
     int height() const { return height_; }
 
 private:
+    // Where two reports side by side go, and under which options.
+    struct SideBySide {
+        DisplayArea fieldArea;
+        DisplayArea viewArea;
+        TextView& leftField;
+        TextView& leftView;
+        TextView& rightField;
+        TextView& rightView;
+    };
+
+    static bool comparable(const ExpressionPtr& expression, const ExpressionPtr& comparison);
+    void showSideBySide(const ExpressionPtr& expression, const ExpressionPtr& comparison, int height,
+                        const SideBySide& side, const SharedScale& shared);
+    void showContest(const ExpressionPtr& contest, TextView& table, TextView& tableView, TextView& legend,
+                     TextView& legendView);
     int measureHeight();
     StyledText report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                       const SharedScale& shared = {}) const;
