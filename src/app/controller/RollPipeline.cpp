@@ -65,7 +65,7 @@ void RollPipeline::start() {
     blank_ = Expression::expressionWithString("");
     // The placeholders of the two menus evaluate to the blank expression.
     for (const std::string& text : {std::string(), kExpressionPlaceholder, kComparisonPlaceholder}) {
-        expressions_[Expression::cleanString(text)] = blank_;
+        expressions_.assign(Expression::cleanString(text), blank_);
     }
     expression_ = comparison_ = blank_;
     lastRoll_ = {};
