@@ -490,6 +490,24 @@ private:
     std::int64_t lowest_ = 0;
 };
 
+// Visits every pair of two lists from the last, left outcome major, with the pair's
+// weight, until `visit` returns false. Dice have equal weights on every face: a product is
+// reused while the right weight repeats (the same value either way).
+template <typename Visit>
+bool visitPairsFromLast(const std::vector<Evaluation>& left, const std::vector<Evaluation>& right, Visit visit) {
+    std::vector<char> repeatsNext(right.size(), 0);
+    for (std::size_t j = 0; j + 1 < right.size(); ++j)
+        repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
+    for (std::size_t i = left.size(); i-- > 0;) {
+        Decimal weight;
+        for (std::size_t j = right.size(); j-- > 0;) {
+            if (!repeatsNext[j]) weight = left[i].weight() * right[j].weight();
+            if (!visit(i, j, weight)) return false;
+        }
+    }
+    return true;
+}
+
 // The sums of two lists of integer outcomes under addition: the same pairs, in the same
 // order, into the same IntegerSums as the general loop, but the value of a pair is the
 // sum of two integer keys instead of a Decimal addition turned back into a key. Declines
@@ -517,18 +535,11 @@ std::optional<std::vector<Evaluation>> addIntegerLists(const std::vector<Evaluat
     if (width > maxWidth) return std::nullopt;
 
     IntegerSums sums(maxWidth);
-    std::vector<char> repeatsNext(right.size(), 0);
-    for (std::size_t j = 0; j + 1 < right.size(); ++j)
-        repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
-    for (std::size_t i = left.size(); i-- > 0;) {
-        const Evaluation& a = left[i];
-        Decimal weight;
-        for (std::size_t j = right.size(); j-- > 0;) {
-            if (!repeatsNext[j]) weight = a.weight() * right[j].weight();
-            sums.addKey(leftKeys[i] + rightKeys[j], weight,
-                        [&] { return combining::add(a.quantity(), right[j].quantity()); });
-        }
-    }
+    visitPairsFromLast(left, right, [&](std::size_t i, std::size_t j, const Decimal& weight) {
+        // The span was checked above: every key is reached.
+        return sums.addKey(leftKeys[i] + rightKeys[j], weight,
+                           [&] { return combining::add(left[i].quantity(), right[j].quantity()); });
+    });
     return sums.outcomes();
 }
 
@@ -679,18 +690,10 @@ bool Profile::sumIntegerProducts(const std::vector<Evaluation>& left, const std:
         }
     }
     IntegerSums sums(maxWidth);
-    // Dice have equal weights on every face: a product is reused while the right weight repeats.
-    std::vector<char> repeatsNext(right.size(), 0);
-    for (std::size_t j = 0; j + 1 < right.size(); ++j)
-        repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
-    for (std::size_t i = left.size(); i-- > 0;) {
-        const Evaluation& a = left[i];
-        Decimal weight;
-        for (std::size_t j = right.size(); j-- > 0;) {
-            if (!repeatsNext[j]) weight = a.weight() * right[j].weight();
-            if (!sums.add(function(a.quantity(), right[j].quantity()), weight)) return false;
-        }
-    }
+    const bool summed = visitPairsFromLast(left, right, [&](std::size_t i, std::size_t j, const Decimal& weight) {
+        return sums.add(function(left[i].quantity(), right[j].quantity()), weight);
+    });
+    if (!summed) return false;
     evaluations_ = sums.outcomes();
     return true;
 }
