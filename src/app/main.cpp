@@ -9,20 +9,37 @@
 
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    // Before start-up, so that a signal during it still ends in a normal quit.
-    kestro::quitOnTerminationSignals(application);
+    kestro::QtDialogs dialogs;
+    kestro::KestroController* running = nullptr;
+    bool stopped = false;
+    // Before start-up, so that a signal during it (an alert open) still ends the run.
+    // exit() rather than quit(): quit() first asks the windows to close, and closing
+    // the main window asks about unsaved changes.
+    kestro::quitOnTerminationSignals(application, [&] {
+        stopped = true;
+        dialogs.abandon();
+        if (running != nullptr) {
+            running->stopWithoutAsking();
+        }
+        QCoreApplication::exit(0);
+    });
     QCoreApplication::setOrganizationName(QStringLiteral("Ferrow Quay"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRO_VERSION));
 
     kestro::UserDefaults defaults;
     kestro::KestroController::initialize(defaults);
-    kestro::QtDialogs dialogs;
     const kestro::KestroEnvironment environment{
         &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs, {}};
     kestro::KestroController controller(environment);
+    running = &controller;
     dialogs.setParent(&controller.mainWindow());
     controller.launch();
+    // Stopped while a start-up alert was open: launch went on as after Cancel.
+    if (stopped) {
+        controller.storeStateAtQuit();
+        return 0;
+    }
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
                      &kestro::KestroController::storeStateAtQuit);
     controller.mainWindow().show();

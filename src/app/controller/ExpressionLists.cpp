@@ -246,6 +246,43 @@ bool ExpressionLists::settleUnsavedChanges() {
     return !cancel_;
 }
 
+void ExpressionLists::keepUnsavedChanges(const QString& path) {
+    if (!hasUnsavedChanges()) {
+        return;
+    }
+    defaults_.setObject(QStringLiteral("unsavedChangesList"), QString::fromStdString(current_));
+    writeFileAtomically(path, QByteArray::fromStdString(encodeListFile(menuListText())));
+}
+
+void ExpressionLists::offerKeptChanges(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    const std::optional<std::string> text = readUtf8(path);
+    if (!text) {
+        return;  // kept for whoever can read it; never offered half
+    }
+    std::string name = defaults_.stringForKey(QStringLiteral("unsavedChangesList"));
+    if (kept_.count(name) == 0) {
+        name.clear();
+    }
+    Alert box;
+    box.message = "Kestro was stopped before your changes were saved.";
+    box.informativeText = (name.empty() ? std::string("Your unsaved expressions were kept.")
+                                        : "Your unsaved changes to " + name + " were kept.") +
+                          " Do you want to restore them?";
+    box.buttons = {"Restore", "Discard"};
+    const bool restore = dialogs_.runAlert(box) == 0;
+    if (restore) {
+        current_ = name;
+        expressionsPanel_->loadExpressionsField->setString(*text);
+        loadFromEditor();
+        showCurrentList();
+    }
+    QFile::remove(path);
+    defaults_.removeObject(QStringLiteral("unsavedChangesList"));
+}
+
 void ExpressionLists::showCurrentList() {
     window_.expressionListPop->selectItemWithTitle(current_.empty() ? kExpressionListPlaceholder : current_);
 }

@@ -234,6 +234,7 @@ void KestroController::launch() {
     defaults_.setObject(QStringLiteral("didCrash"), true);
     defaults_.synchronize();
     showSampleOnFirstRun();
+    lists_.offerKeptChanges(unsavedChangesPath());
 }
 
 void KestroController::storeStateAtQuit() {
@@ -244,9 +245,21 @@ void KestroController::storeStateAtQuit() {
     }
     defaults_.setObject(QStringLiteral("logLength"), log_.reportCount());
     defaults_.setObject(QStringLiteral("didCrash"), false);
+    if (stoppedWithoutAsking_) {
+        lists_.keepUnsavedChanges(unsavedChangesPath());
+    }
     preferences_.store();
     log_.save();
     defaults_.synchronize();
+}
+
+void KestroController::stopWithoutAsking() {
+    stoppedWithoutAsking_ = true;
+    dialogs_.abandon();
+}
+
+QString KestroController::unsavedChangesPath() const {
+    return QDir(supportDirectory_).filePath(QStringLiteral("Unsaved Changes.txt"));
 }
 
 void KestroController::quit() {

@@ -29,6 +29,7 @@ public:
     long long integerForKey(const QString& key) const;
     std::string stringForKey(const QString& key) const;
     void setObject(const QString& key, const QVariant& value) { settings_->setValue(key, value); }
+    void removeObject(const QString& key) { settings_->remove(key); }
     // Removes every written value of the program's domain (not the registered ones).
     void removeProgramDomain() { settings_->clear(); }
     void synchronize() { settings_->sync(); }
