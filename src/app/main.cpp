@@ -1,4 +1,5 @@
 #include "app/controller/KestroController.h"
+#include "app/controller/SingleInstance.h"
 #include "app/controller/TerminationSignals.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/QtDialogs.h"
@@ -27,6 +28,18 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRO_VERSION));
 
+    // Before anything is read: a second Kestro must not judge the first one's crash flag.
+    kestro::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!instance.isFirst()) {
+        if (!instance.askFirstToComeToFront(3000)) {
+            kestro::Alert alert;
+            alert.message = "Kestro is already running.";
+            alert.informativeText = "Its window could not be brought to the front. Quit it before you launch Kestro again.";
+            dialogs.runAlert(alert);
+        }
+        return 0;
+    }
+
     kestro::UserDefaults defaults;
     kestro::KestroController::initialize(defaults);
     const kestro::KestroEnvironment environment{
@@ -34,6 +47,14 @@ int main(int argc, char* argv[]) {
     kestro::KestroController controller(environment);
     running = &controller;
     dialogs.setParent(&controller.mainWindow());
+    // Before launch, so that a later launch is answered once this one's loop runs.
+    instance.listen([&controller] {
+        kestro::MainWindow& window = controller.mainWindow();
+        window.show();
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.raise();
+        window.activateWindow();
+    });
     controller.launch();
     // Stopped while a start-up alert was open: launch went on as after Cancel.
     if (stopped) {
