@@ -57,6 +57,7 @@ signals:
     void cleared();
 
 private:
+    void keepWholeReportsOnly();
     void trimForNextReport();
     void scheduleSave();
 
