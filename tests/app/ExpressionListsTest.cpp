@@ -99,6 +99,35 @@ TEST_F(ExpressionLists, OnlyRegularFilesOfBoundedSizeAreRead) {
               "The following lists could not be loaded due to their names or contents:\nBig,   Large,   Pipe,   Zero");
 }
 
+// A list file that is a link to a file elsewhere: Save replaces the link by a file in
+// the lists folder, and Delete removes the link; the file it pointed to stays as it was.
+TEST_F(ExpressionLists, LinksAreReplacedOrRemovedNeverWrittenThrough) {
+    QTemporaryDir elsewhere;
+    QFile target(elsewhere.filePath("Target.txt"));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("1d4");
+    target.close();
+    ASSERT_TRUE(QFile::link(target.fileName(), QDir(folder()).filePath("Linked.txt")));
+    relaunch();
+    choose(*window().expressionListPop, "Linked");
+    type("3d6");
+    lists().runCommand("Save");
+    EXPECT_TRUE(dialogs.alerts.empty());
+    const QFileInfo saved(QDir(folder()).filePath("Linked.txt"));
+    EXPECT_FALSE(saved.isSymLink());
+    EXPECT_EQ(fileText("Linked"), "3d6\\\n\n1d4");
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "1d4");
+    target.close();
+
+    QFile::remove(saved.filePath());
+    ASSERT_TRUE(QFile::link(target.fileName(), saved.filePath()));
+    onPanel([this](QDialog&) { lists().deleteYes(); });
+    lists().runCommand("Delete");
+    EXPECT_FALSE(QFileInfo(saved.filePath()).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target.fileName()));
+}
+
 TEST_F(ExpressionLists, FilesLoadInListOrderAndSaveInCanonicalForm) {
     struct Row {
         std::string file;

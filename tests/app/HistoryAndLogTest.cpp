@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 
 namespace kestro {
@@ -232,6 +233,33 @@ TEST_F(HistoryAndLog, AnOverlongLogIsReadInPartKeepingWholeReports) {
     EXPECT_EQ(controller->log().reportCount(), kept);
     EXPECT_EQ(text.substr(0, 9), "report 0 ");
     EXPECT_EQ(text.substr(text.size() - 3), "\t\t\n");
+}
+
+// A plain file where the log bundle belongs is kept under a dated name, the user is
+// told where, and a new log starts in its place.
+TEST_F(HistoryAndLog, AFileInThePlaceOfTheLogIsMovedAsideAndNamed) {
+    const QString logPath = controller->log().path();
+    controller->storeStateAtQuit();
+    ASSERT_TRUE(QDir(logPath).removeRecursively());
+    QFile notes(logPath);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("my notes");
+    notes.close();
+    dialogs.alerts.clear();
+    launch();
+    const QString aside = controller->log().movedAside();
+    ASSERT_FALSE(aside.isEmpty());
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "my notes");
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_NE(dialogs.alerts[0].informativeText.find(QFileInfo(aside).fileName().toStdString()), std::string::npos);
+    type("1d4");
+    controller->log().save();
+    EXPECT_TRUE(QFileInfo(QDir(logPath).filePath("TXT.html")).isFile());
+    relaunch();
+    EXPECT_NE(logText().find("1d4"), std::string::npos);
+    EXPECT_TRUE(controller->log().movedAside().isEmpty());
 }
 
 }  // namespace

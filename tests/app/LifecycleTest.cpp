@@ -242,6 +242,33 @@ TEST_F(Quitting, AStopWithoutAskingKeepsUnsavedTextForTheNextLaunch) {
     }
 }
 
+// An unreadable settings file is kept beside the new one under a dated name and the
+// user is told once; the next launch reads the new store without a word.
+TEST_F(Lifecycle, ACorruptSettingsFileIsKeptAndNamedOnce) {
+    controller->storeStateAtQuit();
+    controller.reset();
+    const QByteArray corrupt = "{\"prefs\": \"lists folder /far/away\", broken";
+    QFile store(home.filePath("defaults.json"));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(corrupt);
+    store.close();
+    dialogs.alerts.clear();
+    launch();
+    const QString aside = defaults->setAsideStore();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_EQ(QFileInfo(aside).path(), home.path());
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), corrupt);
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_NE(dialogs.alerts[0].informativeText.find(QFileInfo(aside).fileName().toStdString()), std::string::npos);
+
+    relaunch();
+    EXPECT_TRUE(defaults->setAsideStore().isEmpty());
+    EXPECT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(aside));
+}
+
 TEST_F(Lifecycle, RegisteredDefaultsComeFromTheResource) {
     EXPECT_TRUE(defaults->hasKey("runningCalculation"));
     EXPECT_FALSE(defaults->boolForKey("runningCalculation"));

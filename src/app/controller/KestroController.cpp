@@ -207,6 +207,14 @@ void KestroController::resetAllSettingsAndQuit() { offerFactoryReset(true); }
 
 void KestroController::launch() {
     storesStateAtQuit_ = true;
+    if (!defaults_.setAsideStore().isEmpty()) {
+        Alert alert;
+        alert.message = "Kestro could not read its settings.";
+        alert.informativeText = "The settings file was kept as \"" + QFileInfo(defaults_.setAsideStore()).fileName().toStdString() +
+                                "\" in " + QFileInfo(defaults_.setAsideStore()).path().toStdString() +
+                                ". Kestro starts with its default settings; a lists folder chosen elsewhere must be chosen again.";
+        dialogs_.runAlert(alert);
+    }
     if (defaults_.boolForKey(QStringLiteral("didCrash"))) {
         offerFactoryReset(false);
     }
@@ -228,6 +236,14 @@ void KestroController::launch() {
     QDir().mkpath(supportDirectory_);
     lists_.open(preferences_.values().listsFolderPath);
     log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
+    if (!log_.movedAside().isEmpty()) {
+        Alert alert;
+        alert.message = "A file stood where Kestro keeps its log.";
+        alert.informativeText = "It was kept as \"" + QFileInfo(log_.movedAside()).fileName().toStdString() +
+                                "\" in " + QFileInfo(log_.movedAside()).path().toStdString() +
+                                ", and a new log was started.";
+        dialogs_.runAlert(alert);
+    }
     help_.start();
 
     // On disk at once: a run that ends in a crash leaves it on for the next launch.

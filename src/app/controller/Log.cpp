@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -42,6 +43,8 @@ void Log::open(const QString& path) {
     TextView& field = *panel_.logField;
     field.document()->setUndoRedoEnabled(false);
     path_ = path;
+    const QFileInfo bundle(path_);
+    movedAside_ = (bundle.exists() || bundle.isSymLink()) && !bundle.isDir() ? moveAside(path_) : QString();
     const BoundedRead file =
         readRegularFile(QDir(path_).filePath(QString::fromLatin1(richTextBundleDocumentName())), kLogFileLimit, true);
     if (file.outcome == ReadOutcome::read || file.outcome == ReadOutcome::tooLarge) {
