@@ -42,5 +42,24 @@ TEST_F(SingleInstance, TheLockOfAKilledRunIsTakenOver) {
     stopAndExpectANormalQuit(next, SIGTERM);
 }
 
+// A first one that does not answer (stopped here) leaves the later launch saying that
+// Kestro is already running; it starts nothing of its own, and a signal ends it.
+TEST_F(SingleInstance, AnUnansweringFirstLeavesTheLaterLaunchSayingSo) {
+    storeEarlierRun(false);
+    QProcess first;
+    start(first);
+    waitForStartUp();
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP);
+    QProcess second;
+    start(second);
+    EXPECT_FALSE(second.waitForFinished(5000)) << "the later launch neither waited for an answer nor said why";
+    ::kill(static_cast<pid_t>(second.processId()), SIGTERM);
+    EXPECT_TRUE(second.waitForFinished(20000));
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_TRUE(UserDefaults(store()).boolForKey("didCrash")) << "the later launch stored a run of its own";
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    stopAndExpectANormalQuit(first, SIGTERM);
+}
+
 }  // namespace
 }  // namespace kestro
