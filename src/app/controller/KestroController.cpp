@@ -205,16 +205,24 @@ void KestroController::offerFactoryReset(bool andQuit) {
 
 void KestroController::resetAllSettingsAndQuit() { offerFactoryReset(true); }
 
+// A file that could not be used was kept under another name: the user learns where.
+void KestroController::tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
+                                      const std::string& after) {
+    if (aside.isEmpty()) {
+        return;
+    }
+    const QFileInfo kept(aside);
+    Alert alert;
+    alert.message = message;
+    alert.informativeText =
+        what + " was kept as \"" + kept.fileName().toStdString() + "\" in " + kept.path().toStdString() + after;
+    dialogs_.runAlert(alert);
+}
+
 void KestroController::launch() {
     storesStateAtQuit_ = true;
-    if (!defaults_.setAsideStore().isEmpty()) {
-        Alert alert;
-        alert.message = "Kestro could not read its settings.";
-        alert.informativeText = "The settings file was kept as \"" + QFileInfo(defaults_.setAsideStore()).fileName().toStdString() +
-                                "\" in " + QFileInfo(defaults_.setAsideStore()).path().toStdString() +
-                                ". Kestro starts with its default settings; a lists folder chosen elsewhere must be chosen again.";
-        dialogs_.runAlert(alert);
-    }
+    tellMovedAside("Kestro could not read its settings.", "The settings file", defaults_.setAsideStore(),
+                   ". Kestro starts with its default settings; a lists folder chosen elsewhere must be chosen again.");
     if (defaults_.boolForKey(QStringLiteral("didCrash"))) {
         offerFactoryReset(false);
     }
@@ -236,14 +244,7 @@ void KestroController::launch() {
     QDir().mkpath(supportDirectory_);
     lists_.open(preferences_.values().listsFolderPath);
     log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
-    if (!log_.movedAside().isEmpty()) {
-        Alert alert;
-        alert.message = "A file stood where Kestro keeps its log.";
-        alert.informativeText = "It was kept as \"" + QFileInfo(log_.movedAside()).fileName().toStdString() +
-                                "\" in " + QFileInfo(log_.movedAside()).path().toStdString() +
-                                ", and a new log was started.";
-        dialogs_.runAlert(alert);
-    }
+    tellMovedAside("A file stood where Kestro keeps its log.", "It", log_.movedAside(), ", and a new log was started.");
     help_.start();
 
     // On disk at once: a run that ends in a crash leaves it on for the next launch.

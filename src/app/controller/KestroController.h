@@ -101,6 +101,8 @@ private:
     void buildMenus();
     void markRun();
     void showSampleOnFirstRun();
+    void tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
+                        const std::string& after);
 
     UserDefaults& defaults_;
     Dialogs& dialogs_;
