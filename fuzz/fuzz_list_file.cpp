@@ -4,7 +4,7 @@
 // read back, which must give the saved text and its expressions save to it again: a
 // list just saved never reloads as changed.
 #include "FuzzInput.h"
-#include "app/ListText.h"
+#include "app/storage/ListText.h"
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 

@@ -2,7 +2,7 @@
 // preferences panel corrects it, which must bring every value into its range; then
 // written and read again, which must give the same values.
 #include "FuzzInput.h"
-#include "app/PreferencesText.h"
+#include "app/storage/PreferencesText.h"
 #include "numbers/Decimal.h"
 
 #include <cstddef>

@@ -1,6 +1,8 @@
-#include "app/KestroContoller.h"
-#include "app/TerminationSignals.h"
+#include "app/controller/KestroController.h"
+#include "app/controller/TerminationSignals.h"
+#include "app/storage/UserDefaults.h"
 #include "app/toolkit/QtDialogs.h"
+#include "app/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -45,15 +47,15 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("com.ferrowquay.Kestro"));
 
     kestro::UserDefaults defaults;
-    kestro::KestroContoller::initialize(defaults);
+    kestro::KestroController::initialize(defaults);
     kestro::QtDialogs dialogs;
     const kestro::KestroEnvironment environment{
         &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs, {}};
-    kestro::KestroContoller controller(environment);
+    kestro::KestroController controller(environment);
     dialogs.setParent(&controller.mainWindow());
-    controller.applicationWillFinishLaunching();
+    controller.launch();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
-                     &kestro::KestroContoller::applicationWillTerminate);
+                     &kestro::KestroController::storeStateAtQuit);
     controller.mainWindow().show();
     return QApplication::exec();
 }

@@ -1,7 +1,14 @@
 #pragma once
 
 #include "ScriptedDialogs.h"
-#include "app/KestroContoller.h"
+#include "app/controller/KestroController.h"
+#include "app/storage/UserDefaults.h"
+#include "app/windows/ExpressionPanel.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/ListPanels.h"
+#include "app/windows/LogPanel.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/PreferencesPanel.h"
 
 #include <QTemporaryDir>
 
@@ -28,24 +35,24 @@ protected:
     void launch() {
         controller.reset();
         defaults = std::make_unique<UserDefaults>(home.filePath("defaults.json"));
-        KestroContoller::initialize(*defaults);
+        KestroController::initialize(*defaults);
         const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs,
                                             [this] { ++terminations; }};
-        controller = std::make_unique<KestroContoller>(environment);
-        controller->applicationWillFinishLaunching();
+        controller = std::make_unique<KestroController>(environment);
+        controller->launch();
         window().show();
     }
 
     // Quits the way the application does, then starts a new run on the same home.
     void relaunch() {
-        controller->applicationWillTerminate();
+        controller->storeStateAtQuit();
         launch();
     }
 
     // Types `text` into the expression field and presses Return.
     void type(const std::string& text) {
         window().expressionField->setStringValue(text);
-        controller->roll();
+        rolls().roll();
     }
 
     // Chooses `title` in `pop` as the user would, firing its action.
@@ -56,10 +63,14 @@ protected:
 
     MainWindow& window() { return controller->mainWindow(); }
     FullViewsWindow& views() { return controller->fullViews(); }
+    RollPipeline& rolls() { return controller->rolls(); }
+    ExpressionLists& lists() { return controller->lists(); }
+    const std::vector<HistoryEntry>& historyEntries() { return controller->history().entries(); }
+    const StoredPreferences& preferences() { return controller->preferences().values(); }
     std::string logText() { return controller->logPanel().logField->string(); }
     void setPreference(QLineEdit* field, const std::string& value) {
         field->setText(QString::fromStdString(value));
-        controller->settingsSave();
+        controller->savePreferences();
     }
 
     bool freshHome = false;
@@ -67,7 +78,7 @@ protected:
     QTemporaryDir home;
     ScriptedDialogs dialogs;
     std::unique_ptr<UserDefaults> defaults;
-    std::unique_ptr<KestroContoller> controller;
+    std::unique_ptr<KestroController> controller;
 };
 
 }  // namespace kestro

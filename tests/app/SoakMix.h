@@ -6,7 +6,9 @@
 // both menus and list loads. Shared by the soak test and the soak benchmark so
 // that both drive exactly the same work.
 
-#include "app/KestroContoller.h"
+#include "app/controller/KestroController.h"
+#include "app/windows/ListPanels.h"
+#include "app/windows/MainWindow.h"
 
 #include <QCoreApplication>
 
@@ -102,7 +104,16 @@ inline std::string expressionText(Draw& d) {
         return d.pick(undefined);
     }
     case 14: return "\n " + dice(d) + "  \n";
-    default: return "(" + dice(d, 3) + ")*(" + die(d) + "-" + n + ")";
+    default: {
+        // Appended piece by piece: a literal put in front of a temporary trips GCC 12's
+        // -Wrestrict at -O3.
+        std::string text = "(";
+        text += dice(d, 3);
+        text += ")*(";
+        text += die(d);
+        text += "-" + n + ")";
+        return text;
+    }
     }
 }
 
@@ -150,13 +161,13 @@ class SoakDriver {
 public:
     // With `eventLoop`, the events the window posted are handled after every step, as
     // the application's loop would between two actions (painting included).
-    SoakDriver(KestroContoller& controller, bool eventLoop) : controller_(controller), eventLoop_(eventLoop) {}
+    SoakDriver(KestroController& controller, bool eventLoop) : controller_(controller), eventLoop_(eventLoop) {}
 
     // Mirror and cycle on, so each new expression becomes the next one's comparison.
     void start() {
         MainWindow& m = controller_.mainWindow();
         m.mirror->setState(1);
-        controller_.mirrorSelect();
+        controller_.rolls().mirrorChanged();
         m.cycle->setState(1);
     }
 
@@ -171,22 +182,22 @@ public:
 private:
     bool act(const SoakStep& step) {
         MainWindow& m = controller_.mainWindow();
-        const int index = controller_.historyIndex();
-        const int entries = static_cast<int>(controller_.history().size());
+        const int index = controller_.history().index();
+        const int entries = static_cast<int>(controller_.history().entries().size());
         using Kind = SoakStep::Kind;
         switch (step.kind) {
         case Kind::Type:
             m.expressionField->setStringValue(step.text);
-            controller_.roll();
+            controller_.rolls().roll();
             return true;
-        case Kind::Reroll: controller_.roll(); return true;
-        case Kind::StepBack: controller_.stepBack(); return index > 0;
-        case Kind::StepForward: controller_.stepForward(); return index >= 0 && index < entries - 1;
-        case Kind::ChooseExpression: return choose(*m.expressionPop, step.item, &KestroContoller::expressionSelect);
-        case Kind::ChooseComparison: return choose(*m.comparePop, step.item, &KestroContoller::compareSelect);
+        case Kind::Reroll: controller_.rolls().roll(); return true;
+        case Kind::StepBack: controller_.history().stepBack(); return index > 0;
+        case Kind::StepForward: controller_.history().stepForward(); return index >= 0 && index < entries - 1;
+        case Kind::ChooseExpression: return choose(*m.expressionPop, step.item, &RollPipeline::expressionChosen);
+        case Kind::ChooseComparison: return choose(*m.comparePop, step.item, &RollPipeline::comparisonChosen);
         case Kind::LoadList:
-            controller_.expressionsPanel().loadExpressionsField->setString(soakListText());
-            controller_.loadExpressions();
+            controller_.lists().expressionsPanel().loadExpressionsField->setString(soakListText());
+            controller_.lists().loadFromEditor();
             // A pick from the comparison menu turned cycle off; the user turns it on again.
             m.cycle->setState(1);
             return false;
@@ -194,16 +205,16 @@ private:
         return false;
     }
 
-    bool choose(PopUpMenu& pop, int item, void (KestroContoller::*select)()) {
+    bool choose(PopUpMenu& pop, int item, void (RollPipeline::*select)()) {
         if (pop.numberOfItems() < 2) return false;
         const std::string shown = pop.titleOfSelectedItem();
         pop.selectItemAtIndex(1 + item % (pop.numberOfItems() - 1));
         const bool changed = pop.titleOfSelectedItem() != shown;
-        (controller_.*select)();
+        (controller_.rolls().*select)();
         return changed;
     }
 
-    KestroContoller& controller_;
+    KestroController& controller_;
     bool eventLoop_;
 };
 

@@ -1,4 +1,4 @@
-#include "app/UserDefaults.h"
+#include "app/storage/UserDefaults.h"
 
 #include <QDir>
 #include <QFileInfo>

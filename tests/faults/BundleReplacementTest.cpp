@@ -1,4 +1,4 @@
-#include "app/AtomicFiles.h"
+#include "app/storage/AtomicFiles.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "FaultyHome.h"
 
-#include "app/FQKSExproter.h"
+#include "app/storage/ListExporter.h"
 
 #include <QTextDocument>
 
@@ -19,13 +19,13 @@ TEST_P(ExportFaults, EachExportAlertsAndKeepsTheOldTarget) {
     const QString listTarget = home.filePath("export.txt");
     const QString logTarget = home.filePath("export.rtfd");
     const std::vector<Row> rows = {
-        {"list export", listTarget, [this] { controller->exproter().exprotList(); },
+        {"list export", listTarget, [this] { controller->exporter().exportList(); },
          "There was an error saving the list."},
-        {"log export", logTarget, [this] { controller->exproter().exportLog(); }, "There was an error saving the log."},
-        {"log into the lists folder", {}, [this] { controller->exportLog(); }, "The list could not be saved."},
+        {"log export", logTarget, [this] { controller->exporter().exportLog(); }, "There was an error saving the log."},
+        {"log into the lists folder", {}, [this] { controller->printing().saveLogToListsFolder(); }, "The list could not be saved."},
     };
     type("1d4");
-    controller->saveLog();
+    controller->log().save();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         dialogs.alerts.clear();

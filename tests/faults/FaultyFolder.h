@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/AtomicFiles.h"
+#include "app/storage/AtomicFiles.h"
 
 #include <QFile>
 #include <QString>

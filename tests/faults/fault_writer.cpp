@@ -8,8 +8,11 @@
 //     starts Kestro on HOME (HOME/defaults.json, HOME/support) as the next run would
 //     and prints what it found as JSON, then ends without terminating.
 #include "ScriptedDialogs.h"
-#include "app/AtomicFiles.h"
-#include "app/KestroContoller.h"
+#include "app/storage/AtomicFiles.h"
+#include "app/controller/KestroController.h"
+#include "app/storage/UserDefaults.h"
+#include "app/windows/LogPanel.h"
+#include "app/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -72,10 +75,10 @@ int rewriteForever(const QString& kind, const QString& target, const QByteArray&
 
 int launch(const QString& home) {
     UserDefaults defaults(QDir(home).filePath("defaults.json"));
-    KestroContoller::initialize(defaults);
+    KestroController::initialize(defaults);
     ScriptedDialogs dialogs;
-    KestroContoller controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}});
-    controller.applicationWillFinishLaunching();
+    KestroController controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}});
+    controller.launch();
 
     QJsonArray alerts;
     for (const Alert& alert : dialogs.alerts) {
@@ -88,8 +91,8 @@ int launch(const QString& home) {
     const QJsonObject found{{"alerts", alerts},
                             {"lists", lists},
                             {"log", QString::fromStdString(controller.logPanel().logField->string())},
-                            {"logExpressions", controller.logExpressions()},
-                            {"logSize", static_cast<qint64>(controller.prefer().logSize())}};
+                            {"logExpressions", controller.log().reportCount()},
+                            {"logSize", static_cast<qint64>(controller.preferences().values().logSize)}};
     std::fputs(QJsonDocument(found).toJson(QJsonDocument::Compact).constData(), stdout);
     return 0;
 }

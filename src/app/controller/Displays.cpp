@@ -1,0 +1,174 @@
+#include "app/controller/Displays.h"
+
+#include "app/controller/Preferences.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/MainWindow.h"
+#include "render/Diagram.h"
+#include "render/Table.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kestro {
+
+namespace {
+
+bool isComparison(const ExpressionPtr& expression) {
+    return !expression->profileReference().comparatorString().empty();
+}
+
+bool isBlank(const ExpressionPtr& expression) { return expression->rawString().empty(); }
+
+// The field shows the report; its full view a copy of the field.
+void showInFieldAndView(const StyledText& text, TextView& field, TextView& view) {
+    field.setStyledText(text);
+    view.setContentOfView(field);
+}
+
+}  // namespace
+
+Displays::Displays(MainWindow& window, FullViewsWindow& views, const Preferences& preferences)
+    : window_(window), views_(views), preferences_(preferences) {}
+
+StyledText Displays::report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
+                            const SharedScale& shared) const {
+    return expression->report(preferences_.optionsFor(area, height, comparison, shared));
+}
+
+StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area) const {
+    return report(expression, area, kUnboundedHeight, isComparison(expression));
+}
+
+// 17 points a line, two lines kept free: a table field 340 points high gives 18.
+int Displays::measureHeight() {
+    const double lines = std::floor(static_cast<double>(window_.tableField->frameHeight())) / 17.0 - 2.0;
+    height_ = static_cast<int>(lines);
+    return height_;
+}
+
+void Displays::showProfile(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    const int height = measureHeight();
+    const bool expressionIsComparison = isComparison(expression);
+    showInFieldAndView(report(expression, DisplayArea::Statistics, kUnboundedHeight, expressionIsComparison),
+                       *window_.statisticsField, *views_.statisticsView);
+    // The comparison's statistics stay as they are beside an expression of the other kind.
+    if (!isBlank(comparison) && expressionIsComparison == isComparison(comparison)) {
+        showInFieldAndView(report(comparison, DisplayArea::Statistics, kUnboundedHeight, isComparison(comparison)),
+                           *window_.compareStatisticsField, *views_.comparisonStatisticsView);
+    }
+    window_.tableField->setStyledText(report(expression, DisplayArea::Table, height, expressionIsComparison));
+    views_.profileAView->setStyledText(report(expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison));
+    window_.diagramField->setStyledText(report(expression, DisplayArea::ProfileDiagram, height, expressionIsComparison));
+    views_.profileBView->setStyledText(
+        report(expression, DisplayArea::ProfileDiagramView, kUnboundedHeight, expressionIsComparison));
+}
+
+// Both are shown and of one kind (comparisons or not), so they can share a scale.
+bool Displays::comparable(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    return !isBlank(expression) && !isBlank(comparison) && isComparison(expression) == isComparison(comparison);
+}
+
+// The expression on the left, the comparison on the right; beside an expression of the
+// other kind the right-hand side is emptied.
+void Displays::showSideBySide(const ExpressionPtr& expression, const ExpressionPtr& comparison, int height,
+                              const SideBySide& side, const SharedScale& shared) {
+    const auto show = [&](const ExpressionPtr& shown, TextView& field, TextView& view) {
+        const bool shownIsComparison = isComparison(shown);
+        field.setStyledText(report(shown, side.fieldArea, height, shownIsComparison, shared));
+        view.setStyledText(report(shown, side.viewArea, kUnboundedHeight, shownIsComparison, shared));
+    };
+    if (!isBlank(expression)) {
+        show(expression, side.leftField, side.leftView);
+    }
+    if (!isBlank(comparison)) {
+        show(comparison, side.rightField, side.rightView);
+    }
+    if (isComparison(expression) != isComparison(comparison)) {
+        side.rightField.clearView();
+        side.rightView.clearView();
+    }
+}
+
+// The common longest bar: the larger of the two tables' longest-bar weights.
+void Displays::showTables(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    const int height = measureHeight();
+    SharedScale shared;
+    if (comparable(expression, comparison)) {
+        const RenderOptions options = preferences_.optionsFor(DisplayArea::Table, height, isComparison(expression));
+        const Evaluation e1 = render::heaviestRow(expression->profileReference(), options);
+        const Evaluation e2 = render::heaviestRow(comparison->profileReference(), options);
+        shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
+    }
+    showSideBySide(expression, comparison, height,
+                   {DisplayArea::Table, DisplayArea::Table, *window_.tableCompareField1, *views_.tablesAView,
+                    *window_.tableCompareField2, *views_.tablesBView},
+                   shared);
+}
+
+// The common height: the shorter of the two diagrams, when it is over one line.
+void Displays::showDiagrams(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    const int height = measureHeight();
+    SharedScale shared;
+    if (comparable(expression, comparison)) {
+        const RenderOptions options = preferences_.optionsFor(DisplayArea::Diagram, height, isComparison(expression));
+        const int shorter = std::min(render::diagramHeight(expression->profileReference(), options),
+                                     render::diagramHeight(comparison->profileReference(), options));
+        if (shorter > 1) {
+            shared.diagramHeight = shorter;
+        }
+    }
+    showSideBySide(expression, comparison, height,
+                   {DisplayArea::Diagram, DisplayArea::DiagramView, *window_.diagramCompareField1,
+                    *views_.diagramsAView, *window_.diagramCompareField2, *views_.diagramsBView},
+                   shared);
+}
+
+void Displays::showContest(const ExpressionPtr& contest, TextView& table, TextView& tableView, TextView& legend,
+                           TextView& legendView) {
+    const int height = measureHeight();
+    table.setStyledText(report(contest, DisplayArea::Table, height, true));
+    tableView.setStyledText(report(contest, DisplayArea::Table, kUnboundedHeight, true));
+    legend.setStyledText(report(contest, DisplayArea::Legend, height, true));
+    legendView.setStyledText(report(contest, DisplayArea::Legend, kUnboundedHeight, true));
+}
+
+void Displays::showVersus(const ExpressionPtr& contest) {
+    showContest(contest, *window_.versusField, *views_.versusAView, *window_.versusLegendField, *views_.versusBView);
+}
+
+void Displays::showVersusWithTie(const ExpressionPtr& contest) {
+    showContest(contest, *window_.versusWithTieField, *views_.versusWithTieAView, *window_.versusWithTieLegendField,
+                *views_.versusWithTieBView);
+}
+
+void Displays::showRoll(const StyledText& roll) { showInFieldAndView(roll, *window_.rollField, *views_.rollView); }
+
+void Displays::clearExpressionDisplays() {
+    MainWindow& m = window_;
+    FullViewsWindow& v = views_;
+    for (TextView* field : {m.statisticsField, m.tableField, m.diagramField, m.rollField, m.versusField,
+                            m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
+        field->clearView();
+    }
+    for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
+                           v.versusAView, v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
+        view->clearView();
+    }
+}
+
+void Displays::clearAll() {
+    MainWindow& m = window_;
+    FullViewsWindow& v = views_;
+    for (TextView* field : {m.rollField, m.statisticsField, m.compareStatisticsField, m.tableField, m.diagramField,
+                            m.tableCompareField1, m.tableCompareField2, m.diagramCompareField1, m.diagramCompareField2,
+                            m.versusField, m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
+        field->clearView();
+    }
+    for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
+                           v.tablesAView, v.tablesBView, v.diagramsAView, v.diagramsBView, v.versusAView,
+                           v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
+        view->clearView();
+    }
+}
+
+}  // namespace kestro

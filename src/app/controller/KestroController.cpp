@@ -1,0 +1,276 @@
+#include "app/controller/KestroController.h"
+
+#include "app/controller/MenuTitles.h"
+#include "app/storage/UserDefaults.h"
+#include "app/toolkit/Dialogs.h"
+#include "app/windows/ExpressionPanel.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/LogPanel.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/PreferencesPanel.h"
+#include "app/windows/ResetOptionsWidget.h"
+#include "app/windows/SplitterLimits.h"
+#include "numbers/Random.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QSplitter>
+
+// Outside the namespace, as Qt's resource macro requires.
+static void initializeAppResources() { Q_INIT_RESOURCE(app); }
+
+namespace kestro {
+
+KestroController::KestroController(const KestroEnvironment& environment)
+    : defaults_(*environment.defaults),
+      dialogs_(*environment.dialogs),
+      supportDirectory_(environment.supportDirectory),
+      terminate_(environment.terminate ? environment.terminate : [] { QCoreApplication::quit(); }),
+      mainWindow_(std::make_unique<MainWindow>()),
+      fullViews_(std::make_unique<FullViewsWindow>()),
+      expressionPanel_(std::make_unique<ExpressionPanel>(mainWindow_.get())),
+      logPanel_(std::make_unique<LogPanel>()),
+      preferencesPanel_(std::make_unique<PreferencesPanel>(mainWindow_.get())),
+      preferences_(*preferencesPanel_, defaults_),
+      modalPanels_(dialogs_),
+      builder_(dialogs_),
+      displays_(*mainWindow_, *fullViews_, preferences_),
+      log_(*logPanel_, *mainWindow_->log, preferences_, defaults_),
+      history_([this](const HistoryEntry& entry) { return rolls_.replay(entry); }),
+      rolls_({*mainWindow_, *expressionPanel_, displays_, log_, history_, builder_, dialogs_, defaults_}),
+      lists_({*mainWindow_, modalPanels_, rolls_, dialogs_, defaults_}, supportDirectory_),
+      exporter_(*mainWindow_->expressionPop, *mainWindow_->expressionListPop, *logPanel_->logField, dialogs_),
+      printing_(*mainWindow_, *logPanel_, lists_, dialogs_),
+      help_(*mainWindow_, preferences_, defaults_, dialogs_) {
+    preferences_.setUpDefaults();
+    for (QSplitter* splitter : mainWindow_->findChildren<QSplitter*>()) {
+        SplitterLimits::attach(*splitter);
+    }
+    connectControls();
+    buildMenus();
+}
+
+KestroController::~KestroController() = default;
+
+void KestroController::initialize(UserDefaults& defaults) {
+    initializeAppResources();
+    defaults.registerDefaultsFromResource(QStringLiteral(":/FQKSRegistrationDefaults"));
+    seedRandomFromUpTime();
+}
+
+void KestroController::connectControls() {
+    MainWindow& w = *mainWindow_;
+    connect(w.backButton, &QPushButton::clicked, this, [this] { history_.stepBack(); });
+    connect(w.forwardButton, &QPushButton::clicked, this, [this] { history_.stepForward(); });
+    connect(&w, &MainWindow::closeRequested, this, &KestroController::quit);
+    connect(&log_, &Log::cleared, &rolls_, &RollPipeline::requestRedisplay);
+    connect(&rolls_, &RollPipeline::comparisonMenuMirrored, &lists_, &ExpressionLists::forgetComparisonList);
+    connect(&exporter_, &ListExporter::listImported, &lists_, &ExpressionLists::appendListText);
+
+    PreferencesPanel& panel = *preferencesPanel_;
+    connect(panel.saveButton, &QPushButton::clicked, this, &KestroController::savePreferences);
+    connect(panel.cancelButton, &QPushButton::clicked, this, &KestroController::cancelPreferences);
+    connect(panel.defaultsButton, &QPushButton::clicked, this, &KestroController::showDefaultPreferences);
+    modalPanels_.watch(panel);
+}
+
+void KestroController::buildMenus() {
+    QMenuBar& bar = *mainWindow_->menuBar();
+    QMenu* kestro = bar.addMenu(tr("&Kestro"));
+    QAction* preferences = kestro->addAction(tr("Preferences..."), this, &KestroController::openPreferences);
+    preferences->setShortcut(QKeySequence::Preferences);
+    preferences->setMenuRole(QAction::PreferencesRole);
+    runningCalculationItem_ = kestro->addAction(tr("Running Calculation"));
+    runningCalculationItem_->setCheckable(true);
+    connect(runningCalculationItem_, &QAction::toggled, this,
+            [this](bool on) { defaults_.setObject(QStringLiteral("runningCalculation"), on); });
+    // The setting lives in the user defaults, which a factory reset empties.
+    const auto showRunningCalculation = [this] {
+        runningCalculationItem_->setChecked(defaults_.boolForKey(QStringLiteral("runningCalculation")));
+    };
+    connect(kestro, &QMenu::aboutToShow, this, showRunningCalculation);
+    showRunningCalculation();
+    kestro->addSeparator();
+    kestro->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
+    QAction* quitItem = kestro->addAction(tr("Quit Kestro"), this, &KestroController::quit);
+    quitItem->setShortcut(QKeySequence::Quit);
+    quitItem->setMenuRole(QAction::QuitRole);
+
+    QMenu* lists = bar.addMenu(tr("&Lists"));
+    for (const std::string& command :
+         {kEditListCommand, kSaveListCommand, kSaveListAsCommand, kRevertListCommand, kDeleteListCommand}) {
+        QAction* item = lists->addAction(QString::fromStdString(command));
+        connect(item, &QAction::triggered, this, [this, item] { lists_.runCommand(item->text().toStdString()); });
+    }
+    lists->actions()[1]->setShortcut(QKeySequence::Save);
+    lists->addSeparator();
+    lists->addAction(tr("Lists Folder..."), &lists_, &ExpressionLists::openFolderPanel);
+    lists->addSeparator();
+    lists->addAction(tr("Previous Expression"), QKeySequence(Qt::CTRL | Qt::Key_Up), &rolls_,
+                     &RollPipeline::previousExpression);
+    lists->addAction(tr("Next Expression"), QKeySequence(Qt::CTRL | Qt::Key_Down), &rolls_,
+                     &RollPipeline::nextExpression);
+    lists->addAction(tr("Previous Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &rolls_,
+                     &RollPipeline::previousComparison);
+    lists->addAction(tr("Next Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &rolls_,
+                     &RollPipeline::nextComparison);
+
+    QMenu* history = bar.addMenu(tr("&History"));
+    history->addAction(tr("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this, [this] { history_.stepBack(); });
+    history->addAction(tr("Forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), this,
+                       [this] { history_.stepForward(); });
+
+    QMenu* window = bar.addMenu(tr("&Window"));
+    const auto addShowItem = [this, window](const QString& title, Qt::Key key, QWidget* shown) {
+        window->addAction(title, QKeySequence(Qt::CTRL | key), this, [shown] {
+            shown->show();
+            shown->raise();
+        });
+    };
+    addShowItem(tr("Log"), Qt::Key_L, logPanel_.get());
+    addShowItem(tr("Full Views"), Qt::Key_F, fullViews_.get());
+    addShowItem(tr("Expression Panel"), Qt::Key_E, expressionPanel_.get());
+
+    QMenu* file = bar.addMenu(tr("&File"));
+    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
+    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
+    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
+    file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
+    file->addSeparator();
+    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
+    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
+
+    help_.addMenu(bar);
+}
+
+// ---- Lifecycle ------------------------------------------------------------------
+
+void KestroController::markRun() {
+    const std::string stored = defaults_.stringForKey(QStringLiteral("version"));
+    const std::string version = KESTRO_VERSION;
+    defaults_.setObject(QStringLiteral("firstRun"), stored.empty());
+    defaults_.setObject(QStringLiteral("firstVersionRun"), stored != version);
+    defaults_.setObject(QStringLiteral("version"), QString::fromStdString(version));
+}
+
+// On a first run: the list "Sample Expressions" chosen and its first expression rolled.
+void KestroController::showSampleOnFirstRun() {
+    MainWindow& w = *mainWindow_;
+    if (!defaults_.boolForKey(QStringLiteral("firstRun")) ||
+        w.expressionListPop->indexOfItemWithTitle("Sample Expressions") < 0) {
+        return;
+    }
+    w.expressionListPop->selectItemWithTitle("Sample Expressions");
+    lists_.chooseFromListMenu();
+    if (w.expressionPop->numberOfItems() >= 2) {
+        w.expressionPop->selectItemAtIndex(1);
+        rolls_.expressionChosen();
+    }
+}
+
+// The defaults go at once; the support directory (log, default lists folder) unless
+// the user keeps it. A lists folder chosen elsewhere is never touched.
+void KestroController::offerFactoryReset(bool andQuit) {
+    ResetOptionsWidget options;
+    Alert alert;
+    if (andQuit) {
+        alert.message = "Are you sure you wish to reset Kestro to its factory settings and quit?";
+        alert.buttons = {"Cancel", "Restore Factory Settings and Quit"};
+    } else {
+        alert.message = "Kestro did not exit normally the last time it was launched. If Kestro is crashing "
+                        "constantly, you may wish to restore the factory settings.";
+        alert.buttons = {"Keep my Settings", "Restore Factory Settings"};
+    }
+    alert.informativeText = "If you restore the factory settings, any customization you have performed will be lost. "
+                            "Kestro will launch next time as if it were newly installed.";
+    alert.accessory = &options;
+    if (dialogs_.runAlert(alert) != 1) {
+        return;
+    }
+    defaults_.removeProgramDomain();
+    defaults_.synchronize();
+    if (!options.preserveListsAndLog() && QFileInfo(supportDirectory_).isDir()) {
+        log_.cancelPendingSave();
+        QDir(supportDirectory_).removeRecursively();
+    }
+    if (andQuit) {
+        storesStateAtQuit_ = false;
+        log_.stopSaving();
+        terminate_();
+    }
+}
+
+void KestroController::resetAllSettingsAndQuit() { offerFactoryReset(true); }
+
+void KestroController::launch() {
+    storesStateAtQuit_ = true;
+    if (defaults_.boolForKey(QStringLiteral("didCrash"))) {
+        offerFactoryReset(false);
+    }
+    markRun();
+    rolls_.start();
+
+    MainWindow& w = *mainWindow_;
+    w.expressionPop->insertItemWithTitle(kExpressionPlaceholder, 0);
+    w.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
+    w.expressionListPop->insertItemWithTitle(kExpressionListPlaceholder, 0);
+    w.compareListPop->insertItemWithTitle(kComparisonListPlaceholder, 0);
+    w.log->setState(1);
+    w.cycle->setEnabled(w.mirror->isOn());
+
+    preferences_.showDefaultsInPanel();
+    preferences_.readStored();
+    preferences_.showInPanel();
+
+    QDir().mkpath(supportDirectory_);
+    lists_.open(preferences_.values().listsFolderPath);
+    log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
+    help_.start();
+
+    // On disk at once: a run that ends in a crash leaves it on for the next launch.
+    defaults_.setObject(QStringLiteral("didCrash"), true);
+    defaults_.synchronize();
+    showSampleOnFirstRun();
+}
+
+void KestroController::storeStateAtQuit() {
+    log_.cancelPendingSave();
+    preferences_.setListsFolderPath(lists_.folder().toStdString());
+    if (!storesStateAtQuit_) {
+        return;
+    }
+    defaults_.setObject(QStringLiteral("logLength"), log_.reportCount());
+    defaults_.setObject(QStringLiteral("didCrash"), false);
+    preferences_.store();
+    log_.save();
+    defaults_.synchronize();
+}
+
+void KestroController::quit() {
+    if (lists_.settleUnsavedChanges()) {
+        terminate_();
+    }
+}
+
+// ---- Preferences panel ----------------------------------------------------------
+
+void KestroController::openPreferences() {
+    preferences_.showInPanel();
+    modalPanels_.run(*preferencesPanel_);
+}
+
+// Saved preferences show at the next roll, even of the pair shown.
+void KestroController::savePreferences() {
+    modalPanels_.close(*preferencesPanel_);
+    preferences_.takeFromPanel();
+    rolls_.requestRedisplay();
+}
+
+void KestroController::cancelPreferences() { modalPanels_.close(*preferencesPanel_); }
+
+void KestroController::showDefaultPreferences() { preferences_.showDefaultsInPanel(); }
+
+}  // namespace kestro

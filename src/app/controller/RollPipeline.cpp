@@ -1,0 +1,377 @@
+#include "app/controller/RollPipeline.h"
+
+#include "app/controller/Displays.h"
+#include "app/controller/ExpressionBuilder.h"
+#include "app/controller/History.h"
+#include "app/controller/Log.h"
+#include "app/controller/MenuTitles.h"
+#include "app/storage/ListText.h"
+#include "app/storage/UserDefaults.h"
+#include "app/toolkit/Dialogs.h"
+#include "app/windows/ExpressionPanel.h"
+#include "app/windows/MainWindow.h"
+#include "numbers/EvaluationBudget.h"
+
+#include <QTimer>
+
+namespace kestro {
+
+namespace {
+
+std::string withoutTrailingBlanks(std::string text) {
+    while (!text.empty() && text.back() == ' ') {
+        text.pop_back();
+    }
+    return text;
+}
+
+// Sets a flag for the lifetime of the scope and restores it, whatever happens.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = old_; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+}  // namespace
+
+RollPipeline::RollPipeline(const Parts& parts)
+    : window_(parts.window),
+      expressionPanel_(parts.expressionPanel),
+      displays_(parts.displays),
+      log_(parts.log),
+      history_(parts.history),
+      builder_(parts.builder),
+      dialogs_(parts.dialogs),
+      defaults_(parts.defaults) {
+    MainWindow& w = window_;
+    connect(w.expressionField, &QLineEdit::returnPressed, this, &RollPipeline::roll);
+    connect(w.evaluateButton, &QPushButton::clicked, this, &RollPipeline::roll);
+    connect(w.clearButton, &QPushButton::clicked, this, &RollPipeline::clearField);
+    connect(w.expressionPop, &QComboBox::activated, this, &RollPipeline::expressionChosen);
+    connect(w.comparePop, &QComboBox::activated, this, &RollPipeline::comparisonChosen);
+    connect(w.mirror, &QCheckBox::clicked, this, &RollPipeline::mirrorChanged);
+    connect(&w, &MainWindow::resized, this, &RollPipeline::windowResized);
+    connect(expressionPanel_.rollButton, &QPushButton::clicked, this, &RollPipeline::panelRoll);
+    connect(expressionPanel_.cancelButton, &QPushButton::clicked, this, &RollPipeline::panelCancel);
+}
+
+void RollPipeline::start() {
+    blank_ = Expression::expressionWithString("");
+    // The placeholders of the two menus evaluate to the blank expression.
+    for (const std::string& text : {std::string(), kExpressionPlaceholder, kComparisonPlaceholder}) {
+        expressions_.assign(Expression::cleanString(text), blank_);
+    }
+    expression_ = comparison_ = blank_;
+    lastRoll_ = {};
+    lastExpressionTitle_ = kExpressionPlaceholder;
+    lastComparisonTitle_ = kComparisonPlaceholder;
+    newRoll_ = false;
+}
+
+void RollPipeline::alertAborted(const std::exception& error) {
+    Alert alert;
+    alert.message = "The calculation was stopped.";
+    alert.informativeText = error.what();
+    dialogs_.runAlert(alert);
+}
+
+void RollPipeline::roll() { rollField(true); }
+
+void RollPipeline::rollField(bool recordsHistory) {
+    if (rolling_) {
+        return;
+    }
+    const FlagScope rolling(rolling_);
+    try {
+        rollTypedTitle(trimLineBreaks(window_.expressionField->stringValue()), recordsHistory);
+    } catch (const EvaluationAborted& error) {
+        alertAborted(error);
+    }
+}
+
+// The typed title keeps its trailing blanks, so that choosing «2d6 » from the menu finds
+// that item; the text evaluated loses them.
+void RollPipeline::rollTypedTitle(const std::string& typedTitle, bool recordsHistory) {
+    const std::string text = withoutTrailingBlanks(typedTitle);
+    if (text.empty()) {
+        showBlankField();
+        newRoll_ = false;
+        return;
+    }
+    const Plan plan = planFor(text);
+
+    // Show the text evaluated.
+    window_.expressionField->setStringValue(text);
+    expressionPanel_.expressionView->setString(text);
+    const ExpressionPtr previous = expression_;
+    expression_ = plan.expression;
+
+    listTypedTitle(typedTitle, text);
+    if (plan.redisplay) {
+        display(plan, previous, recordsHistory);
+    }
+    drawRoll(plan.redisplay);
+    rememberShownTitles();
+    newRoll_ = false;
+}
+
+// A new expression is displayed and logged; the same one beside another comparison is
+// displayed again but not logged; the same pair is only rolled. A requested redisplay
+// overrides both once.
+RollPipeline::Plan RollPipeline::planFor(const std::string& text) {
+    Plan plan;
+    plan.expression = builder_.expressionWithString(text, expressions_);
+    const std::string raw = plan.expression->rawString();
+    const bool sameExpression = lastRoll_.expression == raw;
+    const bool samePair = sameExpression && lastRoll_.displayed && lastRoll_.comparison == comparison_->rawString();
+    plan.logsReport = !sameExpression || newRoll_;
+    plan.redisplay = !samePair || newRoll_;
+    if (!plan.redisplay) {
+        return plan;
+    }
+    // With mirror and cycle on, the expression shown so far becomes the comparison.
+    plan.cycles =
+        window_.mirror->isOn() && window_.cycle->isOn() && lastExpressionTitle_ != kExpressionPlaceholder;
+    plan.comparison = plan.cycles ? expression_ : comparison_;
+    const std::string other = plan.comparison->rawString();
+    builder_.run([&] {
+        plan.versus = Expression::expressionWithString("(" + raw + ")vs(" + other + ")", expressions_);
+        plan.versusWithTie = Expression::expressionWithString("(" + raw + ")vt(" + other + ")", expressions_);
+    });
+    return plan;
+}
+
+// A blank field empties the displays of the expression; the comparison statistics and
+// the Tables and Diagrams tabs keep what they show.
+void RollPipeline::showBlankField() {
+    window_.expressionPop->selectItemWithTitle(kExpressionPlaceholder);
+    window_.expressionField->setStringValue("");
+    expressionPanel_.expressionView->setString("");
+    displays_.clearExpressionDisplays();
+    lastRoll_.displayed = false;
+    rememberShownTitles();
+}
+
+// The typed title when it is listed; otherwise a new item at index 1, given one more
+// blank than an older item of the same text, so that the old one stays.
+void RollPipeline::listTypedTitle(const std::string& typedTitle, const std::string& text) {
+    PopUpMenu& menu = *window_.expressionPop;
+    if (menu.indexOfItemWithTitle(typedTitle) >= 0) {
+        menu.selectItemWithTitle(typedTitle);
+        return;
+    }
+    std::string title = text + kTitleBlank;
+    while (menu.indexOfItemWithTitle(title) > 1) {
+        title += kTitleBlank;
+    }
+    menu.insertItemWithTitle(title, 1);
+    if (window_.mirror->isOn()) {
+        window_.comparePop->insertItemWithTitle(title, 1);
+    }
+    menu.selectItemWithTitle(title);
+}
+
+void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool recordsHistory) {
+    if (plan.cycles) {
+        comparison_ = previous;
+        window_.comparePop->selectItemWithTitle(lastExpressionTitle_);
+    }
+    if (recordsHistory) {
+        history_.record({window_.expressionPop->titleOfSelectedItem(), window_.comparePop->titleOfSelectedItem()});
+    }
+    if (plan.logsReport) {
+        if (log_.writes()) {
+            log_.writeReport(displays_.unboundedReport(expression_, DisplayArea::Log));
+        }
+        log_.startRollsOfNewestReport();
+    }
+    displays_.showProfile(expression_, comparison_);
+    displays_.showTables(expression_, comparison_);
+    displays_.showDiagrams(expression_, comparison_);
+    displays_.showVersus(plan.versus);
+    displays_.showVersusWithTie(plan.versusWithTie);
+}
+
+// One draw, into the newest log entry, the roll display and the record of the last roll.
+void RollPipeline::drawRoll(bool redisplayed) {
+    expression_->evaluate();
+    if (log_.writes()) {
+        log_.writeRoll(
+            displays_.unboundedReport(expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll));
+    }
+    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll));
+    // A running calculation goes on from the value rolled, the caret behind it once the
+    // field has finished with the key press that rolled.
+    if (defaults_.boolForKey(QStringLiteral("runningCalculation"))) {
+        const std::string rolled = window_.rollField->string();
+        window_.expressionField->setStringValue("(" + rolled + ")");
+        QTimer::singleShot(0, this, &RollPipeline::placeCaretAtEnd);
+    }
+    lastRoll_ = {expression_->rawString(), comparison_->rawString(), true};
+}
+
+void RollPipeline::rememberShownTitles() {
+    lastExpressionTitle_ = window_.expressionPop->titleOfSelectedItem();
+    lastComparisonTitle_ = window_.comparePop->titleOfSelectedItem();
+}
+
+void RollPipeline::placeCaretAtEnd() {
+    ExpressionField& field = *window_.expressionField;
+    field.setSelectedRange(static_cast<int>(field.text().size()), 0);
+}
+
+// ---- The menus and the small actions -------------------------------------------------
+
+void RollPipeline::expressionChosen() {
+    PopUpMenu& menu = *window_.expressionPop;
+    const std::string chosen = menu.titleOfSelectedItem();
+    if (chosen == kExpressionPlaceholder) {
+        menu.selectItemWithTitle(lastExpressionTitle_);
+        return;
+    }
+    if (chosen == lastExpressionTitle_) {
+        return;
+    }
+    window_.expressionField->setStringValue(chosen);
+    roll();
+}
+
+void RollPipeline::comparisonChosen() {
+    MainWindow& m = window_;
+    const std::string chosen = m.comparePop->titleOfSelectedItem();
+    if (chosen == kComparisonPlaceholder) {
+        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
+        return;
+    }
+    if (chosen == lastComparisonTitle_) {
+        return;
+    }
+    try {
+        const ExpressionPtr comparison = builder_.expressionWithString(chosen, expressions_);
+        m.expressionField->setStringValue(m.expressionPop->titleOfSelectedItem());
+        comparison_ = comparison;
+    } catch (const EvaluationAborted& error) {
+        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
+        alertAborted(error);
+        return;
+    }
+    m.cycle->setState(0);
+    roll();
+}
+
+// Mirroring starts afresh: nothing shown, and the comparison menu repeats the expression
+// menu while the box is on.
+void RollPipeline::mirrorChanged() {
+    MainWindow& m = window_;
+    forgetShownPair();
+    lastExpressionTitle_ = kExpressionPlaceholder;
+    lastComparisonTitle_ = kComparisonPlaceholder;
+    expression_ = comparison_ = blank_;
+    m.comparePop->removeAllItems();
+    m.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
+    m.comparePop->selectItemAtIndex(0);
+    m.expressionPop->selectItemWithTitle(kExpressionPlaceholder);
+    m.cycle->setEnabled(m.mirror->isOn());
+    if (m.mirror->isOn()) {
+        const std::vector<std::string> titles = m.expressionPop->itemTitles();
+        for (std::size_t i = 1; i < titles.size(); ++i) {
+            m.comparePop->insertItemWithTitle(titles[i], static_cast<int>(i));
+        }
+        emit comparisonMenuMirrored();
+    }
+}
+
+void RollPipeline::clearField() { window_.expressionField->setStringValue(""); }
+
+void RollPipeline::panelRoll() {
+    window_.expressionField->setStringValue(expressionPanel_.expressionView->string());
+    roll();
+}
+
+void RollPipeline::panelCancel() {
+    expressionPanel_.expressionView->setString(window_.expressionField->stringValue());
+}
+
+void RollPipeline::windowResized() {
+    if (rolling_ || !lastRoll_.displayed) {
+        return;
+    }
+    displays_.showProfile(expression_, comparison_);
+    displays_.showTables(expression_, comparison_);
+    displays_.showDiagrams(expression_, comparison_);
+}
+
+void RollPipeline::step(PopUpMenu& menu, int delta, void (RollPipeline::*choose)()) {
+    const int index = menu.indexOfSelectedItem();
+    const bool canStep = delta > 0 ? index < menu.numberOfItems() - 1 : index >= 2;
+    if (canStep) {
+        menu.selectItemAtIndex(index + delta);
+        (this->*choose)();
+    }
+}
+
+void RollPipeline::previousExpression() { step(*window_.expressionPop, -1, &RollPipeline::expressionChosen); }
+void RollPipeline::nextExpression() { step(*window_.expressionPop, 1, &RollPipeline::expressionChosen); }
+void RollPipeline::previousComparison() { step(*window_.comparePop, -1, &RollPipeline::comparisonChosen); }
+void RollPipeline::nextComparison() { step(*window_.comparePop, 1, &RollPipeline::comparisonChosen); }
+
+// ---- The history and fresh starts ------------------------------------------------------
+
+// The pair's titles are selected in the menus and rolled with mirror and cycle off, so
+// that the roll neither lists the title in the comparison menu nor moves the expression
+// into the comparison.
+bool RollPipeline::replay(const HistoryEntry& entry) {
+    MainWindow& m = window_;
+    lastRoll_ = {};
+    blankDisplay();
+    m.expressionPop->selectItemWithTitle(entry.expressionTitle);
+    m.comparePop->selectItemWithTitle(entry.comparisonTitle);
+    m.expressionField->setStringValue(m.expressionPop->titleOfSelectedItem());
+    try {
+        comparison_ = builder_.expressionWithString(m.comparePop->titleOfSelectedItem(), expressions_);
+    } catch (const EvaluationAborted& error) {
+        alertAborted(error);
+        return false;
+    }
+    const int mirrorState = m.mirror->state();
+    const int cycleState = m.cycle->state();
+    m.mirror->setState(0);
+    m.cycle->setState(0);
+    rollField(false);
+    m.mirror->setState(mirrorState);
+    m.cycle->setState(cycleState);
+    return true;
+}
+
+void RollPipeline::forgetShownPair() {
+    history_.clear();
+    blankDisplay();
+    lastRoll_ = {};
+}
+
+void RollPipeline::startAfresh() {
+    forgetShownPair();
+    window_.expressionPop->selectItemAtIndex(0);
+    window_.comparePop->selectItemAtIndex(0);
+    rememberShownTitles();
+    expression_ = comparison_ = blank_;
+}
+
+void RollPipeline::forgetShownTitles() {
+    lastExpressionTitle_.clear();
+    lastComparisonTitle_.clear();
+}
+
+void RollPipeline::blankDisplay() {
+    window_.expressionField->setStringValue("Expression");
+    expressionPanel_.expressionView->setString("Expression");
+    displays_.clearAll();
+}
+
+}  // namespace kestro

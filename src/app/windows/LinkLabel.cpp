@@ -1,0 +1,57 @@
+#include "app/windows/LinkLabel.h"
+
+#include "app/toolkit/Dialogs.h"
+
+#include <QMouseEvent>
+#include <QUrl>
+
+namespace kestro {
+
+namespace {
+
+bool isWebAddress(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+}  // namespace
+
+LinkLabel::LinkLabel(const QString& title, const QString& placeholder, Dialogs& dialogs, QWidget* parent)
+    : QLabel(title, parent), dialogs_(dialogs), urlString_(addressFor(placeholder)) {
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("color: #1a55c0; text-decoration: underline;"));
+    setToolTip(QString::fromStdString(urlString_));
+}
+
+std::string LinkLabel::addressFor(const QString& placeholder) {
+    return isWebAddress(placeholder) ? placeholder.toStdString() : std::string(kMakerHomePage);
+}
+
+// A press dragged off the label before its release opens nothing, as with a button.
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        dialogs_.openUrl(urlString_);
+    }
+}
+
+ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event) {
+    if (onPress) {
+        onPress(event);
+    } else {
+        QLabel::mousePressEvent(event);
+    }
+}
+
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
+    if (onRelease) {
+        onRelease(event);
+    } else {
+        QLabel::mouseReleaseEvent(event);
+    }
+}
+
+}  // namespace kestro

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/toolkit/TextView.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <string>
+#include <vector>
+
+namespace kestro {
+
+// A modal question: a warning text and a row of choices, the last being the default.
+class ChoicePanel : public QDialog {
+    Q_OBJECT
+public:
+    ChoicePanel(const QString& title, const std::vector<QString>& choices, QWidget* parent = nullptr);
+
+    void setWarning(const std::string& text) { warningField->setText(QString::fromStdString(text)); }
+    std::string warning() const { return warningField->text().toStdString(); }
+    QPushButton* choice(std::size_t index) const { return buttons.at(index); }
+
+    QLabel* warningField;
+    std::vector<QPushButton*> buttons;
+};
+
+// The editor of the current list's text: Load puts it into the menus.
+class ExpressionsPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit ExpressionsPanel(QWidget* parent = nullptr);
+
+    TextView* loadExpressionsField;
+    QPushButton* loadButton;
+    QPushButton* closeButton;
+};
+
+// Saving the expressions under a name the user types.
+class SaveAsPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit SaveAsPanel(QWidget* parent = nullptr);
+
+    QLineEdit* saveAsNameField;
+    TextView* saveAsExpressionsField;
+    QPushButton* saveAsSaveButton;
+    QPushButton* cancelButton;
+};
+
+// Showing and changing the folder the lists are read from.
+class ListsFolderPanel : public QDialog {
+    Q_OBJECT
+public:
+    explicit ListsFolderPanel(QWidget* parent = nullptr);
+
+    QLineEdit* currentFolderField;
+    QLineEdit* newFolderField;
+    QPushButton* changeButton;
+    QPushButton* cancelButton;
+    QPushButton* defaultButton;
+    QPushButton* reloadButton;
+};
+
+}  // namespace kestro
