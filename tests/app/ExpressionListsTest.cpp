@@ -6,8 +6,32 @@
 namespace kestro {
 namespace {
 
+// Points the desktop's Trash into the test's home for the scope, so that nothing lands
+// in the Trash of whoever runs the tests.
+class TrashInside {
+public:
+    explicit TrashInside(const QString& folder) : home_(qgetenv("HOME")), data_(qgetenv("XDG_DATA_HOME")) {
+        qputenv("HOME", folder.toUtf8());
+        qputenv("XDG_DATA_HOME", QDir(folder).filePath("share").toUtf8());
+    }
+    ~TrashInside() {
+        qputenv("HOME", home_);
+        data_.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data_);
+    }
+    static QString trashed(const QString& folder, const QString& name) {
+        return QDir(folder).filePath("share/Trash/files/" + name);
+    }
+
+private:
+    QByteArray home_;
+    QByteArray data_;
+};
+
 class ExpressionLists : public ControllerFixture {
 protected:
+    // Every deleted list goes to this Trash.
+    const TrashInside trash{home.path()};
+
     QString folder() { return controller->expressionListDirStr(); }
 
     void writeFile(const QString& relativePath, const QByteArray& bytes) {
@@ -237,10 +261,7 @@ TEST_F(ExpressionLists, DeletingTheComparisonListEmptiesTheComparisonMenu) {
     choose(*window().compareListPop, "L");
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "1d4 ", "1d6 "}));
     EXPECT_EQ(controller->compareList(), "L");
-    onPanel([this](QDialog&) {
-        EXPECT_EQ(controller->deletePanel().warning(), "Are you sure you want to delete L?");
-        controller->expressionListDeleteYes();
-    });
+    onPanel([this](QDialog&) { controller->expressionListDeleteYes(); });
     controller->listSelect("Delete");
     EXPECT_EQ(fileText("L"), "<missing>");
     EXPECT_EQ(controller->expressionList(), "");
@@ -259,6 +280,33 @@ TEST_F(ExpressionLists, DeletingTheComparisonListEmptiesTheComparisonMenu) {
     controller->listSelect("Delete");
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect}));
     EXPECT_EQ(fileText("M"), "2d4");
+}
+
+TEST_F(ExpressionLists, DeleteMovesTheListToTheTrashAndReturnCancels) {
+    writeFile("L.txt", "1d4\\\n\n1d6");
+    relaunch();
+    choose(*window().expressionListPop, "L");
+    ChoicePanel& panel = controller->deletePanel();
+    onPanel([&](QDialog&) {
+        EXPECT_EQ(panel.warning(),
+                  "Are you sure you want to delete L?\nIts file will be moved to the Trash, where you can restore it.");
+        EXPECT_EQ(panel.choice(1)->text().toStdString(), "Move to Trash");
+        // Return presses the default button: Cancel, never the destructive choice.
+        EXPECT_TRUE(panel.choice(0)->isDefault());
+        EXPECT_FALSE(panel.choice(1)->isDefault() || panel.choice(1)->autoDefault());
+        panel.choice(0)->click();
+    });
+    controller->listSelect("Delete");
+    EXPECT_EQ(controller->expressionList(), "L");
+    EXPECT_EQ(fileText("L"), "1d4\\\n\n1d6");
+
+    onPanel([&](QDialog&) { panel.choice(1)->click(); });
+    controller->listSelect("Delete");
+    EXPECT_EQ(fileText("L"), "<missing>");
+    QFile trashed(TrashInside::trashed(home.path(), "L.txt"));
+    ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(trashed.readAll().toStdString(), "1d4\\\n\n1d6");
+    EXPECT_TRUE(dialogs.alerts.empty());
 }
 
 TEST_F(ExpressionLists, ComparisonListFillsTheComparisonMenuAndKeepsTheExpressions) {

@@ -7,6 +7,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -26,6 +27,13 @@ std::optional<std::string> readUtf8(const QString& path) {
     }
     const QByteArray bytes = file.readAll();
     return decodeListFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+// Moves the file to the desktop's Trash. Qt's trash needs the user's data folder to
+// exist, and without it would put the file below the working directory instead.
+bool moveToTrash(const QString& path) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return !data.isEmpty() && QDir().mkpath(data) && QFile::moveToTrash(path);
 }
 
 }  // namespace
@@ -441,8 +449,11 @@ void KestroController::expressionListDelete() {
             return;
         }
         deletePanel_->setWarning("Are you sure you want to delete your entered expressions?");
+        deletePanel_->choice(1)->setText(QObject::tr("Delete"));
     } else {
-        deletePanel_->setWarning("Are you sure you want to delete " + expressionList_ + "?");
+        deletePanel_->setWarning("Are you sure you want to delete " + expressionList_ +
+                                 "?\nIts file will be moved to the Trash, where you can restore it.");
+        deletePanel_->choice(1)->setText(QObject::tr("Move to Trash"));
     }
     runPanel(*deletePanel_);
 }
@@ -460,7 +471,8 @@ void KestroController::expressionListDeleteYes() {
             m.compareListPop->selectItemWithTitle(KestroControllerCompareListPopDefaultString);
             rebuildComparePop({});
         }
-        const bool deleted = QFile::remove(listFilePath(expressionList_));
+        // To the desktop's Trash, never removed for good: a list is the user's work.
+        const bool deleted = moveToTrash(listFilePath(expressionList_));
         expressionList_.clear();
         if (!deleted) {
             deleteError();
@@ -484,7 +496,7 @@ void KestroController::writeError() {
 
 void KestroController::deleteError() {
     Alert alert;
-    alert.message = "The list file could not be deleted.";
+    alert.message = "The list file could not be moved to the Trash.";
     alert.informativeText = "The list was removed from the menus, but its file is still in the lists folder.";
     dialogs_.runAlert(alert);
 }
