@@ -21,9 +21,15 @@ public:
     ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs,
                  std::function<void(const std::string&)> addExpressionsFromString);
 
-    // Reads a Mac OS Roman list file and appends its expressions to the current list.
+    // The encodings a list is exported in, offered in this order.
+    static constexpr const char* kUtf8Format = "Text, UTF-8";
+    static constexpr const char* kMacOSRomanFormat = "Text, Mac OS Roman (older programs)";
+
+    // Reads a list file, UTF-8 when it is valid UTF-8 and Mac OS Roman otherwise, and
+    // appends its expressions to the current list.
     void importList();
-    // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as a Mac OS Roman file.
+    // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as UTF-8 or, when chosen in
+    // the panel, Mac OS Roman; a character Mac OS Roman lacks is named in the alert.
     void exportList();
     // Writes the log as a rich-text bundle «2009-03-07 Kestro Log.rtfd».
     void exportLog();
@@ -37,7 +43,7 @@ public:
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
 private:
-    void alert(const std::string& message);
+    void alert(const std::string& message, const std::string& reason = {});
     std::string dateString() const;
 
     PopUpMenu& expressionPopUp_;

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -11,12 +13,24 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
 
 namespace kestro {
+
+namespace {
+
+// Where file dialogs open: the user's documents folder when there is one, else the
+// home folder; never the working directory the program happened to start in.
+QString startFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+}  // namespace
 
 int QtDialogs::runAlert(const Alert& alert) {
     QMessageBox box(parent_);
@@ -55,7 +69,7 @@ std::optional<std::string> QtDialogs::openPanel(const std::string& title, const 
     for (const auto& extension : extensions) {
         patterns << QStringLiteral("*.") + QString::fromStdString(extension);
     }
-    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), QString(),
+    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), startFolder(),
                                                       patterns.isEmpty() ? QString() : patterns.join(' '));
     if (path.isEmpty()) {
         return std::nullopt;
@@ -65,7 +79,8 @@ std::optional<std::string> QtDialogs::openPanel(const std::string& title, const 
 
 std::optional<std::string> QtDialogs::savePanel(const std::string& title, const std::string& suggestedName) {
     const QString path =
-        QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), QString::fromStdString(suggestedName));
+        QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
+                                     QDir(startFolder()).filePath(QString::fromStdString(suggestedName)));
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -74,9 +89,10 @@ std::optional<std::string> QtDialogs::savePanel(const std::string& title, const 
 
 namespace {
 
-// Qt's own file dialog, so that the message can stand above the file list.
-std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, QString::fromStdString(panel.title));
+// Qt's own file dialog, so that the message can stand above the file list. The
+// panel's formats are offered as its file types.
+std::optional<ChosenFile> runFileDialog(QWidget* parent, const FilePanel& panel, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, QString::fromStdString(panel.title), startFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -84,12 +100,20 @@ std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel
     for (const auto& extension : panel.extensions) {
         patterns << QStringLiteral("*.") + QString::fromStdString(extension);
     }
-    if (!patterns.isEmpty()) {
+    QStringList filters;
+    for (const auto& format : panel.formats) {
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromStdString(format), patterns.join(' '));
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+    } else if (!patterns.isEmpty()) {
         dialog.setNameFilter(patterns.join(' '));
+    }
+    if (!patterns.isEmpty()) {
         dialog.setDefaultSuffix(QString::fromStdString(panel.extensions.front()));
     }
     if (!panel.suggestedName.empty()) {
-        dialog.selectFile(QString::fromStdString(panel.suggestedName));
+        dialog.selectFile(QDir(dialog.directory()).filePath(QString::fromStdString(panel.suggestedName)));
     }
     if (!panel.message.empty() && dialog.layout() != nullptr) {
         auto* message = new QLabel(QString::fromStdString(panel.message), &dialog);
@@ -103,16 +127,25 @@ std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().front().toStdString();
+    const auto format = filters.indexOf(dialog.selectedNameFilter());
+    return ChosenFile{dialog.selectedFiles().front().toStdString(), format < 0 ? 0 : static_cast<std::size_t>(format)};
+}
+
+std::optional<std::string> pathOf(const std::optional<ChosenFile>& chosen) {
+    return chosen ? std::optional<std::string>(chosen->path) : std::nullopt;
 }
 
 }  // namespace
 
 std::optional<std::string> QtDialogs::openFilePanel(const FilePanel& panel) {
-    return runFileDialog(parent_, panel, QFileDialog::AcceptOpen);
+    return pathOf(runFileDialog(parent_, panel, QFileDialog::AcceptOpen));
 }
 
 std::optional<std::string> QtDialogs::saveFilePanel(const FilePanel& panel) {
+    return pathOf(runFileDialog(parent_, panel, QFileDialog::AcceptSave));
+}
+
+std::optional<ChosenFile> QtDialogs::saveFileWithFormat(const FilePanel& panel) {
     return runFileDialog(parent_, panel, QFileDialog::AcceptSave);
 }
 
