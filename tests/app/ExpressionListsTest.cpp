@@ -57,6 +57,13 @@ protected:
 
     std::vector<std::string> expressionMenu() { return window().expressionPop->itemTitles(); }
 
+    // The user's own edit: `text` loaded from the expressions panel.
+    void edit(const std::string& text) {
+        controller->openExpressionsWithModal();
+        controller->expressionsPanel().loadExpressionsField->setString(text);
+        controller->loadExpressionsWithModal();
+    }
+
     int panelsOpened(const QDialog& panel) {
         return static_cast<int>(std::count(dialogs.modalPanels.begin(), dialogs.modalPanels.end(), &panel));
     }
@@ -125,10 +132,10 @@ TEST_F(ExpressionLists, FilesLoadInListOrderAndSaveInCanonicalForm) {
         EXPECT_EQ(menuText(), row.canonical);
         EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), kSelect);
 
-        // Leaving the list asks to save exactly when its canonical text differs from the file.
+        // Leaving the list does not ask: reading a file in another form is no edit.
         onPanel([this](QDialog&) { controller->expressionListSaveChangesNo(); });
         choose(*window().expressionListPop, "Other");
-        EXPECT_EQ(panelsOpened(controller->saveChangesPanel()), row.canonical == row.file ? 0 : 1);
+        EXPECT_EQ(panelsOpened(controller->saveChangesPanel()), 0);
         EXPECT_EQ(controller->expressionList(), "Other");
         dialogs.modalPanels.clear();
     }
@@ -338,7 +345,13 @@ TEST_F(ExpressionLists, CancelOnTheSaveQuestionKeepsTheCurrentList) {
     writeFile("B.txt", "1d6");
     relaunch();
     choose(*window().expressionListPop, "A");
-    type("1d8");
+    type("1d2");  // tried, not edited
+    choose(*window().expressionListPop, "B");
+    EXPECT_TRUE(dialogs.modalPanels.empty());
+    EXPECT_EQ(controller->expressionList(), "B");
+
+    choose(*window().expressionListPop, "A");
+    edit("1d8\\1d4");
     onPanel([this](QDialog&) {
         EXPECT_EQ(controller->saveChangesPanel().warning(), "Would you like to save changes to A?");
         controller->expressionListSaveChangesCancel();
@@ -357,7 +370,7 @@ TEST_F(ExpressionLists, CancelOnTheSaveQuestionKeepsTheCurrentList) {
 TEST_F(ExpressionLists, UnsavedExpressionsWithoutAListAreOfferedASaveAs) {
     writeFile("B.txt", "1d6");
     relaunch();
-    type("1d8");
+    edit("1d8");
     onPanel([this](QDialog& panel) {
         if (&panel == &controller->saveChangesPanel()) {
             EXPECT_EQ(controller->saveChangesPanel().warning(),
@@ -464,7 +477,7 @@ TEST_F(ExpressionLists, ListsFolderPanelChangesDefaultsAndReloads) {
 }
 
 TEST_F(ExpressionLists, CancellingTheSaveQuestionKeepsTheFolderAndTheExpressions) {
-    type("3d6");
+    controller->addExpressionsFromString("3d6");
     onPanel([this](QDialog& panel) {
         ASSERT_EQ(&panel, &controller->saveChangesPanel());
         controller->expressionListSaveChangesCancel();

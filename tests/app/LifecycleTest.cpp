@@ -2,8 +2,11 @@
 
 #include "numbers/EvaluationBudget.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 namespace kestro {
 namespace {
@@ -171,12 +174,17 @@ TEST_F(FreshHome, ResetKeepsAListsFolderChosenOutsideTheSupportDirectory) {
 
 using Quitting = ControllerFixture;
 
-TEST_F(Quitting, UnsavedExpressionsAreAskedAboutAndCancelKeepsRunning) {
-    controller->KestroQuit();
-    EXPECT_EQ(terminations, 1);  // nothing to save: no question
-    EXPECT_TRUE(dialogs.modalPanels.empty());
-
+TEST_F(Quitting, EditedExpressionsAreAskedAboutOnceAndCancelKeepsRunning) {
+    // Trying expressions is not editing: nothing to ask about.
     type("3d6");
+    type("2d8");
+    controller->KestroQuit();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(dialogs.modalPanels.empty());
+    EXPECT_EQ(controller->history().size(), 2u);
+
+    relaunch();
+    controller->addExpressionsFromString("Fireball: 8d6");
     dialogs.whileModal = [this](QDialog&) { controller->expressionListSaveChangesCancel(); };
     controller->KestroQuit();
     EXPECT_EQ(terminations, 1);
@@ -186,6 +194,39 @@ TEST_F(Quitting, UnsavedExpressionsAreAskedAboutAndCancelKeepsRunning) {
     window().close();  // closing the main window is quitting
     EXPECT_EQ(terminations, 2);
     EXPECT_TRUE(window().isVisible());
+    // Quitting then closes the windows; that is not a second request to quit.
+    window().close();
+    EXPECT_EQ(terminations, 2);
+    EXPECT_EQ(dialogs.modalPanels.size(), 2u);
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(Quitting, TheSaveQuestionHasThePlatformsSaveDiscardAndCancel) {
+    const QDialogButtonBox* box = controller->saveChangesPanel().findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(controller->saveChangesPanel().choice(0), box->button(QDialogButtonBox::Cancel));
+    EXPECT_EQ(controller->saveChangesPanel().choice(1), box->button(QDialogButtonBox::Discard));
+    EXPECT_EQ(controller->saveChangesPanel().choice(2), box->button(QDialogButtonBox::Save));
+    EXPECT_TRUE(controller->saveChangesPanel().choice(2)->isDefault());
+}
+
+class RealQuit : public ControllerFixture {
+protected:
+    RealQuit() { applicationQuits = true; }
+};
+
+TEST_F(RealQuit, QuittingTheApplicationAsksOnce) {
+    controller->addExpressionsFromString("3d6");
+    int questions = 0;
+    dialogs.whileModal = [&](QDialog&) {
+        ++questions;
+        controller->expressionListSaveChangesNo();
+    };
+    QTimer::singleShot(0, controller.get(), [this] { controller->KestroQuit(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a quit refused would hang here
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(window().isVisible());
 }
 
 TEST_F(Quitting, TerminationStoresTheListsFolderInUse) {

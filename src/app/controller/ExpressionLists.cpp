@@ -46,10 +46,14 @@ std::string KestroController::menuListText() const {
     return listTextWithTitles(titles);
 }
 
-bool KestroController::hasUnsavedChanges() const {
+bool KestroController::menuDiffersFromList() const {
     const auto kept = expressionLists_.find(expressionList_);
     return menuListText() != (kept == expressionLists_.end() ? std::string() : kept->second);
 }
+
+// Rolling puts each new expression into the menu, but trying expressions is not
+// editing the list: only the user's own edits make the question worth asking.
+bool KestroController::hasUnsavedChanges() const { return listEdited_ && menuDiffersFromList(); }
 
 void KestroController::openExpressions() { expressionsPanel_->loadExpressionsField->setString(menuListText()); }
 
@@ -104,6 +108,7 @@ void KestroController::loadExpressions() {
 }
 
 void KestroController::addExpressionsFromString(const std::string& text) {
+    listEdited_ = true;
     openExpressions();
     std::string combined = expressionsPanel_->loadExpressionsField->string();
     if (!combined.empty()) {
@@ -255,6 +260,7 @@ void KestroController::chooseList(const std::string& chosen, bool commandsAllowe
         expressionList_ = chosen;
         expressionsPanel_->loadExpressionsField->setString(expressionLists_[expressionList_]);
         loadExpressions();
+        listEdited_ = false;
     }
 }
 
@@ -315,6 +321,7 @@ void KestroController::openExpressionsWithModal() {
 void KestroController::loadExpressionsWithModal() {
     closePanel(*expressionsPanel_);
     loadExpressions();
+    listEdited_ = true;
 }
 
 void KestroController::closeExpressionsWithModal() { closePanel(*expressionsPanel_); }
@@ -353,7 +360,9 @@ void KestroController::expressionListSave() {
         // The text counts as saved only once it is on disk, so that quitting after a
         // failed save still asks about the changes.
         const std::string text = menuListText();
-        if (writeList(expressionList_, text)) {
+        // A save that failed leaves the entries to ask about, even those only rolled.
+        listEdited_ = !writeList(expressionList_, text);
+        if (!listEdited_) {
             expressionLists_[expressionList_] = text;
         } else {
             writeError();
@@ -428,7 +437,7 @@ void KestroController::expressionListSaveAsSaveOverwriteCancel() {
 }
 
 void KestroController::expressionListRevert() {
-    if (expressionList_.empty() || !hasUnsavedChanges()) {
+    if (expressionList_.empty() || !menuDiffersFromList()) {
         return;
     }
     revertPanel_->setWarning("Are you sure you want to revert " + expressionList_ + " to the last saved version?");
@@ -439,6 +448,7 @@ void KestroController::expressionListRevertYes() {
     closePanel(*revertPanel_);
     expressionsPanel_->loadExpressionsField->setString(expressionLists_[expressionList_]);
     loadExpressions();
+    listEdited_ = false;
 }
 
 void KestroController::expressionListRevertNo() { closePanel(*revertPanel_); }
@@ -481,6 +491,7 @@ void KestroController::expressionListDeleteYes() {
     // 2.
     expressionsPanel_->loadExpressionsField->setString("");
     loadExpressions();
+    listEdited_ = false;
 }
 
 void KestroController::expressionListDeleteNo() { closePanel(*deletePanel_); }
@@ -537,6 +548,7 @@ void KestroController::listsFolderChange() {
 void KestroController::listsFolderChangeWithoutModal() {
     expressionListDirStr_ = listsFolderPanel_->newFolderField->text();
     fullClean();
+    listEdited_ = false;
     loadExpressionLists();
 }
 

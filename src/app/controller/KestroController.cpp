@@ -85,8 +85,12 @@ void KestroController::connectControls() {
     connect(w.comparePop, &QComboBox::activated, this, &KestroController::compareSelect);
     connect(w.mirror, &QCheckBox::clicked, this, &KestroController::mirrorSelect);
     w.onResize = [this] { windowDidResize(); };
-    // The window itself is never closed this way; quitting closes everything.
+    // The window itself is never closed this way; quitting closes everything, and
+    // its close events, once quitting is decided, are not a second request to quit.
     w.onCloseRequest = [this] {
+        if (quitting_) {
+            return true;
+        }
         KestroQuit();
         return false;
     };
@@ -268,7 +272,7 @@ void KestroController::presentRestoreFactoryDefaultsAlert(bool andQuit) {
     if (andQuit) {
         writeDefaultsOnTerminate_ = false;
         logSaveTimer_.stop();
-        terminate_();
+        quit();
     }
 }
 
@@ -357,10 +361,15 @@ void KestroController::applicationWillTerminate() {
     defaults_.synchronize();
 }
 
+void KestroController::quit() {
+    quitting_ = true;
+    terminate_();
+}
+
 void KestroController::KestroQuit() {
     askToSaveChanges();
     if (!cancel_) {
-        terminate_();
+        quit();
     }
 }
 

@@ -194,6 +194,8 @@ public:
     bool controllerEnabled() const { return controllerEnabled_; }
     bool cancel() const { return cancel_; }
     bool writeDefaultsOnTerminate() const { return writeDefaultsOnTerminate_; }
+    // True once quitting is decided: the windows then close without asking again.
+    bool quitting() const { return quitting_; }
     const std::string& expressionList() const { return expressionList_; }
     const std::string& compareList() const { return compareList_; }
     const std::map<std::string, std::string>& expressionLists() const { return expressionLists_; }
@@ -268,6 +270,7 @@ private:
     std::string menuListText() const;
     bool runListCommand(const std::string& command);
     void chooseList(const std::string& chosen, bool commandsAllowed);
+    bool menuDiffersFromList() const;
     bool hasUnsavedChanges() const;
     void askToSaveChanges();
     void runPanel(QDialog& panel);
@@ -288,6 +291,8 @@ private:
     void buildExtrasMenus();
     void showLinks(bool shown);
     void setRunningCalculation(bool on);
+    // Ends the program once; the close events quitting sends are then accepted.
+    void quit();
     void resetLastRoll();
 
     UserDefaults& defaults_;
@@ -340,6 +345,9 @@ private:
     QString logPathStr_;
 
     std::map<std::string, std::string> expressionLists_{{"", ""}};
+    // Whether the user changed the menu's expressions since the list was loaded or saved.
+    bool listEdited_ = false;
+    bool quitting_ = false;
     QString expressionListDirStr_;
     std::string expressionList_;
     std::string compareList_;
