@@ -3,7 +3,10 @@
 // What the window's benchmarks share: dialogs that answer at once, a controller
 // launched on a temporary home, and a main that runs offscreen.
 #include "app/controller/KestroController.h"
+#include "app/storage/UserDefaults.h"
 #include "app/toolkit/Dialogs.h"
+#include "app/windows/ListPanels.h"
+#include "app/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -46,14 +49,14 @@ struct LaunchedWindow {
         }
         KestroController::initialize(defaults);
         controller = std::make_unique<KestroController>(KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}});
-        controller->applicationWillFinishLaunching();
+        controller->launch();
         if (shown) {
             controller->mainWindow().show();
         }
     }
     void type(const char* text) {
         controller->mainWindow().expressionField->setStringValue(text);
-        controller->roll();
+        controller->rolls().roll();
     }
 };
 

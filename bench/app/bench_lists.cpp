@@ -25,8 +25,8 @@ void BM_LoadList(benchmark::State& state) {
     Launched app;
     const std::string text = listText(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        app.controller->expressionsPanel().loadExpressionsField->setString(text);
-        app.controller->loadExpressions();
+        app.controller->lists().expressionsPanel().loadExpressionsField->setString(text);
+        app.controller->lists().loadFromEditor();
     }
     state.SetComplexityN(state.range(0));
 }
@@ -34,10 +34,10 @@ BENCHMARK(BM_LoadList)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMilliseco
 
 void BM_ListTextOfTheMenu(benchmark::State& state) {
     Launched app;
-    app.controller->expressionsPanel().loadExpressionsField->setString(listText(static_cast<int>(state.range(0))));
-    app.controller->loadExpressions();
+    app.controller->lists().expressionsPanel().loadExpressionsField->setString(listText(static_cast<int>(state.range(0))));
+    app.controller->lists().loadFromEditor();
     for (auto _ : state) {
-        app.controller->openExpressions();
+        app.controller->lists().fillEditorFromMenu();
     }
 }
 BENCHMARK(BM_ListTextOfTheMenu)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);

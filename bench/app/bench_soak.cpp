@@ -36,7 +36,7 @@ void BM_SoakRolls(benchmark::State& state) {
         int rolls = 0;
         for (const auto& step : mix) rolls += driver.perform(step) ? 1 : 0;
         state.counters["rss_warmup_MiB"] = residentMiB();
-        state.counters["expressions"] = static_cast<double>(app.controller->expressionCount());
+        state.counters["expressions"] = static_cast<double>(app.controller->rolls().expressions().size());
 
         const int warmUpRolls = rolls;
         int nextReport = kReportEvery;
@@ -51,7 +51,7 @@ void BM_SoakRolls(benchmark::State& state) {
         const std::chrono::duration<double, std::milli> spent = std::chrono::steady_clock::now() - start;
         state.counters["ms_per_roll"] = spent.count() / (rolls - warmUpRolls);
         state.counters["warmup_rolls"] = warmUpRolls;
-        state.counters["expressions_at_end"] = static_cast<double>(app.controller->expressionCount());
+        state.counters["expressions_at_end"] = static_cast<double>(app.controller->rolls().expressions().size());
     }
 }
 BENCHMARK(BM_SoakRolls)->Iterations(1)->Unit(benchmark::kSecond);

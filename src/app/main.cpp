@@ -1,6 +1,8 @@
 #include "app/controller/KestroController.h"
 #include "app/controller/TerminationSignals.h"
+#include "app/storage/UserDefaults.h"
 #include "app/toolkit/QtDialogs.h"
+#include "app/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QStandardPaths>
@@ -20,9 +22,9 @@ int main(int argc, char* argv[]) {
         &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs, {}};
     kestro::KestroController controller(environment);
     dialogs.setParent(&controller.mainWindow());
-    controller.applicationWillFinishLaunching();
+    controller.launch();
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
-                     &kestro::KestroController::applicationWillTerminate);
+                     &kestro::KestroController::storeStateAtQuit);
     controller.mainWindow().show();
     return QApplication::exec();
 }

@@ -2,6 +2,13 @@
 
 #include "ScriptedDialogs.h"
 #include "app/controller/KestroController.h"
+#include "app/storage/UserDefaults.h"
+#include "app/windows/ExpressionPanel.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/ListPanels.h"
+#include "app/windows/LogPanel.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/PreferencesPanel.h"
 
 #include <QTemporaryDir>
 
@@ -35,20 +42,20 @@ protected:
         }
         const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs, terminate};
         controller = std::make_unique<KestroController>(environment);
-        controller->applicationWillFinishLaunching();
+        controller->launch();
         window().show();
     }
 
     // Quits the way the application does, then starts a new run on the same home.
     void relaunch() {
-        controller->applicationWillTerminate();
+        controller->storeStateAtQuit();
         launch();
     }
 
     // Types `text` into the expression field and presses Return.
     void type(const std::string& text) {
         window().expressionField->setStringValue(text);
-        controller->roll();
+        rolls().roll();
     }
 
     // Chooses `title` in `pop` as the user would, firing its action.
@@ -59,10 +66,14 @@ protected:
 
     MainWindow& window() { return controller->mainWindow(); }
     FullViewsWindow& views() { return controller->fullViews(); }
+    RollPipeline& rolls() { return controller->rolls(); }
+    ExpressionLists& lists() { return controller->lists(); }
+    const std::vector<HistoryEntry>& historyEntries() { return controller->history().entries(); }
+    const StoredPreferences& preferences() { return controller->preferences().values(); }
     std::string logText() { return controller->logPanel().logField->string(); }
     void setPreference(QLineEdit* field, const std::string& value) {
         field->setText(QString::fromStdString(value));
-        controller->settingsSave();
+        controller->savePreferences();
     }
 
     bool freshHome = false;

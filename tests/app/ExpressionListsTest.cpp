@@ -32,7 +32,7 @@ protected:
     // Every deleted list goes to this Trash.
     const TrashInside trash{home.path()};
 
-    QString folder() { return controller->expressionListDirStr(); }
+    QString folder() { return lists().folder(); }
 
     void writeFile(const QString& relativePath, const QByteArray& bytes) {
         const QString path = QDir(folder()).filePath(relativePath);
@@ -51,17 +51,17 @@ protected:
     void onPanel(std::function<void(QDialog&)> reaction) { dialogs.whileModal = std::move(reaction); }
 
     std::string menuText() {
-        controller->openExpressions();
-        return controller->expressionsPanel().loadExpressionsField->string();
+        lists().fillEditorFromMenu();
+        return lists().expressionsPanel().loadExpressionsField->string();
     }
 
     std::vector<std::string> expressionMenu() { return window().expressionPop->itemTitles(); }
 
     // The user's own edit: `text` loaded from the expressions panel.
     void edit(const std::string& text) {
-        controller->openExpressionsWithModal();
-        controller->expressionsPanel().loadExpressionsField->setString(text);
-        controller->loadExpressionsWithModal();
+        lists().openEditor();
+        lists().expressionsPanel().loadExpressionsField->setString(text);
+        lists().editorLoad();
     }
 
     int panelsOpened(const QDialog& panel) {
@@ -71,15 +71,15 @@ protected:
     // Save As with `name`, answering the overwrite question with `overwrite`.
     void saveAs(const std::string& name, bool overwrite = true) {
         onPanel([this, name, overwrite](QDialog& panel) {
-            if (&panel == &controller->saveAsPanel()) {
-                controller->saveAsPanel().saveAsNameField->setText(QString::fromStdString(name));
-                controller->expressionListSaveAsSave();
-            } else if (&panel == &controller->saveAsOverwritePanel()) {
-                overwrite ? controller->expressionListSaveAsSaveOverwriteYes()
-                          : controller->expressionListSaveAsSaveOverwriteCancel();
+            if (&panel == &lists().saveAsPanel()) {
+                lists().saveAsPanel().saveAsNameField->setText(QString::fromStdString(name));
+                lists().saveAsSave();
+            } else if (&panel == &lists().overwritePanel()) {
+                overwrite ? lists().overwriteYes()
+                          : lists().overwriteCancel();
             }
         });
-        controller->listSelect("Save As...");
+        lists().runCommand("Save As...");
     }
 };
 
@@ -104,8 +104,8 @@ TEST_F(ExpressionLists, FolderIsWalkedWithSubfoldersAndBadListsAreNamed) {
     EXPECT_EQ(dialogs.alerts[0].message, "List Parsing Error");
     EXPECT_EQ(dialogs.alerts[0].informativeText,
               "The following lists could not be loaded due to their names or contents:\n,   a[1],   bad,   odd:name");
-    EXPECT_EQ(controller->expressionLists().at(""), "");
-    EXPECT_EQ(controller->expressionLists().at("more"), "1d8");
+    EXPECT_EQ(lists().keptTexts().at(""), "");
+    EXPECT_EQ(lists().keptTexts().at("more"), "1d8");
 }
 
 TEST_F(ExpressionLists, FilesLoadInListOrderAndSaveInCanonicalForm) {
@@ -119,6 +119,10 @@ TEST_F(ExpressionLists, FilesLoadInListOrderAndSaveInCanonicalForm) {
         {"2d6\\2d6", {kSelect, "2d6  ", "2d6 "}, "2d6\\\n\n2d6"},
         {"1d4\\\n\n1d6\\\n\n1d4", {kSelect, "1d4  ", "1d6 ", "1d4 "}, "1d4\\\n\n1d6\\\n\n1d4"},
         {"\\\n\\Hit: 1d20+5 \n\\\n", {kSelect, "Hit: 1d20+5 "}, "Hit: 1d20+5"},
+        // Entries with trailing blanks keep an item each, and a blank entry lists nothing.
+        {"2d6 \\2d6 ", {kSelect, "2d6  ", "2d6 "}, "2d6\\\n\n2d6"},
+        {"2d6 \\2d6", {kSelect, "2d6  ", "2d6 "}, "2d6\\\n\n2d6"},
+        {"3d6\\  \\2d6", {kSelect, "3d6 ", "2d6 "}, "3d6\\\n\n2d6"},
         {"", {kSelect}, ""},
     };
     writeFile("Other.txt", "1d2");
@@ -127,18 +131,37 @@ TEST_F(ExpressionLists, FilesLoadInListOrderAndSaveInCanonicalForm) {
         writeFile("L.txt", QByteArray::fromStdString(row.file));
         relaunch();
         choose(*window().expressionListPop, "L");
-        EXPECT_EQ(controller->expressionList(), "L");
+        EXPECT_EQ(lists().currentList(), "L");
         EXPECT_EQ(expressionMenu(), row.menu);
         EXPECT_EQ(menuText(), row.canonical);
         EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), kSelect);
 
         // Leaving the list does not ask: reading a file in another form is no edit.
-        onPanel([this](QDialog&) { controller->expressionListSaveChangesNo(); });
+        onPanel([this](QDialog&) { lists().saveChangesNo(); });
         choose(*window().expressionListPop, "Other");
-        EXPECT_EQ(panelsOpened(controller->saveChangesPanel()), 0);
-        EXPECT_EQ(controller->expressionList(), "Other");
+        EXPECT_EQ(panelsOpened(lists().saveChangesPanel()), 0);
+        EXPECT_EQ(lists().currentList(), "Other");
         dialogs.modalPanels.clear();
     }
+}
+
+// A list is listed, not evaluated: nothing is built, logged or rolled, even right after
+// saved preferences asked for the pair shown to be displayed again.
+TEST_F(ExpressionLists, LoadingAListEvaluatesNothing) {
+    type("3d6");
+    controller->savePreferences();
+    const std::string log = logText();
+    const std::size_t built = rolls().expressions().size();
+    window().mirror->setState(1);
+    lists().expressionsPanel().loadExpressionsField->setString("3d6\\\n\n1d20+5\\\n\n4d6");
+    lists().loadFromEditor();
+    EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 ", "1d20+5 ", "4d6 "}));
+    EXPECT_EQ(window().comparePop->itemTitles(),
+              (std::vector<std::string>{" Select Comparison", "3d6 ", "1d20+5 ", "4d6 "}));
+    EXPECT_EQ(rolls().expressions().size(), built);
+    EXPECT_EQ(logText(), log);
+    EXPECT_TRUE(window().rollField->string().empty());
+    EXPECT_EQ(window().expressionField->stringValue(), "Expression");
 }
 
 TEST_F(ExpressionLists, SaveAsWritesTheMenuAndSaveRewritesIt) {
@@ -146,18 +169,18 @@ TEST_F(ExpressionLists, SaveAsWritesTheMenuAndSaveRewritesIt) {
     type("Hit: 1d20+5");
     saveAs("Mine");
     EXPECT_EQ(fileText("Mine"), "Hit: 1d20+5\\\n\n3d6");
-    EXPECT_EQ(controller->expressionList(), "Mine");
+    EXPECT_EQ(lists().currentList(), "Mine");
     EXPECT_EQ(window().expressionListPop->titleOfSelectedItem(), "Mine");
     EXPECT_EQ(window().compareListPop->indexOfItemWithTitle("Mine"), 1);
-    EXPECT_TRUE(controller->controllerEnabled());
-    EXPECT_FALSE(controller->cancel());
+    EXPECT_TRUE(controller->modalPanels().commandsEnabled());
+    EXPECT_FALSE(lists().cancelled());
 
     type("2d6");
     const std::size_t panels = dialogs.modalPanels.size();
-    controller->listSelect("Save");
+    lists().runCommand("Save");
     EXPECT_EQ(dialogs.modalPanels.size(), panels);  // a current list is saved without asking
     EXPECT_EQ(fileText("Mine"), "2d6\\\n\nHit: 1d20+5\\\n\n3d6");
-    EXPECT_EQ(controller->expressionLists().at("Mine"), fileText("Mine"));
+    EXPECT_EQ(lists().keptTexts().at("Mine"), fileText("Mine"));
     EXPECT_TRUE(QDir(folder()).entryList({"*.tmp*", ".*"}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
@@ -168,28 +191,28 @@ TEST_F(ExpressionLists, SaveAsRefusesNamesThatLeaveTheFolderOrBreakTheRules) {
         SCOPED_TRACE(name);
         dialogs.alerts.clear();
         onPanel([this, name](QDialog&) {
-            controller->saveAsPanel().saveAsNameField->setText(QString::fromStdString(name));
-            controller->expressionListSaveAsSave();
-            controller->expressionListSaveAsCancel();
+            lists().saveAsPanel().saveAsNameField->setText(QString::fromStdString(name));
+            lists().saveAsSave();
+            lists().saveAsCancel();
         });
-        controller->listSelect("Save As...");
+        lists().runCommand("Save As...");
         ASSERT_EQ(dialogs.alerts.size(), 1u);
         EXPECT_EQ(dialogs.alerts[0].message, "Invalid List Name");
         EXPECT_EQ(dialogs.alerts[0].informativeText, "The following characters are not allowed in list names:\n[]:");
-        EXPECT_EQ(controller->expressionList(), "");
-        EXPECT_TRUE(controller->cancel());
+        EXPECT_EQ(lists().currentList(), "");
+        EXPECT_TRUE(lists().cancelled());
     }
     EXPECT_FALSE(QFile::exists(QDir(folder()).filePath("../x.txt")));
     EXPECT_FALSE(QFile::exists("/tmp/kestro-absolute.txt"));
     EXPECT_EQ(QDir(folder()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 
     onPanel([this](QDialog&) {
-        controller->expressionListSaveAsSave();
-        EXPECT_EQ(controller->saveAsPanel().saveAsNameField->text(), "Enter a name");
-        controller->expressionListSaveAsCancel();
+        lists().saveAsSave();
+        EXPECT_EQ(lists().saveAsPanel().saveAsNameField->text(), "Enter a name");
+        lists().saveAsCancel();
     });
-    controller->listSelect("Save As...");
-    EXPECT_EQ(controller->expressionList(), "");
+    lists().runCommand("Save As...");
+    EXPECT_EQ(lists().currentList(), "");
 }
 
 TEST_F(ExpressionLists, OverwriteAsksAndItsCancelKeepsTheSaveAsPanelOpen) {
@@ -198,26 +221,26 @@ TEST_F(ExpressionLists, OverwriteAsksAndItsCancelKeepsTheSaveAsPanelOpen) {
     type("3d6");
     int overwriteQuestions = 0;
     onPanel([&](QDialog& panel) {
-        if (&panel == &controller->saveAsPanel()) {
-            controller->saveAsPanel().saveAsNameField->setText("Old");
-            controller->expressionListSaveAsSave();  // Cancel on the question: still open
+        if (&panel == &lists().saveAsPanel()) {
+            lists().saveAsPanel().saveAsNameField->setText("Old");
+            lists().saveAsSave();  // Cancel on the question: still open
             EXPECT_EQ(fileText("Old"), "1d4");
-            EXPECT_EQ(controller->expressionList(), "");
-            EXPECT_FALSE(controller->controllerEnabled());
-            controller->expressionListSaveAsSave();  // Overwrite this time
+            EXPECT_EQ(lists().currentList(), "");
+            EXPECT_FALSE(controller->modalPanels().commandsEnabled());
+            lists().saveAsSave();  // Overwrite this time
         } else {
-            EXPECT_EQ(controller->saveAsOverwritePanel().warning(),
+            EXPECT_EQ(lists().overwritePanel().warning(),
                       "A list named Old already exists.\nDo you want to overwrite it?");
-            ++overwriteQuestions == 1 ? controller->expressionListSaveAsSaveOverwriteCancel()
-                                      : controller->expressionListSaveAsSaveOverwriteYes();
+            ++overwriteQuestions == 1 ? lists().overwriteCancel()
+                                      : lists().overwriteYes();
         }
     });
-    controller->listSelect("Save As...");
+    lists().runCommand("Save As...");
     EXPECT_EQ(overwriteQuestions, 2);
     EXPECT_EQ(fileText("Old"), "3d6");
-    EXPECT_EQ(controller->expressionList(), "Old");
+    EXPECT_EQ(lists().currentList(), "Old");
     EXPECT_EQ(window().expressionListPop->itemTitles(), (std::vector<std::string>{" Select Expression List", "Old"}));
-    EXPECT_TRUE(controller->controllerEnabled());
+    EXPECT_TRUE(controller->modalPanels().commandsEnabled());
 }
 
 TEST_F(ExpressionLists, AListThatCannotBeWrittenIsReportedAndStaysCurrent) {
@@ -228,37 +251,37 @@ TEST_F(ExpressionLists, AListThatCannotBeWrittenIsReportedAndStaysCurrent) {
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].message, "The list could not be saved.");
     EXPECT_TRUE(QFileInfo(QDir(folder()).filePath("Locked.txt")).isDir());
-    EXPECT_EQ(controller->expressionList(), "Locked");
+    EXPECT_EQ(lists().currentList(), "Locked");
     // Nothing counts as saved, so the entries are still unsaved changes.
-    EXPECT_EQ(controller->expressionLists().count("Locked"), 0u);
-    onPanel([this](QDialog&) { controller->expressionListSaveChangesCancel(); });
-    controller->KestroQuit();
-    EXPECT_EQ(dialogs.modalPanels.back(), &controller->saveChangesPanel());
+    EXPECT_EQ(lists().keptTexts().count("Locked"), 0u);
+    onPanel([this](QDialog&) { lists().saveChangesCancel(); });
+    controller->quit();
+    EXPECT_EQ(dialogs.modalPanels.back(), &lists().saveChangesPanel());
 }
 
 TEST_F(ExpressionLists, RevertRestoresTheKeptTextOnlyWhenChanged) {
     writeFile("L.txt", "1d4\\\n\n1d6");
     relaunch();
     choose(*window().expressionListPop, "L");
-    controller->listSelect("Revert");
+    lists().runCommand("Revert");
     EXPECT_TRUE(dialogs.modalPanels.empty());
 
     type("2d8");
     writeFile("L.txt", "9d9");  // revert uses the text read at load time, not the file
     onPanel([this](QDialog&) {
-        EXPECT_EQ(controller->revertPanel().warning(), "Are you sure you want to revert L to the last saved version?");
-        controller->expressionListRevertNo();
+        EXPECT_EQ(lists().revertPanel().warning(), "Are you sure you want to revert L to the last saved version?");
+        lists().revertNo();
     });
-    controller->listSelect("Revert");
+    lists().runCommand("Revert");
     EXPECT_EQ(expressionMenu().size(), 4u);
-    onPanel([this](QDialog&) { controller->expressionListRevertYes(); });
-    controller->listSelect("Revert");
+    onPanel([this](QDialog&) { lists().revertYes(); });
+    lists().runCommand("Revert");
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "1d4 ", "1d6 "}));
-    EXPECT_EQ(controller->expressionList(), "L");
+    EXPECT_EQ(lists().currentList(), "L");
 }
 
 TEST_F(ExpressionLists, DeletingTheComparisonListEmptiesTheComparisonMenu) {
-    controller->listSelect("Delete");  // no list, nothing entered: nothing to ask
+    lists().runCommand("Delete");  // no list, nothing entered: nothing to ask
     EXPECT_TRUE(dialogs.modalPanels.empty());
 
     writeFile("L.txt", "1d4\\\n\n1d6");
@@ -267,12 +290,12 @@ TEST_F(ExpressionLists, DeletingTheComparisonListEmptiesTheComparisonMenu) {
     choose(*window().expressionListPop, "L");
     choose(*window().compareListPop, "L");
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "1d4 ", "1d6 "}));
-    EXPECT_EQ(controller->compareList(), "L");
-    onPanel([this](QDialog&) { controller->expressionListDeleteYes(); });
-    controller->listSelect("Delete");
+    EXPECT_EQ(lists().comparisonList(), "L");
+    onPanel([this](QDialog&) { lists().deleteYes(); });
+    lists().runCommand("Delete");
     EXPECT_EQ(fileText("L"), "<missing>");
-    EXPECT_EQ(controller->expressionList(), "");
-    EXPECT_EQ(controller->compareList(), "");
+    EXPECT_EQ(lists().currentList(), "");
+    EXPECT_EQ(lists().comparisonList(), "");
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison"}));
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect}));
     EXPECT_EQ(window().expressionListPop->itemTitles(), (std::vector<std::string>{" Select Expression List", "M"}));
@@ -281,10 +304,10 @@ TEST_F(ExpressionLists, DeletingTheComparisonListEmptiesTheComparisonMenu) {
 
     type("3d6");
     onPanel([this](QDialog&) {
-        EXPECT_EQ(controller->deletePanel().warning(), "Are you sure you want to delete your entered expressions?");
-        controller->expressionListDeleteYes();
+        EXPECT_EQ(lists().deletePanel().warning(), "Are you sure you want to delete your entered expressions?");
+        lists().deleteYes();
     });
-    controller->listSelect("Delete");
+    lists().runCommand("Delete");
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect}));
     EXPECT_EQ(fileText("M"), "2d4");
 }
@@ -293,7 +316,7 @@ TEST_F(ExpressionLists, DeleteMovesTheListToTheTrashAndReturnCancels) {
     writeFile("L.txt", "1d4\\\n\n1d6");
     relaunch();
     choose(*window().expressionListPop, "L");
-    ChoicePanel& panel = controller->deletePanel();
+    ChoicePanel& panel = lists().deletePanel();
     onPanel([&](QDialog&) {
         EXPECT_EQ(panel.warning(),
                   "Are you sure you want to delete L?\nIts file will be moved to the Trash, where you can restore it.");
@@ -303,12 +326,12 @@ TEST_F(ExpressionLists, DeleteMovesTheListToTheTrashAndReturnCancels) {
         EXPECT_FALSE(panel.choice(1)->isDefault() || panel.choice(1)->autoDefault());
         panel.choice(0)->click();
     });
-    controller->listSelect("Delete");
-    EXPECT_EQ(controller->expressionList(), "L");
+    lists().runCommand("Delete");
+    EXPECT_EQ(lists().currentList(), "L");
     EXPECT_EQ(fileText("L"), "1d4\\\n\n1d6");
 
     onPanel([&](QDialog&) { panel.choice(1)->click(); });
-    controller->listSelect("Delete");
+    lists().runCommand("Delete");
     EXPECT_EQ(fileText("L"), "<missing>");
     QFile trashed(TrashInside::trashed(home.path(), "L.txt"));
     ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
@@ -321,20 +344,20 @@ TEST_F(ExpressionLists, ComparisonListFillsTheComparisonMenuAndKeepsTheExpressio
     relaunch();
     type("3d6");
     window().mirror->setState(1);
-    controller->mirrorSelect();
+    rolls().mirrorChanged();
     choose(*window().compareListPop, "C");
     EXPECT_FALSE(window().mirror->isOn());
     EXPECT_FALSE(window().cycle->isEnabled());
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "1d4  ", "1d4 "}));
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 "}));
-    EXPECT_TRUE(controller->history().empty());
-    EXPECT_EQ(controller->expression()->rawString(), "");
+    EXPECT_TRUE(historyEntries().empty());
+    EXPECT_EQ(rolls().expression()->rawString(), "");
 
     // Saving the list that is also the comparison list refreshes the comparison menu.
-    onPanel([this](QDialog&) { controller->expressionListSaveChangesNo(); });
+    onPanel([this](QDialog&) { lists().saveChangesNo(); });
     choose(*window().expressionListPop, "C");
     type("2d8");
-    controller->listSelect("Save");
+    lists().runCommand("Save");
     EXPECT_EQ(window().comparePop->itemTitles(),
               (std::vector<std::string>{" Select Comparison", "2d8 ", "1d4  ", "1d4 "}));
     EXPECT_EQ(window().comparePop->indexOfSelectedItem(), 0);
@@ -348,23 +371,23 @@ TEST_F(ExpressionLists, CancelOnTheSaveQuestionKeepsTheCurrentList) {
     type("1d2");  // tried, not edited
     choose(*window().expressionListPop, "B");
     EXPECT_TRUE(dialogs.modalPanels.empty());
-    EXPECT_EQ(controller->expressionList(), "B");
+    EXPECT_EQ(lists().currentList(), "B");
 
     choose(*window().expressionListPop, "A");
     edit("1d8\\1d4");
     onPanel([this](QDialog&) {
-        EXPECT_EQ(controller->saveChangesPanel().warning(), "Would you like to save changes to A?");
-        controller->expressionListSaveChangesCancel();
+        EXPECT_EQ(lists().saveChangesPanel().warning(), "Would you like to save changes to A?");
+        lists().saveChangesCancel();
     });
     choose(*window().expressionListPop, "B");
-    EXPECT_EQ(controller->expressionList(), "A");
+    EXPECT_EQ(lists().currentList(), "A");
     EXPECT_EQ(window().expressionListPop->titleOfSelectedItem(), "A");
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "1d8 ", "1d4 "}));
 
-    onPanel([this](QDialog&) { controller->expressionListSaveChangesYes(); });
+    onPanel([this](QDialog&) { lists().saveChangesYes(); });
     choose(*window().expressionListPop, "B");
     EXPECT_EQ(fileText("A"), "1d8\\\n\n1d4");
-    EXPECT_EQ(controller->expressionList(), "B");
+    EXPECT_EQ(lists().currentList(), "B");
 }
 
 TEST_F(ExpressionLists, UnsavedExpressionsWithoutAListAreOfferedASaveAs) {
@@ -372,18 +395,18 @@ TEST_F(ExpressionLists, UnsavedExpressionsWithoutAListAreOfferedASaveAs) {
     relaunch();
     edit("1d8");
     onPanel([this](QDialog& panel) {
-        if (&panel == &controller->saveChangesPanel()) {
-            EXPECT_EQ(controller->saveChangesPanel().warning(),
+        if (&panel == &lists().saveChangesPanel()) {
+            EXPECT_EQ(lists().saveChangesPanel().warning(),
                       "Would you like to save your current expressions as a list?");
-            controller->expressionListSaveChangesYes();
+            lists().saveChangesYes();
         } else {
-            controller->saveAsPanel().saveAsNameField->setText("New");
-            controller->expressionListSaveAsSave();
+            lists().saveAsPanel().saveAsNameField->setText("New");
+            lists().saveAsSave();
         }
     });
     choose(*window().expressionListPop, "B");
     EXPECT_EQ(fileText("New"), "1d8");
-    EXPECT_EQ(controller->expressionList(), "B");
+    EXPECT_EQ(lists().currentList(), "B");
 }
 
 TEST_F(ExpressionLists, CommandsWaitForOpenPanelsAndListNamesAreNeverCommands) {
@@ -391,17 +414,17 @@ TEST_F(ExpressionLists, CommandsWaitForOpenPanelsAndListNamesAreNeverCommands) {
     relaunch();
     type("3d6");
     onPanel([this](QDialog&) {
-        controller->listSelect("Save As...");  // ignored while the expressions panel is open
-        controller->closeExpressionsWithModal();
+        lists().runCommand("Save As...");  // ignored while the expressions panel is open
+        lists().editorClose();
     });
-    controller->listSelect("Edit Expressions...");
-    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&controller->expressionsPanel()}));
+    lists().runCommand("Edit Expressions...");
+    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&lists().expressionsPanel()}));
 
-    onPanel([this](QDialog&) { controller->expressionListSaveChangesNo(); });
+    onPanel([this](QDialog&) { lists().saveChangesNo(); });
     choose(*window().expressionListPop, "Delete");
-    EXPECT_EQ(controller->expressionList(), "Delete");
+    EXPECT_EQ(lists().currentList(), "Delete");
     EXPECT_EQ(fileText("Delete"), "1d4");
-    EXPECT_EQ(panelsOpened(controller->deletePanel()), 0);
+    EXPECT_EQ(panelsOpened(lists().deletePanel()), 0);
 }
 
 TEST_F(ExpressionLists, ExpressionsPanelEditsBecomeUnsavedChanges) {
@@ -409,17 +432,17 @@ TEST_F(ExpressionLists, ExpressionsPanelEditsBecomeUnsavedChanges) {
     relaunch();
     choose(*window().expressionListPop, "L");
     onPanel([this](QDialog&) {
-        EXPECT_EQ(controller->expressionsPanel().loadExpressionsField->string(), "1d4");
-        EXPECT_FALSE(controller->controllerEnabled());
-        controller->expressionsPanel().loadExpressionsField->setString("2d4\\1d4\\");
-        controller->loadExpressionsWithModal();
+        EXPECT_EQ(lists().expressionsPanel().loadExpressionsField->string(), "1d4");
+        EXPECT_FALSE(controller->modalPanels().commandsEnabled());
+        lists().expressionsPanel().loadExpressionsField->setString("2d4\\1d4\\");
+        lists().editorLoad();
     });
     window().expressionsButton->click();
-    EXPECT_TRUE(controller->controllerEnabled());
+    EXPECT_TRUE(controller->modalPanels().commandsEnabled());
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "2d4 ", "1d4 "}));
-    EXPECT_EQ(controller->expressionList(), "L");
+    EXPECT_EQ(lists().currentList(), "L");
 
-    controller->addExpressionsFromString("Fireball: 8d6");
+    lists().appendListText("Fireball: 8d6");
     EXPECT_EQ(menuText(), "2d4\\\n\n1d4\\\n\nFireball: 8d6");
 }
 
@@ -427,21 +450,21 @@ TEST_F(ExpressionLists, SteppingNeverLandsOnThePlaceholderNorPastTheEnd) {
     type("1d8");
     type("1d6");
     type("1d4");  // menu: 1d4, 1d6, 1d8
-    controller->expressionUp();
+    rolls().previousExpression();
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "1d4 ");
-    controller->expressionDown();
+    rolls().nextExpression();
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "1d6 ");
-    EXPECT_EQ(controller->expression()->rawString(), "1d6");
-    controller->expressionDown();
-    controller->expressionDown();
+    EXPECT_EQ(rolls().expression()->rawString(), "1d6");
+    rolls().nextExpression();
+    rolls().nextExpression();
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "1d8 ");
-    EXPECT_EQ(controller->expression()->rawString(), "1d8");
+    EXPECT_EQ(rolls().expression()->rawString(), "1d8");
 
     window().mirror->setState(1);
-    controller->mirrorSelect();
-    controller->compareDown();
+    rolls().mirrorChanged();
+    rolls().nextComparison();
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), "1d4 ");
-    controller->compareUp();
+    rolls().previousComparison();
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), "1d4 ");
 }
 
@@ -454,50 +477,50 @@ TEST_F(ExpressionLists, ListsFolderPanelChangesDefaultsAndReloads) {
         file.write("1d12");
     }
     onPanel([&](QDialog&) {
-        EXPECT_EQ(controller->listsFolderPanel().currentFolderField->text(), folder());
-        controller->listsFolderChange();
-        EXPECT_EQ(controller->listsFolderPanel().newFolderField->text(), "Enter a directory");
-        controller->listsFolderDefault();
-        EXPECT_EQ(controller->listsFolderPanel().newFolderField->text(), home.filePath("support/Expression Lists"));
-        controller->listsFolderPanel().newFolderField->setText(other.path());
-        controller->listsFolderChange();
+        EXPECT_EQ(lists().folderPanel().currentFolderField->text(), folder());
+        lists().folderChange();
+        EXPECT_EQ(lists().folderPanel().newFolderField->text(), "Enter a directory");
+        lists().folderDefault();
+        EXPECT_EQ(lists().folderPanel().newFolderField->text(), home.filePath("support/Expression Lists"));
+        lists().folderPanel().newFolderField->setText(other.path());
+        lists().folderChange();
     });
-    controller->listsFolder();
+    lists().openFolderPanel();
     EXPECT_EQ(folder(), other.path());
-    EXPECT_TRUE(controller->controllerEnabled());
+    EXPECT_TRUE(controller->modalPanels().commandsEnabled());
     EXPECT_EQ(window().expressionListPop->itemTitles(),
               (std::vector<std::string>{" Select Expression List", "Elsewhere"}));
 
     relaunch();  // the folder in use is kept across runs
     EXPECT_EQ(folder(), other.path());
     writeFile("Later.txt", "1d2");
-    controller->listsFolderReload();
+    lists().reloadFolder();
     EXPECT_EQ(window().expressionListPop->itemTitles(),
               (std::vector<std::string>{" Select Expression List", "Elsewhere", "Later"}));
 }
 
 TEST_F(ExpressionLists, CancellingTheSaveQuestionKeepsTheFolderAndTheExpressions) {
-    controller->addExpressionsFromString("3d6");
+    lists().appendListText("3d6");
     onPanel([this](QDialog& panel) {
-        ASSERT_EQ(&panel, &controller->saveChangesPanel());
-        controller->expressionListSaveChangesCancel();
+        ASSERT_EQ(&panel, &lists().saveChangesPanel());
+        lists().saveChangesCancel();
     });
     const QString before = folder();
-    controller->listsFolder();
-    controller->listsFolderReload();
+    lists().openFolderPanel();
+    lists().reloadFolder();
     EXPECT_EQ(dialogs.modalPanels.size(), 2u);  // two questions, no folder panel
     EXPECT_EQ(folder(), before);
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 "}));
-    EXPECT_TRUE(controller->controllerEnabled());
+    EXPECT_TRUE(controller->modalPanels().commandsEnabled());
 }
 
 TEST_F(ExpressionLists, AFolderThatCannotBeMadeIsReported) {
     writeFile("plain", "not a folder");
     onPanel([this](QDialog&) {
-        controller->listsFolderPanel().newFolderField->setText(QDir(folder()).filePath("plain/lists"));
-        controller->listsFolderChange();
+        lists().folderPanel().newFolderField->setText(QDir(folder()).filePath("plain/lists"));
+        lists().folderChange();
     });
-    controller->listsFolder();
+    lists().openFolderPanel();
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].message, "The lists folder could not be opened.");
     EXPECT_EQ(window().expressionListPop->itemTitles(), (std::vector<std::string>{" Select Expression List"}));

@@ -18,10 +18,10 @@ int separators(const std::string& text) {
     return count;
 }
 
-std::vector<std::string> titles(const std::vector<std::map<std::string, std::string>>& history) {
+std::vector<std::string> titles(const std::vector<HistoryEntry>& history) {
     std::vector<std::string> result;
-    for (const auto& entry : history) {
-        result.push_back(entry.at("expressionTitle"));
+    for (const HistoryEntry& entry : history) {
+        result.push_back(entry.expressionTitle);
     }
     return result;
 }
@@ -30,64 +30,64 @@ TEST_F(HistoryAndLog, SteppingRedisplaysWithoutAddingEntries) {
     type("1d4");
     type("1d6");
     type("1d8");
-    EXPECT_EQ(titles(controller->history()), (std::vector<std::string>{"1d4 ", "1d6 ", "1d8 "}));
-    EXPECT_EQ(controller->historyIndex(), 2);
+    EXPECT_EQ(titles(historyEntries()), (std::vector<std::string>{"1d4 ", "1d6 ", "1d8 "}));
+    EXPECT_EQ(controller->history().index(), 2);
 
-    controller->stepBack();
-    EXPECT_EQ(controller->historyIndex(), 1);
-    EXPECT_EQ(controller->history().size(), 3u);
-    EXPECT_EQ(controller->expression()->rawString(), "1d6");
+    controller->history().stepBack();
+    EXPECT_EQ(controller->history().index(), 1);
+    EXPECT_EQ(historyEntries().size(), 3u);
+    EXPECT_EQ(rolls().expression()->rawString(), "1d6");
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "1d6 ");
     EXPECT_EQ(separators(logText()), 4);  // stepping back logs the pair again
 
-    controller->stepForward();
-    EXPECT_EQ(controller->historyIndex(), 2);
-    EXPECT_EQ(controller->expression()->rawString(), "1d8");
+    controller->history().stepForward();
+    EXPECT_EQ(controller->history().index(), 2);
+    EXPECT_EQ(rolls().expression()->rawString(), "1d8");
 
-    controller->stepBack();
+    controller->history().stepBack();
     type("1d10");
-    EXPECT_EQ(titles(controller->history()), (std::vector<std::string>{"1d4 ", "1d6 ", "1d10 "}));
-    EXPECT_EQ(controller->historyIndex(), 2);
+    EXPECT_EQ(titles(historyEntries()), (std::vector<std::string>{"1d4 ", "1d6 ", "1d10 "}));
+    EXPECT_EQ(controller->history().index(), 2);
 }
 
 TEST_F(HistoryAndLog, SteppingPastEitherEndDoesNothing) {
-    controller->stepBack();
-    controller->stepForward();
-    EXPECT_EQ(controller->historyIndex(), -1);
+    controller->history().stepBack();
+    controller->history().stepForward();
+    EXPECT_EQ(controller->history().index(), -1);
     type("1d4");
     type("1d6");
-    controller->stepForward();
-    EXPECT_EQ(controller->historyIndex(), 1);
-    controller->stepBack();
+    controller->history().stepForward();
+    EXPECT_EQ(controller->history().index(), 1);
+    controller->history().stepBack();
     const std::string logged = logText();
-    controller->stepBack();
-    EXPECT_EQ(controller->historyIndex(), 0);
+    controller->history().stepBack();
+    EXPECT_EQ(controller->history().index(), 0);
     EXPECT_EQ(logText(), logged);
 }
 
 TEST_F(HistoryAndLog, SteppingKeepsMirrorAndCycle) {
     window().mirror->setState(1);
-    controller->mirrorSelect();
+    rolls().mirrorChanged();
     window().cycle->setState(1);
     type("1d4");
     type("1d6");
     type("1d8");
-    controller->stepBack();
-    EXPECT_EQ(controller->expression()->rawString(), "1d6");
-    EXPECT_EQ(controller->compareExpression()->rawString(), "1d4");
+    controller->history().stepBack();
+    EXPECT_EQ(rolls().expression()->rawString(), "1d6");
+    EXPECT_EQ(rolls().comparison()->rawString(), "1d4");
     EXPECT_EQ(window().mirror->state(), 1);
     EXPECT_EQ(window().cycle->state(), 1);
 }
 
 TEST_F(HistoryAndLog, LogKeepsTheNewestReportsWhole) {
-    controller->settingsPanel().logSizeField->setText("2");
-    controller->settingsSave();
+    controller->preferencesPanel().logSizeField->setText("2");
+    controller->savePreferences();
     type("1d4");
     type("1d6");
     type("1d8");
     const std::string text = logText();
     EXPECT_EQ(separators(text), 2);
-    EXPECT_EQ(controller->logExpressions(), 2);
+    EXPECT_EQ(controller->log().reportCount(), 2);
     ASSERT_NE(text.find("1d8"), std::string::npos);
     ASSERT_NE(text.find("1d6"), std::string::npos);
     EXPECT_LT(text.find("1d8"), text.find("1d6"));
@@ -96,8 +96,8 @@ TEST_F(HistoryAndLog, LogKeepsTheNewestReportsWhole) {
 }
 
 TEST_F(HistoryAndLog, LogSizeZeroKeepsOnlyTheNewest) {
-    controller->settingsPanel().logSizeField->setText("0");
-    controller->settingsSave();
+    controller->preferencesPanel().logSizeField->setText("0");
+    controller->savePreferences();
     type("1d4");
     type("1d6");
     EXPECT_EQ(separators(logText()), 1);
@@ -123,22 +123,22 @@ TEST_F(HistoryAndLog, LogCheckBoxOffWritesNothing) {
     type("1d4");
     type("1d4");
     EXPECT_EQ(logText(), "");
-    EXPECT_EQ(controller->logExpressions(), 0);
+    EXPECT_EQ(controller->log().reportCount(), 0);
 }
 
 TEST_F(HistoryAndLog, ClearingTheLogRelogsTheSameExpression) {
     type("1d4");
-    controller->clearLog();
+    controller->log().clear();
     EXPECT_EQ(logText(), "");
     type("1d4");
     EXPECT_EQ(separators(logText()), 1);
-    EXPECT_EQ(controller->logExpressions(), 1);
+    EXPECT_EQ(controller->log().reportCount(), 1);
 }
 
 TEST_F(HistoryAndLog, SavedPreferencesRedisplayAnUnchangedExpression) {
     type("1d4");
     window().statisticsField->clearView();
-    controller->settingsSave();
+    controller->savePreferences();
     type("1d4");
     EXPECT_FALSE(window().statisticsField->string().empty());
     EXPECT_EQ(separators(logText()), 2);
@@ -150,8 +150,8 @@ TEST_F(HistoryAndLog, LogAndCounterSurviveARelaunch) {
     const std::string text = logText();
     relaunch();
     EXPECT_EQ(logText(), text);
-    EXPECT_EQ(controller->logExpressions(), 2);
-    EXPECT_TRUE(QFile::exists(QDir(controller->logPathStr()).filePath("TXT.html")));
+    EXPECT_EQ(controller->log().reportCount(), 2);
+    EXPECT_TRUE(QFile::exists(QDir(controller->log().path()).filePath("TXT.html")));
     // New reports go on top of the old log.
     type("3d4");
     EXPECT_EQ(separators(logText()), 3);
@@ -160,7 +160,7 @@ TEST_F(HistoryAndLog, LogAndCounterSurviveARelaunch) {
 
 TEST_F(HistoryAndLog, LogIsWrittenSoonAfterAChangeNotOnlyAtTheEnd) {
     type("1d4");
-    const QString document = QDir(controller->logPathStr()).filePath("TXT.html");
+    const QString document = QDir(controller->log().path()).filePath("TXT.html");
     QElapsedTimer waited;
     waited.start();
     while (!QFile::exists(document) && waited.elapsed() < 10000) {
@@ -171,20 +171,20 @@ TEST_F(HistoryAndLog, LogIsWrittenSoonAfterAChangeNotOnlyAtTheEnd) {
     // A crash now: no termination, yet the next run finds the log.
     launch();
     EXPECT_EQ(logText(), text);
-    EXPECT_EQ(controller->logExpressions(), 1);
+    EXPECT_EQ(controller->log().reportCount(), 1);
 }
 
 TEST_F(HistoryAndLog, MissingLogFileGivesAnEmptyLogAndACounterThatRestarts) {
     type("1d4");
     relaunch();
-    QDir(controller->logPathStr()).removeRecursively();
+    QDir(controller->log().path()).removeRecursively();
     defaults->setObject("logLength", 5);
     launch();
     EXPECT_EQ(logText(), "");
-    controller->settingsPanel().logSizeField->setText("3");
-    controller->settingsSave();
+    controller->preferencesPanel().logSizeField->setText("3");
+    controller->savePreferences();
     type("1d6");
-    EXPECT_EQ(controller->logExpressions(), 1);
+    EXPECT_EQ(controller->log().reportCount(), 1);
     EXPECT_EQ(separators(logText()), 1);
 }
 

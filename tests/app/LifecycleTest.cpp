@@ -18,12 +18,12 @@ TEST_F(Lifecycle, StartUpMarksTheRunAndATerminationEndsIt) {
     EXPECT_FALSE(defaults->boolForKey("firstRun"));
     EXPECT_FALSE(defaults->boolForKey("firstVersionRun"));
     EXPECT_TRUE(QDir(home.filePath("support/Expression Lists")).exists());
-    EXPECT_EQ(controller->expressionCount(), 3u);  // the blank expression under "" and both placeholders
+    EXPECT_EQ(rolls().expressions().size(), 3u);  // the blank expression under "" and both placeholders
     EXPECT_EQ(window().expressionPop->itemTitles(), (std::vector<std::string>{" Select Expression"}));
 
     relaunch();
     EXPECT_TRUE(dialogs.alerts.empty());
-    controller->applicationWillTerminate();
+    controller->storeStateAtQuit();
     EXPECT_FALSE(UserDefaults(home.filePath("defaults.json")).boolForKey("didCrash"));
 }
 
@@ -37,11 +37,11 @@ protected:
     void expectFirstLaunchSelection() {
         EXPECT_TRUE(defaults->boolForKey("firstRun"));
         EXPECT_TRUE(QFile::exists(sampleFile()));
-        EXPECT_EQ(controller->expressionList(), "Sample Expressions");
+        EXPECT_EQ(lists().currentList(), "Sample Expressions");
         EXPECT_EQ(window().expressionListPop->titleOfSelectedItem(), "Sample Expressions");
         EXPECT_EQ(window().expressionPop->indexOfSelectedItem(), 1);
         EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "Three dice: 3d6 ");
-        EXPECT_EQ(controller->expression()->rawString(), "3d6");
+        EXPECT_EQ(rolls().expression()->rawString(), "3d6");
         EXPECT_FALSE(window().statisticsField->string().empty());
     }
 
@@ -59,8 +59,8 @@ protected:
 
     void keepWorkOfARun() {
         type("1d4");
-        controller->settingsPanel().maxBarField->setText("33");
-        controller->settingsSave();
+        controller->preferencesPanel().maxBarField->setText("33");
+        controller->savePreferences();
         QFile list(home.filePath("support/Expression Lists/Mine.txt"));
         ASSERT_TRUE(list.open(QIODevice::WriteOnly));
         list.write("2d4");
@@ -80,16 +80,16 @@ TEST_F(FreshHome, FirstLaunchCopiesChoosesAndRollsTheSampleList) {
 
 TEST_F(FreshHome, SecondLaunchKeepsTheLogAndLeavesTheListsAlone) {
     const std::string log = logText();
-    const int entries = controller->logExpressions();
+    const int entries = controller->log().reportCount();
     ASSERT_EQ(entries, 1);
     QFile::remove(sampleFile());  // a sample the user threw away stays away
     relaunch();
     EXPECT_TRUE(dialogs.alerts.empty());
     EXPECT_FALSE(defaults->boolForKey("firstRun"));
     EXPECT_FALSE(QFile::exists(sampleFile()));
-    EXPECT_EQ(controller->expressionList(), "");
+    EXPECT_EQ(lists().currentList(), "");
     EXPECT_EQ(logText(), log);
-    EXPECT_EQ(controller->logExpressions(), entries);
+    EXPECT_EQ(controller->log().reportCount(), entries);
 }
 
 TEST_F(FreshHome, AfterAKilledRunTheResetIsOfferedAndKeepingChangesNothing) {
@@ -105,7 +105,7 @@ TEST_F(FreshHome, AfterAKilledRunTheResetIsOfferedAndKeepingChangesNothing) {
                                      "lost. Kestro will launch next time as if it were newly installed.");
     EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Keep my Settings", "Restore Factory Settings"}));
     EXPECT_FALSE(defaults->boolForKey("firstRun"));
-    EXPECT_EQ(controller->prefer().maxBar(), 33);
+    EXPECT_EQ(preferences().maxBar, 33);
     EXPECT_EQ(logText(), log);
     EXPECT_NE(window().expressionListPop->indexOfItemWithTitle("Mine"), -1);
 }
@@ -116,22 +116,22 @@ TEST_F(FreshHome, RestoringAfterAKilledRunStartsLikeAFirstLaunch) {
     QFile::remove(sampleFile());
     crashAndLaunch(1);
     expectFirstLaunchSelection();  // the sample is copied again
-    EXPECT_EQ(controller->prefer().maxBar(), 10);
+    EXPECT_EQ(preferences().maxBar, 10);
     EXPECT_EQ(window().expressionListPop->indexOfItemWithTitle("Mine"), -1);
-    EXPECT_EQ(controller->logExpressions(), 1);  // only the sample's roll
+    EXPECT_EQ(controller->log().reportCount(), 1);  // only the sample's roll
 }
 
 TEST_F(FreshHome, RestoringCanPreserveListsAndLog) {
     relaunch();
     keepWorkOfARun();
-    const int entries = controller->logExpressions();
+    const int entries = controller->log().reportCount();
     crashAndLaunch(1, true);
     EXPECT_TRUE(defaults->boolForKey("firstRun"));
-    EXPECT_EQ(controller->prefer().maxBar(), 10);
+    EXPECT_EQ(preferences().maxBar, 10);
     EXPECT_NE(window().expressionListPop->indexOfItemWithTitle("Mine"), -1);
     EXPECT_NE(logText().find("1d4"), std::string::npos);
-    EXPECT_GE(controller->logExpressions(), 1);
-    EXPECT_LE(controller->logExpressions(), entries + 1);
+    EXPECT_GE(controller->log().reportCount(), 1);
+    EXPECT_LE(controller->log().reportCount(), entries + 1);
 }
 
 TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
@@ -141,13 +141,13 @@ TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
     EXPECT_EQ(dialogs.alerts[0].message, "Are you sure you wish to reset Kestro to its factory settings and quit?");
     EXPECT_EQ(dialogs.alerts[0].buttons, (std::vector<std::string>{"Cancel", "Restore Factory Settings and Quit"}));
     EXPECT_EQ(terminations, 0);
-    EXPECT_TRUE(controller->writeDefaultsOnTerminate());
+    EXPECT_TRUE(controller->storesStateAtQuit());
 
     dialogs.alertAnswers = {1};
     controller->resetAllSettingsAndQuit();
     EXPECT_EQ(terminations, 1);
     EXPECT_FALSE(QDir(home.filePath("support")).exists());
-    controller->applicationWillTerminate();
+    controller->storeStateAtQuit();
     const UserDefaults onDisk(home.filePath("defaults.json"));
     EXPECT_FALSE(onDisk.hasKey("didCrash"));
     EXPECT_FALSE(onDisk.hasKey("prefs"));
@@ -165,8 +165,8 @@ TEST_F(FreshHome, ResetKeepsAListsFolderChosenOutsideTheSupportDirectory) {
     QFile list(elsewhere.filePath("Far.txt"));
     ASSERT_TRUE(list.open(QIODevice::WriteOnly));
     list.close();
-    controller->listsFolderPanel().newFolderField->setText(elsewhere.path());
-    controller->listsFolderChangeWithoutModal();
+    lists().folderPanel().newFolderField->setText(elsewhere.path());
+    lists().changeToEnteredFolder();
     dialogs.alertAnswers = {1};
     controller->resetAllSettingsAndQuit();
     EXPECT_TRUE(QFile::exists(elsewhere.filePath("Far.txt")));
@@ -175,22 +175,22 @@ TEST_F(FreshHome, ResetKeepsAListsFolderChosenOutsideTheSupportDirectory) {
 using Quitting = ControllerFixture;
 
 TEST_F(Quitting, EditedExpressionsAreAskedAboutOnceAndCancelKeepsRunning) {
-    // Trying expressions is not editing: nothing to ask about.
+    // Trying expressions is not editing: nothing to ask about, the rolls are kept.
     type("3d6");
     type("2d8");
-    controller->KestroQuit();
+    controller->quit();
     EXPECT_EQ(terminations, 1);
     EXPECT_TRUE(dialogs.modalPanels.empty());
-    EXPECT_EQ(controller->history().size(), 2u);
+    EXPECT_EQ(historyEntries().size(), 2u);
 
     relaunch();
-    controller->addExpressionsFromString("Fireball: 8d6");
-    dialogs.whileModal = [this](QDialog&) { controller->expressionListSaveChangesCancel(); };
-    controller->KestroQuit();
+    lists().appendListText("Fireball: 8d6");
+    dialogs.whileModal = [this](QDialog&) { lists().saveChangesCancel(); };
+    controller->quit();
     EXPECT_EQ(terminations, 1);
-    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&controller->saveChangesPanel()}));
+    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&lists().saveChangesPanel()}));
 
-    dialogs.whileModal = [this](QDialog&) { controller->expressionListSaveChangesNo(); };
+    dialogs.whileModal = [this](QDialog&) { lists().saveChangesNo(); };
     window().close();  // closing the main window is quitting
     EXPECT_EQ(terminations, 2);
     EXPECT_TRUE(window().isVisible());
@@ -202,12 +202,13 @@ TEST_F(Quitting, EditedExpressionsAreAskedAboutOnceAndCancelKeepsRunning) {
 }
 
 TEST_F(Quitting, TheSaveQuestionHasThePlatformsSaveDiscardAndCancel) {
-    const QDialogButtonBox* box = controller->saveChangesPanel().findChild<QDialogButtonBox*>();
+    ChoicePanel& panel = lists().saveChangesPanel();
+    const QDialogButtonBox* box = panel.findChild<QDialogButtonBox*>();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(controller->saveChangesPanel().choice(0), box->button(QDialogButtonBox::Cancel));
-    EXPECT_EQ(controller->saveChangesPanel().choice(1), box->button(QDialogButtonBox::Discard));
-    EXPECT_EQ(controller->saveChangesPanel().choice(2), box->button(QDialogButtonBox::Save));
-    EXPECT_TRUE(controller->saveChangesPanel().choice(2)->isDefault());
+    EXPECT_EQ(panel.choice(0), box->button(QDialogButtonBox::Cancel));
+    EXPECT_EQ(panel.choice(1), box->button(QDialogButtonBox::Discard));
+    EXPECT_EQ(panel.choice(2), box->button(QDialogButtonBox::Save));
+    EXPECT_TRUE(panel.choice(2)->isDefault());
 }
 
 class RealQuit : public ControllerFixture {
@@ -216,13 +217,13 @@ protected:
 };
 
 TEST_F(RealQuit, QuittingTheApplicationAsksOnce) {
-    controller->addExpressionsFromString("3d6");
+    lists().appendListText("3d6");
     int questions = 0;
     dialogs.whileModal = [&](QDialog&) {
         ++questions;
-        controller->expressionListSaveChangesNo();
+        lists().saveChangesNo();
     };
-    QTimer::singleShot(0, controller.get(), [this] { controller->KestroQuit(); });
+    QTimer::singleShot(0, controller.get(), [this] { controller->quit(); });
     QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a quit refused would hang here
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(questions, 1);
@@ -231,9 +232,9 @@ TEST_F(RealQuit, QuittingTheApplicationAsksOnce) {
 
 TEST_F(Quitting, TerminationStoresTheListsFolderInUse) {
     QTemporaryDir elsewhere;
-    controller->listsFolderPanel().newFolderField->setText(elsewhere.path());
-    controller->listsFolderChangeWithoutModal();
-    controller->applicationWillTerminate();
+    lists().folderPanel().newFolderField->setText(elsewhere.path());
+    lists().changeToEnteredFolder();
+    controller->storeStateAtQuit();
     EXPECT_NE(UserDefaults(home.filePath("defaults.json")).stringForKey("prefs").find(elsewhere.path().toStdString()),
               std::string::npos);
 }
@@ -244,28 +245,28 @@ TEST_F(Lifecycle, RegisteredDefaultsComeFromTheResource) {
 }
 
 TEST_F(Lifecycle, PreferencesAreStoredAtTerminationAndReadAtLaunch) {
-    controller->settingsPanel().maxBarField->setText("33");
-    controller->settingsSave();
+    controller->preferencesPanel().maxBarField->setText("33");
+    controller->savePreferences();
     relaunch();
-    EXPECT_EQ(controller->prefer().maxBar(), 33);
-    EXPECT_EQ(controller->settingsPanel().maxBarField->text(), "33");
+    EXPECT_EQ(preferences().maxBar, 33);
+    EXPECT_EQ(controller->preferencesPanel().maxBarField->text(), "33");
     EXPECT_NE(defaults->stringForKey("prefs").find("Kestro Preferences\n\n"), std::string::npos);
 }
 
 TEST_F(Lifecycle, PreferencesPanelEditsAreDroppedOnCancel) {
     dialogs.whileModal = [this](QDialog&) {
-        controller->settingsPanel().maxBarField->setText("44");
-        EXPECT_FALSE(controller->controllerEnabled());
-        controller->settingsCancel();
+        controller->preferencesPanel().maxBarField->setText("44");
+        EXPECT_FALSE(controller->modalPanels().commandsEnabled());
+        controller->cancelPreferences();
     };
-    controller->settings();
-    EXPECT_TRUE(controller->controllerEnabled());
-    EXPECT_EQ(controller->prefer().maxBar(), 10);
-    controller->settings();  // shows the fields again
-    EXPECT_EQ(controller->settingsPanel().maxBarField->text(), "44");
-    dialogs.whileModal = [this](QDialog&) { controller->settingsDefaults(); controller->settingsSave(); };
-    controller->settings();
-    EXPECT_EQ(controller->prefer().maxBar(), 10);
+    controller->openPreferences();
+    EXPECT_TRUE(controller->modalPanels().commandsEnabled());
+    EXPECT_EQ(preferences().maxBar, 10);
+    controller->openPreferences();  // shows the fields again
+    EXPECT_EQ(controller->preferencesPanel().maxBarField->text(), "44");
+    dialogs.whileModal = [this](QDialog&) { controller->showDefaultPreferences(); controller->savePreferences(); };
+    controller->openPreferences();
+    EXPECT_EQ(preferences().maxBar, 10);
     EXPECT_EQ(dialogs.modalPanels.size(), 3u);
 }
 
@@ -306,7 +307,7 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     const std::vector<std::string> menu = window().expressionPop->itemTitles();
     const std::string statistics = window().statisticsField->string();
     const std::string log = logText();
-    const std::size_t built = controller->expressionCount();
+    const std::size_t built = rolls().expressions().size();
 
     controller->builder().setPatience(std::chrono::milliseconds(0));
     dialogs.cancelWhenBusy = true;
@@ -314,16 +315,16 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     EXPECT_EQ(dialogs.alerts[0].message, "The calculation was stopped.");
     EXPECT_EQ(window().expressionField->stringValue(), "60d60 vs 60d60");  // the typing is kept
-    EXPECT_EQ(controller->expression()->rawString(), "1d4");
+    EXPECT_EQ(rolls().expression()->rawString(), "1d4");
     EXPECT_EQ(window().expressionPop->itemTitles(), menu);
     EXPECT_EQ(window().statisticsField->string(), statistics);
     EXPECT_EQ(logText(), log);
-    EXPECT_EQ(controller->history().size(), 1u);
-    EXPECT_EQ(controller->expressionCount(), built);
+    EXPECT_EQ(historyEntries().size(), 1u);
+    EXPECT_EQ(rolls().expressions().size(), built);
 
     dialogs.cancelWhenBusy = false;
     type("2d6");
-    EXPECT_EQ(controller->expression()->rawString(), "2d6");
+    EXPECT_EQ(rolls().expression()->rawString(), "2d6");
     EXPECT_EQ(dialogs.alerts.size(), 1u);
 }
 

@@ -82,7 +82,8 @@ TEST(AtomicFiles, RichTextBundleReplacesAnOldOne) {
 // The menus and log of a window, an exporter over them and a folder to write in.
 class ExporterTest : public ::testing::Test {
 protected:
-    ExporterTest() : exporter(expressions, lists, log, dialogs, [this](const std::string& text) { added.push_back(text); }) {
+    ExporterTest() : exporter(expressions, lists, log, dialogs) {
+        QObject::connect(&exporter, &ListExporter::listImported, [this](const std::string& text) { added.push_back(text); });
         expressions.insertItemWithTitle(" Select Expression", 0);
         lists.insertItemWithTitle(" Select Expression List", 0);
         exporter.setToday([] { return QDate(2009, 3, 7); });

@@ -64,6 +64,16 @@ TEST(ListText, DecodesExactlyWhatQtDecodes) {
     EXPECT_EQ(disagreements, 0);
 }
 
+TEST(ListText, TrimLineBreaksRemovesThemAtTheEndsOnly) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"\n3d6 \n", "3d6 "}, {"\r\n", ""}, {"\n", ""}, {"", ""}, {"\n\n\r", ""},
+        {"a\nb", "a\nb"},     {" \n", " "}, {"x", "x"},
+    };
+    for (const auto& [text, trimmed] : rows) {
+        EXPECT_EQ(trimLineBreaks(text), trimmed) << text;
+    }
+}
+
 TEST(ListText, EntriesArePiecesTrimmedOfLineBreaks) {
     const std::pair<std::string, std::vector<std::string>> rows[] = {
         {"3d6\\\r\n2d6\\\n", {"3d6", "2d6"}},
@@ -73,6 +83,32 @@ TEST(ListText, EntriesArePiecesTrimmedOfLineBreaks) {
     };
     for (const auto& [text, entries] : rows) {
         EXPECT_EQ(listEntries(text), entries) << text;
+    }
+}
+
+TEST(ListText, MenuTitlesGiveEveryEntryAnItemOfItsOwn) {
+    const std::pair<std::vector<std::string>, std::vector<std::string>> rows[] = {
+        {{"3d6", "2d6"}, {"3d6 ", "2d6 "}},
+        {{"2d6", "2d6"}, {"2d6  ", "2d6 "}},
+        {{"1d4", "1d6", "1d4"}, {"1d4  ", "1d6 ", "1d4 "}},
+        {{"2d6 ", "2d6  ", "2d6"}, {"2d6   ", "2d6  ", "2d6 "}},  // trailing blanks do not count
+        {{"3d6", "  ", "", "2d6"}, {"3d6 ", "2d6 "}},               // blank entries get none
+        {{"Hit: 1d20+5 ", " 2d6"}, {"Hit: 1d20+5 ", " 2d6 "}},
+        {{}, {}},
+    };
+    for (const auto& [entries, titles] : rows) {
+        EXPECT_EQ(listMenuTitles(entries), titles) << ::testing::PrintToString(entries);
+    }
+}
+
+TEST(ListText, ListNamesKeepToTheListsFolder) {
+    const std::pair<std::string, bool> rows[] = {
+        {"Combat", true},   {"", true},          {"a b.c", true},        {"a]b", false},
+        {"a[b", false},     {"x:y", false},      {"../x", false},        {"/tmp/x", false},
+        {"..\\x", false}, {std::string("a\0b", 3), false},
+    };
+    for (const auto& [name, valid] : rows) {
+        EXPECT_EQ(isValidListName(name), valid) << name;
     }
 }
 

@@ -18,14 +18,14 @@ const std::string kDefaultText =
 
 class PreferencesTest : public ::testing::Test {
 protected:
-    void SetUp() override { prefer.awakeFromNib(); }
+    void SetUp() override { prefer.setUpDefaults(); }
 
     // The launch order: panel defaults, the stored text, the panel shows the fields.
     void loadStored(const std::string& text) {
         defaults.setObject("prefs", QString::fromStdString(text));
-        prefer.defaultsToPanel();
-        prefer.prefsFromDefaults();
-        prefer.prefsToPanel();
+        prefer.showDefaultsInPanel();
+        prefer.readStored();
+        prefer.showInPanel();
     }
 
     QTemporaryDir home;
@@ -35,9 +35,9 @@ protected:
 };
 
 TEST_F(PreferencesTest, DefaultsStoreAsTheExactText) {
-    prefer.prefsFromDefaults();  // nothing stored: the panel's defaults
+    prefer.readStored();  // nothing stored: the panel's defaults
     prefer.setListsFolderPath("/home/u/Lists");
-    ASSERT_TRUE(prefer.prefsToDefaults());
+    prefer.store();
     EXPECT_EQ(defaults.stringForKey("prefs"), kDefaultText);
 }
 
@@ -46,31 +46,32 @@ TEST_F(PreferencesTest, StoredTextRoundTrips) {
     changed.replace(changed.find("maxBar=10"), 9, "maxBar=7");
     changed.replace(changed.find("logDiagram=no"), 13, "logDiagram=yes");
     loadStored(changed);
-    EXPECT_EQ(prefer.maxBar(), 7);
-    EXPECT_TRUE(prefer.lDiagram());
-    EXPECT_EQ(prefer.preferencesText(), changed);
+    EXPECT_EQ(prefer.values().maxBar, 7);
+    EXPECT_TRUE(prefer.values().logDiagram);
+    EXPECT_EQ(prefer.storedText(), changed);
 }
 
 TEST_F(PreferencesTest, MissingKeysReadAsEmptyZeroOrFalse) {
     loadStored("Kestro Preferences\n\nheight=12\n");
-    EXPECT_EQ(prefer.height(), 12);
-    EXPECT_EQ(prefer.maxBar(), 0);
-    EXPECT_EQ(prefer.dividers(), "");
-    EXPECT_EQ(prefer.listsFolderPath(), "");
-    EXPECT_FALSE(prefer.relativeBars() || prefer.sameBar() || prefer.dLegend() || prefer.lStatistics() ||
-                 prefer.lTable() || prefer.lRolls() || prefer.lLegend() || prefer.links());
+    const StoredPreferences& v = prefer.values();
+    EXPECT_EQ(v.height, 12);
+    EXPECT_EQ(v.maxBar, 0);
+    EXPECT_EQ(v.dividers, "");
+    EXPECT_EQ(v.listsFolderPath, "");
+    EXPECT_FALSE(v.relativeBars || v.sameBar || v.diagramShowsLegend || v.logStatistics || v.logTable || v.logRolls ||
+                 v.logLegend || v.links);
     // Shown in the panel as read, uncorrected until saved.
     EXPECT_EQ(panel.maxBarField->text(), "0");
 }
 
 TEST_F(PreferencesTest, TextWithoutHeaderGivesTheDefaults) {
     loadStored("height=12\nmaxBar=3\n");
-    EXPECT_EQ(prefer.height(), 300);
-    EXPECT_EQ(prefer.maxBar(), 10);
-    EXPECT_TRUE(prefer.relativeBars());
+    EXPECT_EQ(prefer.values().height, 300);
+    EXPECT_EQ(prefer.values().maxBar, 10);
+    EXPECT_TRUE(prefer.values().relativeBars);
 }
 
-TEST(PreferencesOptionText, ReadsKeysAndFlags) {
+TEST(PreferencesText, ReadsKeysAndFlags) {
     struct Row {
         std::string key, text, value;
         bool flag;
@@ -86,12 +87,12 @@ TEST(PreferencesOptionText, ReadsKeysAndFlags) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        EXPECT_EQ(Preferences::stringForOption(row.key, row.text), row.value);
-        EXPECT_EQ(Preferences::boolForOption(row.key, row.text), row.flag);
+        EXPECT_EQ(stringForOption(row.key, row.text), row.value);
+        EXPECT_EQ(boolForOption(row.key, row.text), row.flag);
     }
 }
 
-TEST(PreferencesOptionText, LeadingInteger) {
+TEST(PreferencesText, LeadingInteger) {
     const std::pair<std::string, int> rows[] = {{"12", 12}, {"  -3x", -3}, {"abc", 0}, {"", 0}, {"7.9", 7}};
     for (const auto& [text, value] : rows) {
         EXPECT_EQ(leadingInteger(text), value) << text;
@@ -113,22 +114,22 @@ TEST_F(PreferencesTest, SavingThePanelCorrectsItsFields) {
     for (const Row& row : rows) {
         row.field->setText(row.entered);
     }
-    prefer.prefsFromPanel();
+    prefer.takeFromPanel();
     for (const Row& row : rows) {
         EXPECT_EQ(row.field->text(), row.corrected) << row.entered.toStdString();
     }
-    EXPECT_EQ(prefer.height(), 1000);
-    EXPECT_EQ(prefer.diagramHeight(), 30);
-    EXPECT_EQ(prefer.logSize(), 100);
-    EXPECT_EQ(prefer.valuePrecision(), -10);
+    EXPECT_EQ(prefer.values().height, 1000);
+    EXPECT_EQ(prefer.values().diagramHeight, 30);
+    EXPECT_EQ(prefer.values().logSize, 100);
+    EXPECT_EQ(prefer.values().valuePrecision, -10);
 }
 
-TEST_F(PreferencesTest, DefaultsToPanelTakesNothingUntilSaved) {
+TEST_F(PreferencesTest, DefaultsInThePanelAreTakenOnlyWhenSaved) {
     panel.maxBarField->setText("4");
-    prefer.prefsFromPanel();
-    prefer.defaultsToPanel();
+    prefer.takeFromPanel();
+    prefer.showDefaultsInPanel();
     EXPECT_EQ(panel.maxBarField->text(), "10");
-    EXPECT_EQ(prefer.maxBar(), 4);
+    EXPECT_EQ(prefer.values().maxBar, 4);
 }
 
 // ---- Render options for each display field ----------------------------------------
@@ -137,9 +138,9 @@ RenderOptions options(std::initializer_list<std::pair<const std::string, std::st
     return RenderOptions(entries);
 }
 
-TEST_F(PreferencesTest, OptionsForEveryField) {
+TEST_F(PreferencesTest, OptionsForEveryDisplayArea) {
     struct Row {
-        std::string field;
+        DisplayArea area;
         int height;
         bool comparison;
         RenderOptions expected;
@@ -157,9 +158,9 @@ TEST_F(PreferencesTest, OptionsForEveryField) {
     diagramLegendView["diagram height"] = "20";
     const RenderOptions legend = options({{"title", "yes"}, {"legend", "yes"}, {"legend precision", "2"}});
     const Row rows[] = {
-        {"statistics", 1000, false,
+        {DisplayArea::Statistics, kUnboundedHeight, false,
          options({{"title", "yes"}, {"statistics", "yes"}, {"statistics precision", "2"}, {"mode precision", "2"}})},
-        {"table", 18, false,
+        {DisplayArea::Table, 18, false,
          options({{"title", "yes"},
                   {"table", "yes"},
                   {"table max height", "18"},
@@ -168,11 +169,11 @@ TEST_F(PreferencesTest, OptionsForEveryField) {
                   {"average bar", "yes"},
                   {"table precision", "2"},
                   {"table weight precision", "2"}})},
-        {"diagram/legend", 18, false, diagramLegend},
-        {"diagram/legend", 18, true, legend},
-        {"diagram/legendView", 18, false, diagramLegendView},
-        {"diagram/legendView", 18, true, legend},
-        {"diagram", 18, false,
+        {DisplayArea::ProfileDiagram, 18, false, diagramLegend},
+        {DisplayArea::ProfileDiagram, 18, true, legend},
+        {DisplayArea::ProfileDiagramView, 18, false, diagramLegendView},
+        {DisplayArea::ProfileDiagramView, 18, true, legend},
+        {DisplayArea::Diagram, 18, false,
          options({{"title", "yes"},
                   {"diagram", "yes"},
                   {"dividers", "25,50,75"},
@@ -180,7 +181,7 @@ TEST_F(PreferencesTest, OptionsForEveryField) {
                   {"diagram max height", "18"},
                   {"diagram precision", "2"},
                   {"diagram weight precision", "2"}})},
-        {"diagramView", 2000, false,
+        {DisplayArea::DiagramView, 2000, false,
          options({{"title", "yes"},
                   {"diagram", "yes"},
                   {"dividers", "25,50,75"},
@@ -188,31 +189,29 @@ TEST_F(PreferencesTest, OptionsForEveryField) {
                   {"diagram max height", "300"},  // the preference caps the height
                   {"diagram precision", "2"},
                   {"diagram weight precision", "2"}})},
-        {"legend", 18, false, legend},
-        {"firstRoll", 1000, false,
+        {DisplayArea::Legend, 18, false, legend},
+        {DisplayArea::FirstRoll, kUnboundedHeight, false,
          options({{"past rolls", "yes"},
                   {"past rolls number", "1"},
                   {"past rolls unfinished", "yes"},
                   {"past rolls continuation", "no"},
                   {"past rolls precision", "2"}})},
-        {"rollLog", 1000, false,
+        {DisplayArea::LaterRoll, kUnboundedHeight, false,
          options({{"past rolls", "yes"},
                   {"past rolls number", "1"},
                   {"past rolls unfinished", "yes"},
                   {"past rolls continuation", "yes"},
                   {"past rolls precision", "2"}})},
-        {"roll", 1000, false,
+        {DisplayArea::Roll, kUnboundedHeight, false,
          options({{"past rolls", "yes"},
                   {"past rolls number", "1"},
                   {"past rolls unfinished", "yes"},
                   {"past rolls continuation", "no"},
                   {"past rolls precision", "2"}})},
-        {"Table", 18, false, {}},
-        {"", 18, false, {}},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.field + (row.comparison ? " (comparison)" : ""));
-        EXPECT_EQ(prefer.optionsForField(row.field, row.height, row.comparison), row.expected);
+        SCOPED_TRACE("area " + std::to_string(static_cast<int>(row.area)) + (row.comparison ? " (comparison)" : ""));
+        EXPECT_EQ(prefer.optionsFor(row.area, row.height, row.comparison), row.expected);
     }
 }
 
@@ -220,8 +219,8 @@ TEST_F(PreferencesTest, LogOptionsFollowTheLogPreferences) {
     panel.logDiagram->setState(1);
     panel.logRolls->setState(0);
     panel.statisticPrecisionField->setText("4");
-    prefer.prefsFromPanel();
-    const RenderOptions log = prefer.optionsForField("log", 1000, true);
+    prefer.takeFromPanel();
+    const RenderOptions log = prefer.optionsFor(DisplayArea::Log, kUnboundedHeight, true);
     const std::pair<std::string, std::string> expected[] = {
         {"time stamp", "yes"},     {"statistics", "yes"},      {"mode precision", "4"},
         {"table max height", "300"}, {"diagram", "yes"},      {"diagram height", "20"},
@@ -230,30 +229,30 @@ TEST_F(PreferencesTest, LogOptionsFollowTheLogPreferences) {
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(log.at(key), value) << key;
     }
-    EXPECT_EQ(prefer.optionsForField("log", 1000, false).at("legend"), "no");
-    EXPECT_EQ(prefer.optionsForField("firstRoll", 1000, false).at("past rolls"), "no");
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::Log, kUnboundedHeight, false).at("legend"), "no");
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::FirstRoll, kUnboundedHeight, false).at("past rolls"), "no");
 }
 
-TEST_F(PreferencesTest, TableScaleGivesACommonBarOrHeight) {
-    prefer.setTableScale(0.25f);
-    RenderOptions table = prefer.optionsForField("table", 18, false);
+TEST_F(PreferencesTest, ASharedScaleGivesACommonBarOrHeight) {
+    RenderOptions table = prefer.optionsFor(DisplayArea::Table, 18, false, {0.25f, std::nullopt});
     EXPECT_EQ(table.at("table set max weight"), "yes");
     EXPECT_EQ(table.at("table max weight"), "0.25");
-    prefer.setTableScale(6.5f);
-    EXPECT_EQ(prefer.optionsForField("diagram", 18, false).at("diagram height"), "7");
-    EXPECT_EQ(prefer.optionsForField("diagramView", 18, false).at("diagram height"), "20");
+    const SharedScale sevenLines{std::nullopt, 7};
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::Diagram, 18, false, sevenLines).at("diagram height"), "7");
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::DiagramView, 18, false, sevenLines).at("diagram height"), "20");
+    // A diagram height scales diagrams only, a bar weight tables only.
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::Table, 18, false, sevenLines).count("table max weight"), 0u);
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::Diagram, 18, false, {0.25f, std::nullopt}).at("diagram height"), "18");
 
-    prefer.setTableScale(-1);
-    table = prefer.optionsForField("table", 18, false);
+    table = prefer.optionsFor(DisplayArea::Table, 18, false);
     EXPECT_EQ(table.count("table set max weight"), 0u);
     EXPECT_EQ(table.count("table max weight"), 0u);
-    EXPECT_EQ(prefer.optionsForField("diagram", 18, false).at("diagram height"), "18");
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::Diagram, 18, false).at("diagram height"), "18");
 
     // Without shared bars the scale is ignored.
     panel.displaySameBar->setState(0);
-    prefer.prefsFromPanel();
-    prefer.setTableScale(0.25f);
-    EXPECT_EQ(prefer.optionsForField("table", 18, false).count("table max weight"), 0u);
+    prefer.takeFromPanel();
+    EXPECT_EQ(prefer.optionsFor(DisplayArea::Table, 18, false, {0.25f, std::nullopt}).count("table max weight"), 0u);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "ControllerFixture.h"
-#include "app/windows/SplitterLimits.h"
+#include "app/windows/HelpWindows.h"
 #include "app/windows/LinkLabel.h"
+#include "app/windows/PrintViews.h"
+#include "app/windows/SplitterLimits.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -70,8 +72,8 @@ TEST_F(PrintTest, EachTabPrintsItsPairWithTheCommonFields) {
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].tab);
         selectTab(rows[i].tab);
-        controller->printPanel().resize(100, 100);
-        controller->profilePrint();
+        controller->printing().printPanel().resize(100, 100);
+        controller->printing().printReports();
         ASSERT_EQ(printedText.size(), i + 1);
         const std::string& page = printedText.back();
         for (const std::string& mark : std::vector<std::string>{"3d6 vs 2d8", "STATS-A", "STATS-B", "ROLL-MARK", "FIRST-" + std::to_string(i),
@@ -83,7 +85,7 @@ TEST_F(PrintTest, EachTabPrintsItsPairWithTheCommonFields) {
                 EXPECT_FALSE(contains(page, "FIRST-" + std::to_string(other)));
             }
         }
-        EXPECT_EQ(controller->printPanel().size(), QSize(504, 720));
+        EXPECT_EQ(controller->printing().printPanel().size(), QSize(504, 720));
         const QFileInfo pdf(home.filePath(QStringLiteral("print-%1.pdf").arg(i + 1)));
         EXPECT_GT(pdf.size(), 0);
     }
@@ -92,7 +94,7 @@ TEST_F(PrintTest, EachTabPrintsItsPairWithTheCommonFields) {
 TEST_F(PrintTest, RealRollPrintsTheTables) {
     type("3d6 vs 2d8");
     selectTab("Tables");
-    controller->profilePrint();
+    controller->printing().printReports();
     ASSERT_EQ(printedText.size(), 1u);
     EXPECT_TRUE(contains(printedText[0], window().tableCompareField1->string().substr(0, 20)));
     EXPECT_TRUE(contains(printedText[0], window().statisticsField->string().substr(0, 20)));
@@ -101,21 +103,21 @@ TEST_F(PrintTest, RealRollPrintsTheTables) {
 TEST_F(PrintTest, LogPrintsTheWholeLogOnAPage) {
     type("3d6");
     type("2d8");
-    controller->logPrint();
+    controller->printing().printLog();
     ASSERT_EQ(printedText.size(), 1u);
     EXPECT_EQ(printedText[0], logText());
     EXPECT_NE(logText().find("2d8"), std::string::npos);
-    EXPECT_EQ(controller->logPrintPanel().size(), QSize(504, 720));
+    EXPECT_EQ(controller->printing().logPrintPanel().size(), QSize(504, 720));
 }
 
 using HelpAndExport = ControllerFixture;
 
 TEST_F(HelpAndExport, LogExportNameAndFile) {
-    EXPECT_EQ(KestroController::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))),
+    EXPECT_EQ(Printing::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))),
               "log 03-07-2009 14h05m09s.rtfd");
     type("3d6");
-    controller->exportLog();
-    const QDir folder(QDir::root().absoluteFilePath(controller->expressionListDirStr()));
+    controller->printing().saveLogToListsFolder();
+    const QDir folder(QDir::root().absoluteFilePath(lists().folder()));
     const QStringList written = folder.entryList({QStringLiteral("log *.rtfd")}, QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(written.size(), 1);
     QFile document(folder.filePath(written[0] + "/TXT.html"));
@@ -152,13 +154,13 @@ TEST_F(HelpAndExport, ImportedListsGoAfterTheCurrentExpressions) {
 TEST_F(HelpAndExport, HelpDocumentsLoadWithTheirImage) {
     for (const auto& [name, label] : HelpWindow::documents()) {
         SCOPED_TRACE(name);
-        QTextBrowser* viewer = controller->helpWindow().viewer(name);
+        QTextBrowser* viewer = controller->help().helpWindow().viewer(name);
         ASSERT_NE(viewer, nullptr);
         EXPECT_GT(viewer->toPlainText().size(), 200);
         EXPECT_TRUE(viewer->isReadOnly());
     }
     const QVariant logo =
-        controller->helpWindow().viewer("helpOverview")->loadResource(QTextDocument::ImageResource, QUrl("KestroLogo-64.png"));
+        controller->help().helpWindow().viewer("helpOverview")->loadResource(QTextDocument::ImageResource, QUrl("KestroLogo-64.png"));
     QImage image;
     if (logo.typeId() == QMetaType::QByteArray) {
         image.loadFromData(logo.toByteArray());
@@ -166,40 +168,40 @@ TEST_F(HelpAndExport, HelpDocumentsLoadWithTheirImage) {
         image = logo.value<QImage>();
     }
     EXPECT_EQ(image.width(), 64);
-    EXPECT_FALSE(controller->helpIsEditable());
+    EXPECT_FALSE(controller->help().helpIsEditable());
 }
 
 TEST_F(HelpAndExport, ExpressionsHelpStaysOnItsTab) {
-    EXPECT_EQ(controller->helpWindow().selectedTabLabel(), "Overview");
-    controller->expressionsHelp();
-    EXPECT_EQ(controller->helpWindow().selectedTabLabel(), "Expressions");
-    EXPECT_EQ(controller->helpSelectedTabLabel(), "Expressions");
-    controller->helpWindow().hide();
-    controller->showHelp();
-    EXPECT_TRUE(controller->helpWindow().isVisible());
-    EXPECT_EQ(controller->helpWindow().selectedTabLabel(), "Expressions");
+    EXPECT_EQ(controller->help().helpWindow().selectedTabLabel(), "Overview");
+    controller->help().showExpressionsHelp();
+    EXPECT_EQ(controller->help().helpWindow().selectedTabLabel(), "Expressions");
+    EXPECT_EQ(controller->help().helpSelectedTabLabel(), "Expressions");
+    controller->help().helpWindow().hide();
+    controller->help().showHelp();
+    EXPECT_TRUE(controller->help().helpWindow().isVisible());
+    EXPECT_EQ(controller->help().helpWindow().selectedTabLabel(), "Expressions");
 }
 
 TEST_F(HelpAndExport, AboutShowsTheVersion) {
-    controller->showAbout();
-    EXPECT_TRUE(controller->aboutWindow().isVisible());
-    EXPECT_EQ(controller->versionString(), std::string("v ") + KESTRO_VERSION);
-    EXPECT_EQ(controller->aboutWindow().versionField->text().toStdString(), controller->versionString());
+    controller->help().showAbout();
+    EXPECT_TRUE(controller->help().aboutWindow().isVisible());
+    EXPECT_EQ(controller->help().versionString(), std::string("v ") + KESTRO_VERSION);
+    EXPECT_EQ(controller->help().aboutWindow().versionField->text().toStdString(), controller->help().versionString());
 }
 
 TEST_F(HelpAndExport, HiddenLinksStayHiddenAfterARestart) {
-    ASSERT_TRUE(controller->linksView().isVisibleTo(&window()));
-    ASSERT_EQ(controller->linksItem().text(), "Hide Report/Donate Links");
-    controller->linksItem().trigger();
-    EXPECT_FALSE(controller->linksView().isVisibleTo(&window()));
-    EXPECT_EQ(controller->linksItem().text(), "Show Report/Donate Links");
+    ASSERT_TRUE(controller->help().linksView().isVisibleTo(&window()));
+    ASSERT_EQ(controller->help().linksItem().text(), "Hide Report/Donate Links");
+    controller->help().linksItem().trigger();
+    EXPECT_FALSE(controller->help().linksView().isVisibleTo(&window()));
+    EXPECT_EQ(controller->help().linksItem().text(), "Show Report/Donate Links");
 
     relaunch();
-    EXPECT_FALSE(controller->linksView().isVisibleTo(&window()));
-    EXPECT_EQ(controller->linksItem().text(), "Show Report/Donate Links");
-    controller->linksItem().trigger();
-    EXPECT_TRUE(controller->linksView().isVisibleTo(&window()));
-    EXPECT_EQ(controller->linksItem().text(), "Hide Report/Donate Links");
+    EXPECT_FALSE(controller->help().linksView().isVisibleTo(&window()));
+    EXPECT_EQ(controller->help().linksItem().text(), "Show Report/Donate Links");
+    controller->help().linksItem().trigger();
+    EXPECT_TRUE(controller->help().linksView().isVisibleTo(&window()));
+    EXPECT_EQ(controller->help().linksItem().text(), "Hide Report/Donate Links");
 }
 
 TEST(LinkLabel, OpensItsAddressOrTheMakersHomePage) {
@@ -234,15 +236,15 @@ TEST(LinkLabel, ReleaseOffTheLabelOpensNothing) {
     EXPECT_TRUE(dialogs.openedUrls.empty());
 }
 
-TEST(ClickableLabel, DelegateGetsTheClicksItHandles) {
+TEST(ClickableLabel, HandlersGetTheClicksTheyTake) {
     ClickableLabel label("3d6");
     label.show();
     int downs = 0;
     int ups = 0;
-    label.delegateMouseUp = [&ups](QMouseEvent*) { ++ups; };
+    label.onRelease = [&ups](QMouseEvent*) { ++ups; };
     QTest::mouseClick(&label, Qt::LeftButton);
     EXPECT_EQ(ups, 1);
-    label.delegateMouseDown = [&downs](QMouseEvent*) { ++downs; };
+    label.onPress = [&downs](QMouseEvent*) { ++downs; };
     QTest::mouseClick(&label, Qt::LeftButton);
     EXPECT_EQ(downs, 1);
     EXPECT_EQ(ups, 2);
@@ -252,8 +254,8 @@ TEST(SplitterLimits, LimitsFollowTheFrame) {
     struct Row {
         Qt::Orientation orientation;
         QSize size;
-        float low;
-        float high;
+        int low;
+        int high;
     };
     const std::vector<Row> rows = {
         {Qt::Horizontal, {300, 200}, 10, 280},
@@ -262,8 +264,8 @@ TEST(SplitterLimits, LimitsFollowTheFrame) {
     for (const auto& row : rows) {
         QSplitter splitter(row.orientation);
         splitter.resize(row.size);
-        EXPECT_EQ(SplitterLimits::splitViewConstrainMinCoordinate(splitter, 123.0f, 0), row.low);
-        EXPECT_EQ(SplitterLimits::splitViewConstrainMaxCoordinate(splitter, -5.0f, 3), row.high);
+        EXPECT_EQ(SplitterLimits::lowestDivider(splitter), row.low);
+        EXPECT_EQ(SplitterLimits::highestDivider(splitter), row.high);
     }
 }
 

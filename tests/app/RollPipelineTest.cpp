@@ -25,21 +25,21 @@ TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
                             window().versusWithTieField, window().rollField, views().profileAView}) {
         EXPECT_FALSE(field->string().empty());
     }
-    EXPECT_EQ(controller->lastRoll().at("last function string"), "display");
+    EXPECT_TRUE(rolls().lastRoll().displayed);
     EXPECT_EQ(occurrences(logText(), "\t\t\n"), 1);
     const std::size_t firstLog = logText().size();
 
     window().statisticsField->clearView();  // a redisplay would refill it
     type("3d6");
     EXPECT_TRUE(window().statisticsField->string().empty());
-    EXPECT_EQ(controller->expression()->profileReference().evaluationHistory().size(), 2u);
+    EXPECT_EQ(rolls().expression()->profileReference().evaluationHistory().size(), 2u);
     EXPECT_EQ(occurrences(logText(), "\t\t\n"), 1);  // the roll joins the same entry
     EXPECT_GT(logText().size(), firstLog);
-    EXPECT_EQ(controller->history().size(), 1u);
-    EXPECT_EQ(controller->lastRoll().at("last function string"), "display");
+    EXPECT_EQ(historyEntries().size(), 1u);
+    EXPECT_TRUE(rolls().lastRoll().displayed);
     // The roll display shows the newest draw.
-    const RenderOptions rollOptions = controller->prefer().optionsForField("roll", 1000, false);
-    EXPECT_EQ(window().rollField->string(), controller->expression()->profileStringWithOptions(rollOptions));
+    const RenderOptions rollOptions = controller->preferences().optionsFor(DisplayArea::Roll, kUnboundedHeight, false);
+    EXPECT_EQ(window().rollField->string(), rolls().expression()->profileStringWithOptions(rollOptions));
     EXPECT_EQ(views().rollView->string(), window().rollField->string());
 }
 
@@ -70,7 +70,7 @@ TEST_F(RollPipeline, ChoosingAnItemSelectsItWithoutAddingOne) {
     EXPECT_EQ(window().expressionField->stringValue(), "2d6");
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "2d6 ");
     EXPECT_EQ(window().expressionPop->numberOfItems(), 3);
-    EXPECT_EQ(controller->expression()->rawString(), "2d6");
+    EXPECT_EQ(rolls().expression()->rawString(), "2d6");
 }
 
 TEST_F(RollPipeline, PlaceholdersReselectThePreviousTitleWithoutRolling) {
@@ -79,15 +79,15 @@ TEST_F(RollPipeline, PlaceholdersReselectThePreviousTitleWithoutRolling) {
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "3d6 ");
     choose(*window().comparePop, " Select Comparison");
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), " Select Comparison");
-    EXPECT_EQ(controller->history().size(), 1u);
-    EXPECT_EQ(controller->expression()->profileReference().evaluationHistory().size(), 1u);
+    EXPECT_EQ(historyEntries().size(), 1u);
+    EXPECT_EQ(rolls().expression()->profileReference().evaluationHistory().size(), 1u);
 }
 
 TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {
     for (const std::string blank : {"\n\r\n", "   ", "\n  \n"}) {
         launch();
         window().mirror->setState(1);
-        controller->mirrorSelect();
+        rolls().mirrorChanged();
         type("2d6");
         choose(*window().comparePop, "2d6 ");
         type("3d6");
@@ -95,7 +95,7 @@ TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {
         type(blank);
         EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), " Select Expression");
         EXPECT_EQ(window().expressionField->stringValue(), "");
-        EXPECT_EQ(controller->lastRoll().at("last function string"), "blank");
+        EXPECT_FALSE(rolls().lastRoll().displayed);
         for (TextView* emptied : {window().statisticsField, window().tableField, window().rollField,
                                   window().versusField, views().profileAView, views().versusWithTieBView}) {
             EXPECT_TRUE(emptied->string().empty());
@@ -109,32 +109,32 @@ TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {
 
 TEST_F(RollPipeline, CycleMovesThePreviousExpressionIntoTheComparison) {
     window().mirror->setState(1);
-    controller->mirrorSelect();
+    rolls().mirrorChanged();
     window().cycle->setState(1);
     type("3d6");
     type("2d6");
-    EXPECT_EQ(controller->compareExpression()->rawString(), "3d6");
+    EXPECT_EQ(rolls().comparison()->rawString(), "3d6");
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), "3d6 ");
     const ExpressionPtr contest = Expression::expressionWithString("(2d6)vs(3d6)");
-    const RenderOptions table = controller->prefer().optionsForField("table", 1000, true);
+    const RenderOptions table = controller->preferences().optionsFor(DisplayArea::Table, kUnboundedHeight, true);
     EXPECT_EQ(views().versusAView->string(), contest->profileStringWithOptions(table));
     // The mirrored menu lists every expression too.
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
 
     choose(*window().comparePop, "2d6 ");
     EXPECT_EQ(window().cycle->state(), 0);
-    EXPECT_EQ(controller->compareExpression()->rawString(), "2d6");
+    EXPECT_EQ(rolls().comparison()->rawString(), "2d6");
 }
 
 TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
     type("3d6");
     type("2d6");
     window().mirror->setState(1);
-    controller->mirrorSelect();
-    EXPECT_TRUE(controller->history().empty());
-    EXPECT_EQ(controller->historyIndex(), -1);
-    EXPECT_EQ(controller->expression()->rawString(), "");
-    EXPECT_EQ(controller->compareExpression()->rawString(), "");
+    rolls().mirrorChanged();
+    EXPECT_TRUE(historyEntries().empty());
+    EXPECT_EQ(controller->history().index(), -1);
+    EXPECT_EQ(rolls().expression()->rawString(), "");
+    EXPECT_EQ(rolls().comparison()->rawString(), "");
     EXPECT_EQ(window().expressionField->stringValue(), "Expression");
     EXPECT_TRUE(window().statisticsField->string().empty());
     EXPECT_EQ(window().comparePop->itemTitles(),
@@ -143,7 +143,7 @@ TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
 
     window().cycle->setState(1);
     window().mirror->setState(0);
-    controller->mirrorSelect();
+    rolls().mirrorChanged();
     EXPECT_FALSE(window().cycle->isEnabled());
     EXPECT_EQ(window().cycle->state(), 1);
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison"}));
@@ -169,7 +169,7 @@ TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
 
 TEST_F(RollPipeline, AComparisonBesideAPlainComparisonEmptiesTheRightHandSides) {
     window().mirror->setState(1);
-    controller->mirrorSelect();
+    rolls().mirrorChanged();
     type("2d6");
     choose(*window().comparePop, "2d6 ");
     const std::string compareStatistics = window().compareStatisticsField->string();
@@ -194,7 +194,7 @@ std::size_t longestBar(const std::string& text) {
 
 TEST_F(RollPipeline, SideBySideTablesShareTheLargerLongestBar) {
     window().mirror->setState(1);
-    controller->mirrorSelect();
+    rolls().mirrorChanged();
     type("1d4");
     type("1d6");
     choose(*window().comparePop, "1d4 ");
@@ -205,8 +205,8 @@ TEST_F(RollPipeline, SideBySideTablesShareTheLargerLongestBar) {
     EXPECT_LT(longestBar(views().tablesAView->string()), alone);
 
     // Without shared bars each table is scaled on its own.
-    controller->settingsPanel().displaySameBar->setState(0);
-    controller->settingsSave();
+    controller->preferencesPanel().displaySameBar->setState(0);
+    controller->savePreferences();
     type("1d6");
     EXPECT_EQ(longestBar(window().tableCompareField1->string()), alone);
 }
@@ -216,19 +216,19 @@ TEST_F(RollPipeline, HeightFollowsTheTableField) {
     type("3d6");
     for (const auto& [points, lines] : rows) {
         window().tableField->setFixedHeight(points);
-        controller->windowDidResize();
-        EXPECT_EQ(controller->height(), lines) << points;
+        rolls().windowResized();
+        EXPECT_EQ(controller->displays().height(), lines) << points;
     }
 }
 
 TEST_F(RollPipeline, ResizingRedoesTheProfileDisplaysOnlyWhenShowing) {
-    controller->windowDidResize();
+    rolls().windowResized();
     EXPECT_TRUE(window().statisticsField->string().empty());
     type("3d6");
     window().statisticsField->clearView();
     window().tableCompareField1->clearView();
     window().versusField->clearView();
-    controller->windowDidResize();
+    rolls().windowResized();
     EXPECT_FALSE(window().statisticsField->string().empty());
     EXPECT_FALSE(window().tableCompareField1->string().empty());
     EXPECT_TRUE(window().versusField->string().empty());
@@ -241,21 +241,11 @@ TEST_F(RollPipeline, ResizingRedoesTheProfileDisplaysOnlyWhenShowing) {
 
 TEST_F(RollPipeline, ExpressionPanelRollsAndCancels) {
     controller->expressionPanel().expressionView->setString("2d4");
-    controller->panelRoll();
-    EXPECT_EQ(controller->expression()->rawString(), "2d4");
+    rolls().panelRoll();
+    EXPECT_EQ(rolls().expression()->rawString(), "2d4");
     controller->expressionPanel().expressionView->setString("edited");
-    controller->panelCancel();
+    rolls().panelCancel();
     EXPECT_EQ(controller->expressionPanel().expressionView->string(), "2d4");
-}
-
-TEST(Trim, RemovesLineBreaksAtTheEndsOnly) {
-    const std::pair<std::string, std::string> rows[] = {
-        {"\n3d6 \n", "3d6 "}, {"\r\n", ""}, {"\n", ""}, {"", ""}, {"\n\n\r", ""},
-        {"a\nb", "a\nb"},     {" \n", " "}, {"x", "x"},
-    };
-    for (const auto& [text, trimmed] : rows) {
-        EXPECT_EQ(KestroController::trim(text), trimmed) << text;
-    }
 }
 
 }  // namespace

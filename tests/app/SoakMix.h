@@ -7,6 +7,8 @@
 // that both drive exactly the same work.
 
 #include "app/controller/KestroController.h"
+#include "app/windows/ListPanels.h"
+#include "app/windows/MainWindow.h"
 
 #include <QCoreApplication>
 
@@ -156,7 +158,7 @@ public:
     void start() {
         MainWindow& m = controller_.mainWindow();
         m.mirror->setState(1);
-        controller_.mirrorSelect();
+        controller_.rolls().mirrorChanged();
         m.cycle->setState(1);
     }
 
@@ -171,22 +173,22 @@ public:
 private:
     bool act(const SoakStep& step) {
         MainWindow& m = controller_.mainWindow();
-        const int index = controller_.historyIndex();
-        const int entries = static_cast<int>(controller_.history().size());
+        const int index = controller_.history().index();
+        const int entries = static_cast<int>(controller_.history().entries().size());
         using Kind = SoakStep::Kind;
         switch (step.kind) {
         case Kind::Type:
             m.expressionField->setStringValue(step.text);
-            controller_.roll();
+            controller_.rolls().roll();
             return true;
-        case Kind::Reroll: controller_.roll(); return true;
-        case Kind::StepBack: controller_.stepBack(); return index > 0;
-        case Kind::StepForward: controller_.stepForward(); return index >= 0 && index < entries - 1;
-        case Kind::ChooseExpression: return choose(*m.expressionPop, step.item, &KestroController::expressionSelect);
-        case Kind::ChooseComparison: return choose(*m.comparePop, step.item, &KestroController::compareSelect);
+        case Kind::Reroll: controller_.rolls().roll(); return true;
+        case Kind::StepBack: controller_.history().stepBack(); return index > 0;
+        case Kind::StepForward: controller_.history().stepForward(); return index >= 0 && index < entries - 1;
+        case Kind::ChooseExpression: return choose(*m.expressionPop, step.item, &RollPipeline::expressionChosen);
+        case Kind::ChooseComparison: return choose(*m.comparePop, step.item, &RollPipeline::comparisonChosen);
         case Kind::LoadList:
-            controller_.expressionsPanel().loadExpressionsField->setString(soakListText());
-            controller_.loadExpressions();
+            controller_.lists().expressionsPanel().loadExpressionsField->setString(soakListText());
+            controller_.lists().loadFromEditor();
             // A pick from the comparison menu turned cycle off; the user turns it on again.
             m.cycle->setState(1);
             return false;
@@ -194,12 +196,12 @@ private:
         return false;
     }
 
-    bool choose(PopUpMenu& pop, int item, void (KestroController::*select)()) {
+    bool choose(PopUpMenu& pop, int item, void (RollPipeline::*select)()) {
         if (pop.numberOfItems() < 2) return false;
         const std::string shown = pop.titleOfSelectedItem();
         pop.selectItemAtIndex(1 + item % (pop.numberOfItems() - 1));
         const bool changed = pop.titleOfSelectedItem() != shown;
-        (controller_.*select)();
+        (controller_.rolls().*select)();
         return changed;
     }
 

@@ -52,8 +52,8 @@ struct Held {
 // What a roll that was refused must leave exactly as it was.
 struct Shown {
     ExpressionPtr expression, comparison;
-    std::map<std::string, std::string> lastRoll;
-    std::vector<std::map<std::string, std::string>> history;
+    LastRoll lastRoll;
+    std::vector<HistoryEntry> history;
     std::vector<std::string> menu;
     std::string statistics, versus, roll;
 
@@ -64,36 +64,36 @@ class Soak : public ControllerFixture {
 protected:
     Held held() const {
         Held h;
-        for (const auto& [key, expression] : controller->expressions()) {
+        for (const auto& [key, expression] : controller->rolls().expressions()) {
             if (!expression) continue;
             ++h.entries;
             h.bytes += expression->memoryBytes() + key.size();
         }
         h.expressionMenu = controller->mainWindow().expressionPop->itemTitles();
         h.comparisonMenu = controller->mainWindow().comparePop->itemTitles();
-        h.historyEntries = controller->history().size();
+        h.historyEntries = controller->history().entries().size();
         return h;
     }
 
     Shown shown() {
-        return {controller->expression(), controller->compareExpression(), controller->lastRoll(),
-                controller->history(),    window().expressionPop->itemTitles(), window().statisticsField->string(),
+        return {rolls().expression(), rolls().comparison(), rolls().lastRoll(),
+                historyEntries(),    window().expressionPop->itemTitles(), window().statisticsField->string(),
                 window().versusField->string(), window().rollField->string()};
     }
 
     // Every display shows the pair that was rolled last: none keeps a report of an
     // earlier expression or comparison.
     ::testing::AssertionResult displaysFollowTheRoll() {
-        const auto& last = controller->lastRoll();
+        const auto& last = rolls().lastRoll();
         MainWindow& m = window();
-        if (last.at("last function string") != "display") {
+        if (!last.displayed) {
             if (!m.rollField->string().empty() || !m.statisticsField->string().empty())
                 return ::testing::AssertionFailure() << "blank displays still show a report";
             return ::testing::AssertionSuccess();
         }
-        const std::string a = controller->expression()->rawString();
-        const std::string b = controller->compareExpression()->rawString();
-        if (last.at("last expression string") != a || last.at("last compareExpression string") != b)
+        const std::string a = rolls().expression()->rawString();
+        const std::string b = rolls().comparison()->rawString();
+        if (last.expression != a || last.comparison != b)
             return ::testing::AssertionFailure() << "lastRoll records another pair than " << a << " / " << b;
         if (withoutTrailingBlanks(m.expressionPop->titleOfSelectedItem()) != m.expressionField->stringValue())
             return ::testing::AssertionFailure() << "the field «" << m.expressionField->stringValue() << "» and the menu «"
@@ -115,8 +115,8 @@ protected:
                                                      << "» instead of «" << title << "»";
         }
         if (m.rollField->string().empty()) return ::testing::AssertionFailure() << "no roll shown for " << a;
-        const bool sameKind = controller->expression()->profileReference().comparatorString().empty() ==
-                              controller->compareExpression()->profileReference().comparatorString().empty();
+        const bool sameKind = rolls().expression()->profileReference().comparatorString().empty() ==
+                              rolls().comparison()->profileReference().comparatorString().empty();
         const std::string right = firstLine(m.tableCompareField2->string());
         if (!b.empty() && sameKind && (right != b || firstLine(m.compareStatisticsField->string()) != b))
             return ::testing::AssertionFailure() << "the comparison displays show «" << right << "», not «" << b << "»";
@@ -126,23 +126,23 @@ protected:
     }
 
     // One step of the soak with the checks every step must pass; false after a failure.
-    bool performChecked(soak::SoakDriver& driver, const SoakStep& step, int& rolls) {
+    bool performChecked(soak::SoakDriver& driver, const SoakStep& step, int& rollCount) {
         const Shown before = shown();
         const std::size_t alerts = dialogs.alerts.size();
         const bool aborted = isBudgetAborted(step, window().expressionField->stringValue());
         const bool rolled = driver.perform(step);
-        rolls += rolled ? 1 : 0;
+        rollCount += rolled ? 1 : 0;
         EXPECT_EQ(dialogs.alerts.size(), alerts + (aborted ? 1 : 0));
         if (step.kind == SoakStep::Kind::LoadList) {
-            EXPECT_TRUE(controller->history().empty());
-            EXPECT_EQ(controller->expression()->rawString(), "");
+            EXPECT_TRUE(historyEntries().empty());
+            EXPECT_EQ(rolls().expression()->rawString(), "");
             EXPECT_TRUE(displaysFollowTheRoll());
         } else if (aborted || !rolled) {
             EXPECT_TRUE(shown() == before) << "a refused or skipped roll changed what is shown";
         } else {
             EXPECT_TRUE(displaysFollowTheRoll());
         }
-        EXPECT_LE(controller->logExpressions(), controller->prefer().logSize());
+        EXPECT_LE(controller->log().reportCount(), controller->preferences().values().logSize);
         return !::testing::Test::HasFailure();
     }
 };
@@ -155,17 +155,17 @@ TEST_F(Soak, TenThousandRollsKeepTheControllerBoundedAndItsDisplaysCurrent) {
     driver.start();
     // A short log is trimmed at almost every report, and every insertion into a long
     // one costs more; the benchmark runs the default size.
-    setPreference(controller->settingsPanel().logSizeField, "10");
-    const int logSize = controller->prefer().logSize();
+    setPreference(controller->preferencesPanel().logSizeField, "10");
+    const int logSize = controller->preferences().values().logSize;
 
-    int rolls = 0;
+    int rollCount = 0;
     std::size_t warmUpLog = 0;
     std::size_t longestLog = 0;
     Held afterWarmUp;
-    for (int pass = 0; rolls < kRolls; ++pass) {
-        for (std::size_t i = 0; i < mix.size() && rolls < kRolls; ++i) {
+    for (int pass = 0; rollCount < kRolls; ++pass) {
+        for (std::size_t i = 0; i < mix.size() && rollCount < kRolls; ++i) {
             const SoakStep& step = mix[i];
-            ASSERT_TRUE(performChecked(driver, step, rolls))
+            ASSERT_TRUE(performChecked(driver, step, rollCount))
                 << "pass " << pass << ", step " << i << " of kind " << static_cast<int>(step.kind) << ", text «"
                 << step.text << "»";
             if (i % 50 == 0 || i + 1 == mix.size()) {
@@ -179,14 +179,14 @@ TEST_F(Soak, TenThousandRollsKeepTheControllerBoundedAndItsDisplaysCurrent) {
             afterWarmUp = held();
             // The mix reaches well past the log's size, so trimming is part of the soak.
             ASSERT_EQ(separators(logText()), logSize);
-        } else if (rolls < kRolls) {
+        } else if (rollCount < kRolls) {
             ASSERT_TRUE(held() == afterWarmUp) << "pass " << pass << " left the controller holding more: "
                                                << held().entries << " expressions, " << held().bytes << " bytes, "
                                                << held().historyEntries << " history entries, "
                                                << held().expressionMenu.size() << " menu items";
         }
     }
-    EXPECT_EQ(rolls, kRolls);
+    EXPECT_EQ(rollCount, kRolls);
     EXPECT_LE(held().entries, afterWarmUp.entries);
     EXPECT_LE(held().bytes, afterWarmUp.bytes);
     // Later passes log the same reports with other rolled values: a log that keeps
@@ -197,7 +197,7 @@ TEST_F(Soak, TenThousandRollsKeepTheControllerBoundedAndItsDisplaysCurrent) {
 // The log is only ever written by the program: keeping an undo record of every report
 // and roll, and of everything trimmed away, would grow with every roll.
 TEST_F(Soak, TheLogKeepsNoUndoRecord) {
-    setPreference(controller->settingsPanel().logSizeField, "2");
+    setPreference(controller->preferencesPanel().logSizeField, "2");
     for (const char* text : {"1d4", "1d4", "2d6", "3d8", "1d4"}) type(text);
     ASSERT_EQ(separators(logText()), 2);
     EXPECT_EQ(controller->logPanel().logField->document()->availableUndoSteps(), 0);

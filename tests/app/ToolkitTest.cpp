@@ -1,4 +1,4 @@
-#include "app/windows/ListPanels.h"
+#include "app/windows/ResetOptionsWidget.h"
 #include "app/toolkit/CheckBox.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/QtDialogs.h"
@@ -42,6 +42,16 @@ TEST(PopUpMenu, TitlesStayUniqueAndExact) {
     EXPECT_EQ(pop.numberOfItems(), 4);
     pop.removeAllItems();
     EXPECT_EQ(pop.titleOfSelectedItem(), "");
+}
+
+TEST(PopUpMenu, SettingAllTitlesKeepsThemUniqueAndSelectsTheFirst) {
+    PopUpMenu pop;
+    pop.insertItemWithTitle("old", 0);
+    pop.setItemTitles({" Select Expression", "3d6 ", "2d6 ", "3d6 ", "3d6  "});
+    EXPECT_EQ(pop.itemTitles(), (std::vector<std::string>{" Select Expression", "3d6 ", "2d6 ", "3d6  "}));
+    EXPECT_EQ(pop.indexOfSelectedItem(), 0);
+    pop.setItemTitles({});
+    EXPECT_EQ(pop.numberOfItems(), 0);
 }
 
 TEST(CheckBox, StateOneIsOn) {
@@ -108,19 +118,19 @@ TEST_F(TextPrinterTest, InsertsAtItsIndexAndAdvances) {
     view.setString("abc");
     TextPrinter printer(view);
     printer.setPrintIndex(1);
-    printer.printAttributedString(StyledText("XY", kRed));
+    printer.printStyledText(StyledText("XY", kRed));
     EXPECT_EQ(view.string(), "aXYbc");
     EXPECT_EQ(printer.printIndex(), 3);
     printer.printString("-");
     EXPECT_EQ(view.string(), "aXY-bc");
 
-    printer.printAttributedStringAtTop(StyledText("top\n"));
+    printer.printStyledTextAtTop(StyledText("top\n"));
     EXPECT_EQ(view.string(), "top\naXY-bc");
     EXPECT_EQ(printer.printIndex(), 4);
-    printer.printTopLineWithString("first");
+    printer.printLineAtTop("first");
     EXPECT_EQ(view.string(), "first\ntop\naXY-bc");
     EXPECT_EQ(printer.printIndex(), 6);
-    printer.printLineWithString("next");
+    printer.printLine("next");
     EXPECT_EQ(view.string(), "first\nnext\ntop\naXY-bc");
 }
 

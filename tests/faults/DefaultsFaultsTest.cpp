@@ -11,15 +11,15 @@ TEST_P(DefaultsFaults, TerminationFailsSilentlyAndTheNextLaunchReadsTheOldValues
     if (!folder->stopsEveryWriter()) {
         GTEST_SKIP() << kDefaultsStoreUnstoppable;
     }
-    setPreference(controller->settingsPanel().logSizeField, "7");
+    setPreference(controller->preferencesPanel().logSizeField, "7");
     type("1d4");
     relaunch();
-    setPreference(controller->settingsPanel().logSizeField, "9");
+    setPreference(controller->preferencesPanel().logSizeField, "9");
     type("2d4");
     inject();
     const auto before = snapshot();
 
-    controller->applicationWillTerminate();
+    controller->storeStateAtQuit();
     EXPECT_TRUE(dialogs.alerts.empty());
     EXPECT_EQ(snapshot(), before);
 

@@ -74,7 +74,7 @@ protected:
         std::function<void()> checkLaunch;
     };
 
-    QString listsFolder() const { return controller->expressionListDirStr(); }
+    QString listsFolder() const { return controller->lists().folder(); }
 
     // Writes `version` where the helper will find it.
     QString versionFile(const char* name, const QByteArray& version) {
@@ -125,7 +125,7 @@ TEST_F(KilledWrites, ListFileIsOldOrNew) {
     Kind kind{"list", QDir(listsFolder()).filePath("Mine.txt"), listVersion("A"), listVersion("B"), {}, {}};
     kind.onDisk = [&kind] { return contents(kind.target); };
     kind.checkLaunch = [this, &kind] {
-        EXPECT_TRUE(isOneOf(QByteArray::fromStdString(controller->expressionLists().at("Mine")), kind));
+        EXPECT_TRUE(isOneOf(QByteArray::fromStdString(lists().keptTexts().at("Mine")), kind));
     };
     ASSERT_TRUE(writeFileAtomically(kind.target, kind.a));
     killRepeatedly(kind, kKills);
@@ -134,7 +134,7 @@ TEST_F(KilledWrites, ListFileIsOldOrNew) {
 TEST_F(KilledWrites, LogIsOldOrNew) {
     const QByteArray textA = "log A\n" + QByteArray(1 << 16, 'a');
     const QByteArray textB = "log B\n" + QByteArray(1 << 16, 'b');
-    Kind kind{"log", controller->logPathStr(), htmlOf(textA), htmlOf(textB), {}, {}};
+    Kind kind{"log", controller->log().path(), htmlOf(textA), htmlOf(textB), {}, {}};
     kind.onDisk = [&kind] { return contents(QDir(kind.target).filePath(richTextBundleDocumentName())); };
     kind.checkLaunch = [&, this] {
         const std::string text = logText();
@@ -152,7 +152,7 @@ TEST_F(KilledWrites, DefaultsStoreIsOldOrNew) {
         return prefs.isValid() ? prefs.toString().toUtf8() : QByteArray("<unreadable>");
     };
     kind.checkLaunch = [this] {
-        EXPECT_TRUE(controller->prefer().logSize() == 11 || controller->prefer().logSize() == 12);
+        EXPECT_TRUE(controller->preferences().values().logSize == 11 || controller->preferences().values().logSize == 12);
     };
     ASSERT_TRUE(writeFileAtomically(QDir(listsFolder()).filePath("Mine.txt"), "1d6"));
     defaults->setObject("prefs", QString::fromUtf8(kind.a));
@@ -166,7 +166,7 @@ TEST_F(KilledWrites, ExportedBundleIsOldOrNew) {
     // Small, so that most of the writer's time goes to the steps that replace the bundle.
     const QByteArray textA = "export A\n" + QByteArray(1 << 10, 'a');
     const QByteArray textB = "export B\n" + QByteArray(1 << 10, 'b');
-    const QString name = KestroController::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
+    const QString name = Printing::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9)));
     Kind kind{"bundle", QDir(listsFolder()).filePath(name), textA, textB, {}, {}};
     kind.onDisk = [&kind] { return plainTextOf(contents(QDir(kind.target).filePath(richTextBundleDocumentName()))); };
     kind.checkLaunch = [] {};
@@ -182,7 +182,7 @@ using Leftovers = ControllerFixture;
 // What a kill can leave in the lists folder: the temporary file of an atomic write
 // where the system names it, and a bundle's staging folder or the old bundle beside it.
 TEST_F(Leftovers, AreNeitherListsNorParsingErrors) {
-    const QDir folder(controller->expressionListDirStr());
+    const QDir folder(lists().folder());
     const QString bundle = "log 03-07-2009 14h05m09s.rtfd";
     for (const QString& leftover : {QString("Mine.txt.a1B2c3"), "." + bundle + "-x9Y8z7/TXT.html",
                                     "." + bundle + "-x9Y8z7.old/TXT.html", "." + bundle + "-Q1w2E3/TXT.html"}) {

@@ -6,25 +6,25 @@ namespace {
 class ListFaults : public FaultyHome {
 protected:
     QString listFile(const std::string& name) const {
-        return QDir(controller->expressionListDirStr()).filePath(QString::fromStdString(name) + ".txt");
+        return QDir(controller->lists().folder()).filePath(QString::fromStdString(name) + ".txt");
     }
 
     std::string menuText() {
-        controller->openExpressions();
-        return controller->expressionsPanel().loadExpressionsField->string();
+        lists().fillEditorFromMenu();
+        return lists().expressionsPanel().loadExpressionsField->string();
     }
 
     // Save As with `name`, overwriting a list of that name.
     void saveAs(const std::string& name) {
         dialogs.whileModal = [this, name](QDialog& panel) {
-            if (&panel == &controller->saveAsPanel()) {
-                controller->saveAsPanel().saveAsNameField->setText(QString::fromStdString(name));
-                controller->expressionListSaveAsSave();
-            } else if (&panel == &controller->saveAsOverwritePanel()) {
-                controller->expressionListSaveAsSaveOverwriteYes();
+            if (&panel == &lists().saveAsPanel()) {
+                lists().saveAsPanel().saveAsNameField->setText(QString::fromStdString(name));
+                lists().saveAsSave();
+            } else if (&panel == &lists().overwritePanel()) {
+                lists().overwriteYes();
             }
         };
-        controller->listSelect("Save As...");
+        lists().runCommand("Save As...");
     }
 };
 
@@ -36,21 +36,21 @@ TEST_P(ListFaults, SaveIsReportedAndKeepsBothTheFileAndTheEntries) {
     inject();
     const auto before = snapshot();
 
-    controller->listSelect("Save");
+    lists().runCommand("Save");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"The list could not be saved."});
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(menuText(), "2d6\\\n\n3d6");
-    EXPECT_EQ(controller->expressionList(), "Mine");
+    EXPECT_EQ(lists().currentList(), "Mine");
     // Quitting now still asks about the entries the failed save did not keep.
-    dialogs.whileModal = [this](QDialog&) { controller->expressionListSaveChangesCancel(); };
-    controller->KestroQuit();
-    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&controller->saveChangesPanel()}));
+    dialogs.whileModal = [this](QDialog&) { lists().saveChangesCancel(); };
+    controller->quit();
+    EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&lists().saveChangesPanel()}));
     EXPECT_EQ(terminations, 0);
     dialogs.whileModal = {};
 
     // Once the disk is back, saving again writes what the user entered.
     heal();
-    controller->listSelect("Save");
+    lists().runCommand("Save");
     EXPECT_EQ(contents(listFile("Mine")), "2d6\\\n\n3d6");
     EXPECT_EQ(dialogs.alerts.size(), 1u);
 }
@@ -68,10 +68,10 @@ TEST_P(ListFaults, SaveAsIsReportedAndLeavesNoPartialFile) {
         EXPECT_EQ(alertMessages(), std::vector<std::string>{"The list could not be saved."});
         EXPECT_EQ(snapshot(), before);
         EXPECT_EQ(menuText(), "3d6");
-        EXPECT_TRUE(controller->controllerEnabled());
+        EXPECT_TRUE(controller->modalPanels().commandsEnabled());
 
         heal();
-        controller->listSelect("Save");
+        lists().runCommand("Save");
         EXPECT_EQ(contents(listFile(name)), "3d6");
         EXPECT_EQ(dialogs.alerts.size(), 1u);
     }

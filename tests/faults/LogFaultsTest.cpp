@@ -8,7 +8,7 @@ namespace {
 
 class LogFaults : public FaultyHome {
 protected:
-    QString logDocument() const { return QDir(controller->logPathStr()).filePath("TXT.html"); }
+    QString logDocument() const { return QDir(controller->log().path()).filePath("TXT.html"); }
 
     // Longer than the delay of the save that follows a change of the log.
     static void letThePeriodicSaveRun() {
@@ -22,7 +22,7 @@ protected:
 
 TEST_P(LogFaults, PeriodicSaveFailsSilentlyAndTheNextSaveWritesTheWholeLog) {
     type("1d4");
-    controller->saveLog();
+    controller->log().save();
     inject();
     const auto before = snapshot();
 
@@ -33,10 +33,10 @@ TEST_P(LogFaults, PeriodicSaveFailsSilentlyAndTheNextSaveWritesTheWholeLog) {
 
     const std::string text = logText();
     heal();
-    controller->saveLog();
+    controller->log().save();
     launch();  // as after a crash: only the file tells
     EXPECT_EQ(logText(), text);
-    EXPECT_EQ(controller->logExpressions(), 2);
+    EXPECT_EQ(controller->log().reportCount(), 2);
 }
 
 TEST_P(LogFaults, TerminationFailsSilentlyAndKeepsTheOldLog) {
@@ -44,13 +44,13 @@ TEST_P(LogFaults, TerminationFailsSilentlyAndKeepsTheOldLog) {
         GTEST_SKIP() << kDefaultsStoreUnstoppable;
     }
     type("1d4");
-    controller->saveLog();
+    controller->log().save();
     const std::string saved = logText();
     type("2d4");
     inject();
     const auto before = snapshot();
 
-    controller->applicationWillTerminate();
+    controller->storeStateAtQuit();
     EXPECT_TRUE(dialogs.alerts.empty());
     EXPECT_EQ(snapshot(), before);
 

@@ -10,6 +10,9 @@
 #include "ScriptedDialogs.h"
 #include "app/storage/AtomicFiles.h"
 #include "app/controller/KestroController.h"
+#include "app/storage/UserDefaults.h"
+#include "app/windows/LogPanel.h"
+#include "app/windows/MainWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -75,7 +78,7 @@ int launch(const QString& home) {
     KestroController::initialize(defaults);
     ScriptedDialogs dialogs;
     KestroController controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}});
-    controller.applicationWillFinishLaunching();
+    controller.launch();
 
     QJsonArray alerts;
     for (const Alert& alert : dialogs.alerts) {
@@ -88,8 +91,8 @@ int launch(const QString& home) {
     const QJsonObject found{{"alerts", alerts},
                             {"lists", lists},
                             {"log", QString::fromStdString(controller.logPanel().logField->string())},
-                            {"logExpressions", controller.logExpressions()},
-                            {"logSize", static_cast<qint64>(controller.prefer().logSize())}};
+                            {"logExpressions", controller.log().reportCount()},
+                            {"logSize", static_cast<qint64>(controller.preferences().values().logSize)}};
     std::fputs(QJsonDocument(found).toJson(QJsonDocument::Compact).constData(), stdout);
     return 0;
 }

@@ -1,199 +1,171 @@
-#include "app/controller/KestroController.h"
+#include "app/controller/Displays.h"
 
+#include "app/controller/Preferences.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/MainWindow.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace kestro {
 
-StyledText KestroController::report(const ExpressionPtr& expression, const std::string& field, int height,
-                                   bool comparison) const {
-    return expression->attributedProfileStringWithOptions(prefer_->optionsForField(field, height, comparison));
+namespace {
+
+bool isComparison(const ExpressionPtr& expression) {
+    return !expression->profileReference().comparatorString().empty();
 }
 
-void KestroController::displayAttributedString(const StyledText& text, TextView& field) { field.setStyledText(text); }
+bool isBlank(const ExpressionPtr& expression) { return expression->rawString().empty(); }
 
-void KestroController::setAttributedString(const StyledText& text, TextView& view) { view.setStyledText(text); }
-
-void KestroController::show(const StyledText& text, TextView& field, TextView& view) {
-    displayAttributedString(text, field);
+// The field shows the report; its full view a copy of the field.
+void showInFieldAndView(const StyledText& text, TextView& field, TextView& view) {
+    field.setStyledText(text);
     view.setContentOfView(field);
 }
 
-bool KestroController::isComparison() const { return !expression_->profileReference().comparatorString().empty(); }
+}  // namespace
 
-bool KestroController::isCompareComparison() const {
-    return !compareExpression_->profileReference().comparatorString().empty();
+Displays::Displays(MainWindow& window, FullViewsWindow& views, const Preferences& preferences)
+    : window_(window), views_(views), preferences_(preferences) {}
+
+StyledText Displays::report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
+                            const SharedScale& shared) const {
+    return expression->attributedProfileStringWithOptions(preferences_.optionsFor(area, height, comparison, shared));
+}
+
+StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area) const {
+    return report(expression, area, kUnboundedHeight, isComparison(expression));
 }
 
 // 17 points a line, two lines kept free: a table field 340 points high gives 18.
-void KestroController::updateHeight() {
-    const double lines = std::floor(static_cast<double>(mainWindow_->tableField->frameHeight())) / 17.0 - 2.0;
+int Displays::measureHeight() {
+    const double lines = std::floor(static_cast<double>(window_.tableField->frameHeight())) / 17.0 - 2.0;
     height_ = static_cast<int>(lines);
+    return height_;
 }
 
-void KestroController::profile() {
-    MainWindow& m = *mainWindow_;
-    FullViewsWindow& v = *fullViews_;
-    // 1.-2.
-    updateHeight();
-    const bool comparison = isComparison();
-    show(report(expression_, "statistics", 1000, comparison), *m.statisticsField, *v.statisticsView);
-    // 3.
-    if (!compareExpression_->rawString().empty() && comparison == isCompareComparison()) {
-        show(report(compareExpression_, "statistics", 1000, isCompareComparison()), *m.compareStatisticsField,
-             *v.comparisonStatisticsView);
+void Displays::showProfile(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    const int height = measureHeight();
+    const bool expressionIsComparison = isComparison(expression);
+    showInFieldAndView(report(expression, DisplayArea::Statistics, kUnboundedHeight, expressionIsComparison),
+                       *window_.statisticsField, *views_.statisticsView);
+    // The comparison's statistics stay as they are beside an expression of the other kind.
+    if (!isBlank(comparison) && expressionIsComparison == isComparison(comparison)) {
+        showInFieldAndView(report(comparison, DisplayArea::Statistics, kUnboundedHeight, isComparison(comparison)),
+                           *window_.compareStatisticsField, *views_.comparisonStatisticsView);
     }
-    // 4.-5.
-    displayAttributedString(report(expression_, "table", height_, comparison), *m.tableField);
-    setAttributedString(report(expression_, "table", 1000, comparison), *v.profileAView);
-    displayAttributedString(report(expression_, "diagram/legend", height_, comparison), *m.diagramField);
-    setAttributedString(report(expression_, "diagram/legendView", 1000, comparison), *v.profileBView);
+    window_.tableField->setStyledText(report(expression, DisplayArea::Table, height, expressionIsComparison));
+    views_.profileAView->setStyledText(report(expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison));
+    window_.diagramField->setStyledText(report(expression, DisplayArea::ProfileDiagram, height, expressionIsComparison));
+    views_.profileBView->setStyledText(
+        report(expression, DisplayArea::ProfileDiagramView, kUnboundedHeight, expressionIsComparison));
 }
 
-// Two tables at a common scale: the larger of their longest-bar weights.
-void KestroController::tableCompare() {
-    MainWindow& m = *mainWindow_;
-    FullViewsWindow& v = *fullViews_;
-    // 1.
-    updateHeight();
-    prefer_->setTableScale(-1);
-    const bool comparison = isComparison();
-    const bool compareComparison = isCompareComparison();
-    const bool bothShown = !expression_->rawString().empty() && !compareExpression_->rawString().empty();
-    // 2.-3.
-    float scale = -1;
-    if (bothShown && comparison == compareComparison) {
-        const RenderOptions options = prefer_->optionsForField("table", height_, comparison);
-        const Evaluation e1 = expression_->profileReference().maxBarEvaluationWithOptions(options);
-        const Evaluation e2 = compareExpression_->profileReference().maxBarEvaluationWithOptions(options);
-        scale = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
+// Both are shown and of one kind (comparisons or not), so they can share a scale.
+bool Displays::comparable(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    return !isBlank(expression) && !isBlank(comparison) && isComparison(expression) == isComparison(comparison);
+}
+
+// The expression on the left, the comparison on the right; beside an expression of the
+// other kind the right-hand side is emptied.
+void Displays::showSideBySide(const ExpressionPtr& expression, const ExpressionPtr& comparison, int height,
+                              const SideBySide& side, const SharedScale& shared) {
+    const auto show = [&](const ExpressionPtr& shown, TextView& field, TextView& view) {
+        const bool shownIsComparison = isComparison(shown);
+        field.setStyledText(report(shown, side.fieldArea, height, shownIsComparison, shared));
+        view.setStyledText(report(shown, side.viewArea, kUnboundedHeight, shownIsComparison, shared));
+    };
+    if (!isBlank(expression)) {
+        show(expression, side.leftField, side.leftView);
     }
-    // 4.
-    if (!expression_->rawString().empty()) {
-        prefer_->setTableScale(scale);
-        displayAttributedString(report(expression_, "table", height_, comparison), *m.tableCompareField1);
-        setAttributedString(report(expression_, "table", 1000, comparison), *v.tablesAView);
+    if (!isBlank(comparison)) {
+        show(comparison, side.rightField, side.rightView);
     }
-    // 5.
-    if (!compareExpression_->rawString().empty()) {
-        prefer_->setTableScale(scale);
-        displayAttributedString(report(compareExpression_, "table", height_, compareComparison), *m.tableCompareField2);
-        setAttributedString(report(compareExpression_, "table", 1000, compareComparison), *v.tablesBView);
-    }
-    // 6.-7.
-    prefer_->setTableScale(-1);
-    if (comparison != compareComparison) {
-        m.tableCompareField2->clearView();
-        v.tablesBView->clearView();
+    if (isComparison(expression) != isComparison(comparison)) {
+        side.rightField.clearView();
+        side.rightView.clearView();
     }
 }
 
-// Two diagrams at a common height: the shorter of the two, when over one line.
-void KestroController::diagramCompare() {
-    MainWindow& m = *mainWindow_;
-    FullViewsWindow& v = *fullViews_;
-    // 1.
-    updateHeight();
-    prefer_->setTableScale(-1);
-    const bool comparison = isComparison();
-    const bool compareComparison = isCompareComparison();
-    const bool bothShown = !expression_->rawString().empty() && !compareExpression_->rawString().empty();
-    // 2.-3.
-    float common = -1;
-    if (bothShown && comparison == compareComparison) {
-        const RenderOptions options = prefer_->optionsForField("diagram", height_, comparison);
-        const int h1 = expression_->profileReference().diagramHeightWithOptions(options);
-        const int h2 = compareExpression_->profileReference().diagramHeightWithOptions(options);
-        if (const int shorter = std::min(h1, h2); shorter > 1) {
-            common = static_cast<float>(shorter);
+// The common longest bar: the larger of the two tables' longest-bar weights.
+void Displays::showTables(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    const int height = measureHeight();
+    SharedScale shared;
+    if (comparable(expression, comparison)) {
+        const RenderOptions options = preferences_.optionsFor(DisplayArea::Table, height, isComparison(expression));
+        const Evaluation e1 = expression->profileReference().maxBarEvaluationWithOptions(options);
+        const Evaluation e2 = comparison->profileReference().maxBarEvaluationWithOptions(options);
+        shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
+    }
+    showSideBySide(expression, comparison, height,
+                   {DisplayArea::Table, DisplayArea::Table, *window_.tableCompareField1, *views_.tablesAView,
+                    *window_.tableCompareField2, *views_.tablesBView},
+                   shared);
+}
+
+// The common height: the shorter of the two diagrams, when it is over one line.
+void Displays::showDiagrams(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    const int height = measureHeight();
+    SharedScale shared;
+    if (comparable(expression, comparison)) {
+        const RenderOptions options = preferences_.optionsFor(DisplayArea::Diagram, height, isComparison(expression));
+        const int shorter = std::min(expression->profileReference().diagramHeightWithOptions(options),
+                                     comparison->profileReference().diagramHeightWithOptions(options));
+        if (shorter > 1) {
+            shared.diagramHeight = shorter;
         }
     }
-    prefer_->setTableScale(common);
-    // 4.
-    if (!expression_->rawString().empty()) {
-        displayAttributedString(report(expression_, "diagram", height_, comparison), *m.diagramCompareField1);
-        setAttributedString(report(expression_, "diagramView", 1000, comparison), *v.diagramsAView);
-    }
-    // 5.
-    if (!compareExpression_->rawString().empty()) {
-        displayAttributedString(report(compareExpression_, "diagram", height_, compareComparison),
-                                *m.diagramCompareField2);
-        setAttributedString(report(compareExpression_, "diagramView", 1000, compareComparison), *v.diagramsBView);
-    }
-    // 6.-7.
-    prefer_->setTableScale(-1);
-    if (comparison != compareComparison) {
-        m.diagramCompareField2->clearView();
-        v.diagramsBView->clearView();
-    }
+    showSideBySide(expression, comparison, height,
+                   {DisplayArea::Diagram, DisplayArea::DiagramView, *window_.diagramCompareField1,
+                    *views_.diagramsAView, *window_.diagramCompareField2, *views_.diagramsBView},
+                   shared);
 }
 
-void KestroController::versusDisplay(const char* comparator, TextView& table, TextView& tableView, TextView& legend,
-                                    TextView& legendView) {
-    const ExpressionPtr contest =
-        expressionFor("(" + expression_->rawString() + ")" + comparator + "(" + compareExpression_->rawString() + ")");
-    updateHeight();
-    displayAttributedString(report(contest, "table", height_, true), table);
-    setAttributedString(report(contest, "table", 1000, true), tableView);
-    displayAttributedString(report(contest, "legend", height_, true), legend);
-    setAttributedString(report(contest, "legend", 1000, true), legendView);
+void Displays::showContest(const ExpressionPtr& contest, TextView& table, TextView& tableView, TextView& legend,
+                           TextView& legendView) {
+    const int height = measureHeight();
+    table.setStyledText(report(contest, DisplayArea::Table, height, true));
+    tableView.setStyledText(report(contest, DisplayArea::Table, kUnboundedHeight, true));
+    legend.setStyledText(report(contest, DisplayArea::Legend, height, true));
+    legendView.setStyledText(report(contest, DisplayArea::Legend, kUnboundedHeight, true));
 }
 
-void KestroController::versus() {
-    versusDisplay("vs", *mainWindow_->versusField, *fullViews_->versusAView, *mainWindow_->versusLegendField,
-                  *fullViews_->versusBView);
+void Displays::showVersus(const ExpressionPtr& contest) {
+    showContest(contest, *window_.versusField, *views_.versusAView, *window_.versusLegendField, *views_.versusBView);
 }
 
-void KestroController::versusWithTie() {
-    versusDisplay("vt", *mainWindow_->versusWithTieField, *fullViews_->versusWithTieAView,
-                  *mainWindow_->versusWithTieLegendField, *fullViews_->versusWithTieBView);
+void Displays::showVersusWithTie(const ExpressionPtr& contest) {
+    showContest(contest, *window_.versusWithTieField, *views_.versusWithTieAView, *window_.versusWithTieLegendField,
+                *views_.versusWithTieBView);
 }
 
-std::vector<TextView*> KestroController::displayFields() const {
-    const MainWindow& m = *mainWindow_;
-    return {m.rollField,          m.statisticsField,      m.compareStatisticsField, m.tableField,
-            m.diagramField,       m.tableCompareField1,   m.tableCompareField2,     m.diagramCompareField1,
-            m.diagramCompareField2, m.versusField,        m.versusLegendField,      m.versusWithTieField,
-            m.versusWithTieLegendField};
-}
+void Displays::showRoll(const StyledText& roll) { showInFieldAndView(roll, *window_.rollField, *views_.rollView); }
 
-std::vector<TextView*> KestroController::fullViewList() const {
-    const FullViewsWindow& v = *fullViews_;
-    return {v.rollView,      v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
-            v.tablesAView,   v.tablesBView,    v.diagramsAView,            v.diagramsBView, v.versusAView,
-            v.versusBView,   v.versusWithTieAView, v.versusWithTieBView};
-}
-
-void KestroController::blankDisplay() {
-    mainWindow_->expressionField->setStringValue("Expression");
-    expressionPanel_->expressionView->setString("Expression");
-    for (TextView* field : displayFields()) {
+void Displays::clearExpressionDisplays() {
+    MainWindow& m = window_;
+    FullViewsWindow& v = views_;
+    for (TextView* field : {m.statisticsField, m.tableField, m.diagramField, m.rollField, m.versusField,
+                            m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
         field->clearView();
     }
-    for (TextView* view : fullViewList()) {
+    for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
+                           v.versusAView, v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
         view->clearView();
     }
 }
 
-// After the lists folder changed: displays, menus and history start afresh.
-void KestroController::fullClean() {
-    MainWindow& m = *mainWindow_;
-    clearHistory();
-    blankDisplay();
-    resetLastRoll();
-    lastExpressionTitle_.clear();
-    lastCompareExpressionTitle_.clear();
-    expressionList_.clear();
-    compareList_.clear();
-    const std::pair<PopUpMenu*, const char*> menus[] = {
-        {m.comparePop, KestroControllerComparePopDefaultString},
-        {m.expressionPop, KestroControllerExpressionPopDefaultString},
-        {m.compareListPop, KestroControllerCompareListPopDefaultString},
-        {m.expressionListPop, KestroControllerExpressionListPopDefaultString},
-    };
-    for (const auto& [menu, placeholder] : menus) {
-        menu->removeAllItems();
-        menu->insertItemWithTitle(placeholder, 0);
-        menu->selectItemAtIndex(0);
+void Displays::clearAll() {
+    MainWindow& m = window_;
+    FullViewsWindow& v = views_;
+    for (TextView* field : {m.rollField, m.statisticsField, m.compareStatisticsField, m.tableField, m.diagramField,
+                            m.tableCompareField1, m.tableCompareField2, m.diagramCompareField1, m.diagramCompareField2,
+                            m.versusField, m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
+        field->clearView();
+    }
+    for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
+                           v.tablesAView, v.tablesBView, v.diagramsAView, v.diagramsBView, v.versusAView,
+                           v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
+        view->clearView();
     }
 }
 

@@ -1,7 +1,14 @@
-#include "app/controller/KestroController.h"
+#include "app/controller/ExpressionLists.h"
 
+#include "app/controller/MenuTitles.h"
+#include "app/controller/ModalPanels.h"
+#include "app/controller/RollPipeline.h"
 #include "app/storage/AtomicFiles.h"
 #include "app/storage/ListText.h"
+#include "app/storage/UserDefaults.h"
+#include "app/toolkit/Dialogs.h"
+#include "app/windows/ListPanels.h"
+#include "app/windows/MainWindow.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -10,13 +17,13 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestro {
 
 namespace {
 
 const char* const kExtension = "txt";
-const char* const kFodder = "Kestro fodder string";
 const char* const kSampleResource = ":/lists/Sample Expressions.txt";
 
 // The file's text, or nothing when it cannot be read or is not UTF-8.
@@ -29,6 +36,14 @@ std::optional<std::string> readUtf8(const QString& path) {
     return decodeListFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+// A menu holding its placeholder and then `titles`.
+void fillMenu(PopUpMenu& menu, const std::string& placeholder, const std::vector<std::string>& titles) {
+    std::vector<std::string> items{placeholder};
+    items.insert(items.end(), titles.begin(), titles.end());
+    menu.setItemTitles(items);
+    menu.selectItemAtIndex(0);
+}
+
 // Moves the file to the desktop's Trash. Qt's trash needs the user's data folder to
 // exist, and without it would put the file below the working directory instead.
 bool moveToTrash(const QString& path) {
@@ -36,108 +51,148 @@ bool moveToTrash(const QString& path) {
     return !data.isEmpty() && QDir().mkpath(data) && QFile::moveToTrash(path);
 }
 
+// The titles a list text gets in the expression menu.
+std::vector<std::string> titlesOfListText(const std::string& text) { return listMenuTitles(listEntries(text)); }
+
 }  // namespace
 
-// ---- List text ------------------------------------------------------------------
+ExpressionLists::ExpressionLists(const Parts& parts, const QString& supportDirectory)
+    : window_(parts.window),
+      modalPanels_(parts.modalPanels),
+      rolls_(parts.rolls),
+      dialogs_(parts.dialogs),
+      defaults_(parts.defaults),
+      supportDirectory_(supportDirectory),
+      expressionsPanel_(std::make_unique<ExpressionsPanel>(&window_)),
+      saveChangesPanel_(std::make_unique<ChoicePanel>(tr("Save Changes"),
+                                                      std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel},
+                                                                          {{}, {}, QDialogButtonBox::Discard},
+                                                                          {{}, {}, QDialogButtonBox::Save}},
+                                                      2, &window_)),
+      saveAsPanel_(std::make_unique<SaveAsPanel>(&window_)),
+      overwritePanel_(std::make_unique<ChoicePanel>(tr("Overwrite"), std::vector<QString>{tr("Cancel"), tr("Overwrite")},
+                                                    saveAsPanel_.get())),
+      revertPanel_(std::make_unique<ChoicePanel>(tr("Revert"), std::vector<QString>{tr("No"), tr("Revert")}, &window_)),
+      deletePanel_(std::make_unique<ChoicePanel>(
+          tr("Delete"),
+          std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel}, {tr("Move to Trash"), QDialogButtonBox::DestructiveRole}},
+          0, &window_)),
+      folderPanel_(std::make_unique<ListsFolderPanel>(&window_)) {
+    connectPanels();
+}
 
-std::string KestroController::menuListText() const {
-    std::vector<std::string> titles = mainWindow_->expressionPop->itemTitles();
-    std::erase(titles, KestroControllerExpressionPopDefaultString);
+ExpressionLists::~ExpressionLists() = default;
+
+void ExpressionLists::connectPanels() {
+    MainWindow& w = window_;
+    connect(w.expressionListPop, &QComboBox::activated, this, &ExpressionLists::chooseFromListMenu);
+    connect(w.compareListPop, &QComboBox::activated, this, &ExpressionLists::chooseComparisonList);
+    connect(w.expressionsButton, &QPushButton::clicked, this, &ExpressionLists::openEditor);
+    connect(expressionsPanel_->loadButton, &QPushButton::clicked, this, &ExpressionLists::editorLoad);
+    connect(expressionsPanel_->closeButton, &QPushButton::clicked, this, &ExpressionLists::editorClose);
+    connect(saveChangesPanel_->choice(0), &QPushButton::clicked, this, &ExpressionLists::saveChangesCancel);
+    connect(saveChangesPanel_->choice(1), &QPushButton::clicked, this, &ExpressionLists::saveChangesNo);
+    connect(saveChangesPanel_->choice(2), &QPushButton::clicked, this, &ExpressionLists::saveChangesYes);
+    connect(saveAsPanel_->cancelButton, &QPushButton::clicked, this, &ExpressionLists::saveAsCancel);
+    connect(saveAsPanel_->saveAsSaveButton, &QPushButton::clicked, this, &ExpressionLists::saveAsSave);
+    connect(overwritePanel_->choice(0), &QPushButton::clicked, this, &ExpressionLists::overwriteCancel);
+    connect(overwritePanel_->choice(1), &QPushButton::clicked, this, &ExpressionLists::overwriteYes);
+    connect(revertPanel_->choice(0), &QPushButton::clicked, this, &ExpressionLists::revertNo);
+    connect(revertPanel_->choice(1), &QPushButton::clicked, this, &ExpressionLists::revertYes);
+    connect(deletePanel_->choice(0), &QPushButton::clicked, this, &ExpressionLists::deleteNo);
+    connect(deletePanel_->choice(1), &QPushButton::clicked, this, &ExpressionLists::deleteYes);
+    connect(folderPanel_->changeButton, &QPushButton::clicked, this, &ExpressionLists::folderChange);
+    connect(folderPanel_->cancelButton, &QPushButton::clicked, this, &ExpressionLists::folderCancel);
+    connect(folderPanel_->defaultButton, &QPushButton::clicked, this, &ExpressionLists::folderDefault);
+    connect(folderPanel_->reloadButton, &QPushButton::clicked, this, &ExpressionLists::reloadFolder);
+
+    // Escape or the title bar closes a panel as its cancel choice does.
+    for (QDialog* panel : std::initializer_list<QDialog*>{expressionsPanel_.get(), revertPanel_.get(),
+                                                           deletePanel_.get(), folderPanel_.get()}) {
+        modalPanels_.watch(*panel);
+    }
+    for (QDialog* panel : std::initializer_list<QDialog*>{saveChangesPanel_.get(), saveAsPanel_.get()}) {
+        modalPanels_.watch(*panel);
+        connect(panel, &QDialog::rejected, this, [this] { cancel_ = true; });
+    }
+    connect(overwritePanel_.get(), &QDialog::rejected, this, [this] { cancel_ = true; });
+}
+
+void ExpressionLists::alert(const std::string& message, const std::string& informativeText) {
+    Alert box;
+    box.message = message;
+    box.informativeText = informativeText;
+    dialogs_.runAlert(box);
+}
+
+// ---- List text --------------------------------------------------------------------
+
+std::string ExpressionLists::menuListText() const {
+    std::vector<std::string> titles = window_.expressionPop->itemTitles();
+    std::erase(titles, kExpressionPlaceholder);
     return listTextWithTitles(titles);
 }
 
-bool KestroController::menuDiffersFromList() const {
-    const auto kept = expressionLists_.find(expressionList_);
-    return menuListText() != (kept == expressionLists_.end() ? std::string() : kept->second);
+bool ExpressionLists::menuDiffersFromList() const {
+    const auto kept = kept_.find(current_);
+    return menuListText() != (kept == kept_.end() ? std::string() : kept->second);
 }
 
 // Rolling puts each new expression into the menu, but trying expressions is not
 // editing the list: only the user's own edits make the question worth asking.
-bool KestroController::hasUnsavedChanges() const { return listEdited_ && menuDiffersFromList(); }
+bool ExpressionLists::hasUnsavedChanges() const { return edited_ && menuDiffersFromList(); }
 
-void KestroController::openExpressions() { expressionsPanel_->loadExpressionsField->setString(menuListText()); }
+void ExpressionLists::fillEditorFromMenu() { expressionsPanel_->loadExpressionsField->setString(menuListText()); }
 
-// Each roll inserts at index 1, so the pieces go in from the last one; a piece equal
-// to the one after it is pushed in behind a temporary item so that it gets its own.
-void KestroController::loadExpressions() {
-    MainWindow& m = *mainWindow_;
-    // 1.
-    const bool wasDisplaying = displaying_;
-    displaying_ = false;
-    // 2.
-    blankDisplay();
-    m.expressionPop->removeAllItems();
-    m.expressionPop->insertItemWithTitle(KestroControllerExpressionPopDefaultString, 0);
-    if (m.mirror->isOn()) {
-        m.comparePop->removeAllItems();
-        m.comparePop->insertItemWithTitle(KestroControllerComparePopDefaultString, 0);
+// The entries are listed under titles of their own, as typing them one after another
+// from the last would list them, but without evaluating any.
+void ExpressionLists::loadFromEditor() {
+    const std::vector<std::string> titles = titlesOfListText(expressionsPanel_->loadExpressionsField->string());
+    fillMenu(*window_.expressionPop, kExpressionPlaceholder, titles);
+    if (window_.mirror->isOn()) {
+        fillMenu(*window_.comparePop, kComparisonPlaceholder, titles);
     }
-    // 3.
-    const std::vector<std::string> pieces = listEntries(expressionsPanel_->loadExpressionsField->string());
-    // 4.
-    const auto rollText = [this](const std::string& text) {
-        mainWindow_->expressionField->setStringValue(text);
-        roll();
-    };
-    if (!pieces.empty()) {
-        rollText(pieces.back());
-        for (std::size_t i = pieces.size() - 1; i-- > 0;) {
-            const bool repeated = pieces[i + 1] == pieces[i];
-            if (repeated) {
-                rollText(kFodder + pieces[i]);
-            }
-            rollText(pieces[i]);
-            if (repeated) {
-                m.expressionPop->removeItemAtIndex(2);
-                if (m.mirror->isOn()) {
-                    m.comparePop->removeItemAtIndex(2);
-                }
-            }
-        }
-    }
-    // 5.
-    blankDisplay();
-    clearHistory();
-    resetLastRoll();
-    m.expressionPop->selectItemAtIndex(0);
-    m.comparePop->selectItemAtIndex(0);
-    lastExpressionTitle_ = m.expressionPop->titleOfSelectedItem();
-    lastCompareExpressionTitle_ = m.comparePop->titleOfSelectedItem();
-    expression_ = compareExpression_ = expressions_.at("");
-    displaying_ = wasDisplaying;
+    rolls_.startAfresh();
 }
 
-void KestroController::addExpressionsFromString(const std::string& text) {
-    listEdited_ = true;
-    openExpressions();
+void ExpressionLists::appendListText(const std::string& text) {
+    edited_ = true;
+    fillEditorFromMenu();
     std::string combined = expressionsPanel_->loadExpressionsField->string();
     if (!combined.empty()) {
         combined += kListSeparator;
     }
     expressionsPanel_->loadExpressionsField->setString(combined + text);
-    loadExpressions();
+    loadFromEditor();
 }
 
-bool KestroController::validateListName(const std::string& name) {
-    // Separators too, so that a typed name can never reach outside the lists folder.
-    return name.find_first_of("[]:/\\") == std::string::npos && name.find('\0') == std::string::npos;
-}
+// ---- The lists folder ---------------------------------------------------------------
 
-// ---- The lists folder -------------------------------------------------------------
+void ExpressionLists::open(const std::string& folder) {
+    folder_ = folder.empty() ? QDir(supportDirectory_).filePath(QStringLiteral("Expression Lists"))
+                             : QString::fromStdString(folder);
+    kept_.clear();
+    current_.clear();
+    comparisonList_.clear();
+    cancel_ = false;
+    edited_ = false;
+    QDir().mkpath(folderPath());
+    readFolder();
+}
 
 // Relative to the root, as the folder is entered from "/".
-QString KestroController::listsFolderPath() const { return QDir::root().absoluteFilePath(expressionListDirStr_); }
+QString ExpressionLists::folderPath() const { return QDir::root().absoluteFilePath(folder_); }
 
-QString KestroController::listFilePath(const std::string& name) const {
-    return QDir(listsFolderPath()).filePath(QString::fromStdString(name) + '.' + kExtension);
+QString ExpressionLists::listFilePath(const std::string& name) const {
+    return QDir(folderPath()).filePath(QString::fromStdString(name) + '.' + kExtension);
 }
 
-bool KestroController::writeList(const std::string& name, const std::string& text) const {
+bool ExpressionLists::writeList(const std::string& name, const std::string& text) const {
     return writeFileAtomically(listFilePath(name), QByteArray::fromStdString(encodeListFile(text)));
 }
 
-void KestroController::copySampleList() const {
-    const QString target = QDir(listsFolderPath()).filePath(QFileInfo(kSampleResource).fileName());
+void ExpressionLists::copySampleList() const {
+    const QString target = QDir(folderPath()).filePath(QFileInfo(kSampleResource).fileName());
     QFile sample(kSampleResource);
     // Written afresh rather than copied, which would keep the resource's read-only mode.
     if (!QFileInfo::exists(target) && sample.open(QIODevice::ReadOnly)) {
@@ -145,10 +200,11 @@ void KestroController::copySampleList() const {
     }
 }
 
-void KestroController::loadExpressionLists() {
-    expressionLists_.clear();
-    const QDir folder(listsFolderPath());
-    // 1.-2.
+// Every "txt" file below the folder, subfolders included; the ones whose names or
+// contents cannot be read are named in one alert.
+void ExpressionLists::readFolder() {
+    kept_.clear();
+    const QDir folder(folderPath());
     if (folder.exists()) {
         if (defaults_.boolForKey(QStringLiteral("firstRun"))) {
             copySampleList();
@@ -162,424 +218,373 @@ void KestroController::loadExpressionLists() {
             }
             const std::string name = file.completeBaseName().toStdString();
             // A bare ".txt" would give the list of the empty name, which stands for no list.
-            const bool named = !name.empty() && validateListName(name);
+            const bool named = !name.empty() && isValidListName(name);
             const std::optional<std::string> text = named ? readUtf8(file.filePath()) : std::nullopt;
             if (!text) {
                 failures.push_back(name);
                 continue;
             }
-            expressionLists_[name] = *text;
-            addExpressionListTitle(name);
+            kept_[name] = *text;
+            addListName(name);
         }
         if (!failures.empty()) {
             std::sort(failures.begin(), failures.end());
-            Alert alert;
-            alert.message = "List Parsing Error";
-            alert.informativeText = "The following lists could not be loaded due to their names or contents:\n";
+            std::string names;
             for (std::size_t i = 0; i < failures.size(); ++i) {
-                alert.informativeText += (i == 0 ? "" : ",   ") + failures[i];
+                names += (i == 0 ? "" : ",   ") + failures[i];
             }
-            dialogs_.runAlert(alert);
+            alert("List Parsing Error", "The following lists could not be loaded due to their names or contents:\n" + names);
         }
     } else if (!QDir().mkpath(folder.path())) {
-        // 3.
-        listError();
+        alert("The lists folder could not be opened.",
+              "Kestro could neither open nor create the lists folder. No lists were loaded.");
     }
-    // 4.
-    expressionLists_[""] = "";
+    kept_[""] = "";
 }
 
-void KestroController::addExpressionListTitle(const std::string& name) {
-    MainWindow& m = *mainWindow_;
-    const std::vector<std::string> titles = m.expressionListPop->itemTitles();
+// In ascending, case-sensitive order after the placeholder: "B" before "a".
+void ExpressionLists::addListName(const std::string& name) {
+    const std::vector<std::string> titles = window_.expressionListPop->itemTitles();
     int index = 1;
     while (index < static_cast<int>(titles.size()) && titles[static_cast<std::size_t>(index)] < name) {
         ++index;
     }
-    m.expressionListPop->insertItemWithTitle(name, index);
-    m.compareListPop->insertItemWithTitle(name, index);
+    window_.expressionListPop->insertItemWithTitle(name, index);
+    window_.compareListPop->insertItemWithTitle(name, index);
 }
 
 // ---- Choosing lists ---------------------------------------------------------------
 
-void KestroController::askToSaveChanges() {
+bool ExpressionLists::settleUnsavedChanges() {
     cancel_ = false;
     if (hasUnsavedChanges()) {
-        expressionListSaveChanges();
+        saveChangesPanel_->setWarning(current_.empty()
+                                          ? "Would you like to save your current expressions as a list?"
+                                          : "Would you like to save changes to " + current_ + "?");
+        modalPanels_.run(*saveChangesPanel_);
     }
+    return !cancel_;
 }
 
-void KestroController::expressionListSelect() {
-    const std::string chosen = mainWindow_->expressionListPop->titleOfSelectedItem();
-    // 1.
-    if (chosen != KestroControllerExpressionListPopDefaultString) {
+void ExpressionLists::showCurrentList() {
+    window_.expressionListPop->selectItemWithTitle(current_.empty() ? kExpressionListPlaceholder : current_);
+}
+
+void ExpressionLists::chooseFromListMenu() {
+    const std::string chosen = window_.expressionListPop->titleOfSelectedItem();
+    if (chosen != kExpressionListPlaceholder) {
         // A list that happens to be called "Delete" is loaded, never run as the command.
-        chooseList(chosen, expressionLists_.count(chosen) == 0);
+        if (kept_.count(chosen) > 0) {
+            chooseList(chosen);
+        } else {
+            runListCommand(chosen);
+        }
     }
-    // 4.
-    mainWindow_->expressionListPop->selectItemWithTitle(expressionList_.empty() ? KestroControllerExpressionListPopDefaultString
-                                                                                 : expressionList_);
+    showCurrentList();
 }
 
-void KestroController::listSelect(const std::string& title) {
-    if (!controllerEnabled_) {
+void ExpressionLists::runCommand(const std::string& title) {
+    if (!modalPanels_.commandsEnabled()) {
         return;
     }
-    if (title == KestroControllerExpressionListEditString) {
-        mainWindow_->expressionsButton->click();
-    } else {
-        chooseList(title, true);
+    if (title == kEditListCommand) {
+        window_.expressionsButton->click();
+    } else if (!runListCommand(title)) {
+        chooseList(title);
     }
-    mainWindow_->expressionListPop->selectItemWithTitle(expressionList_.empty() ? KestroControllerExpressionListPopDefaultString
-                                                                                 : expressionList_);
+    showCurrentList();
 }
 
-bool KestroController::runListCommand(const std::string& command) {
-    if (command == KestroControllerExpressionListSaveString) {
-        expressionListSave();
-    } else if (command == KestroControllerExpressionListSaveAsString) {
-        expressionListSaveAs();
-    } else if (command == KestroControllerExpressionListRevertString) {
-        expressionListRevert();
-    } else if (command == KestroControllerExpressionListDeleteString) {
-        expressionListDelete();
+bool ExpressionLists::runListCommand(const std::string& command) {
+    if (command == kSaveListCommand) {
+        save();
+    } else if (command == kSaveListAsCommand) {
+        saveAs();
+    } else if (command == kRevertListCommand) {
+        revert();
+    } else if (command == kDeleteListCommand) {
+        deleteList();
     } else {
         return false;
     }
     return true;
 }
 
-// Steps 2-3 of choosing a list: a command, or the list `chosen` after the question
-// about unsaved changes.
-void KestroController::chooseList(const std::string& chosen, bool commandsAllowed) {
-    if ((commandsAllowed && runListCommand(chosen)) || expressionLists_.count(chosen) == 0) {
+// The list `name`, once the question about unsaved changes is settled.
+void ExpressionLists::chooseList(const std::string& name) {
+    const auto kept = kept_.find(name);
+    if (kept == kept_.end() || !settleUnsavedChanges()) {
         return;
     }
-    askToSaveChanges();
-    if (!cancel_) {
-        expressionList_ = chosen;
-        expressionsPanel_->loadExpressionsField->setString(expressionLists_[expressionList_]);
-        loadExpressions();
-        listEdited_ = false;
-    }
+    current_ = name;
+    expressionsPanel_->loadExpressionsField->setString(kept->second);
+    loadFromEditor();
+    edited_ = false;
 }
 
-void KestroController::compareListSelect() {
-    MainWindow& m = *mainWindow_;
+// The displays, the history and the expression shown start afresh; the expression
+// menu is listed again from its own list text.
+void ExpressionLists::chooseComparisonList() {
+    MainWindow& m = window_;
     const std::string chosen = m.compareListPop->titleOfSelectedItem();
-    // 1.
-    if (chosen != KestroControllerCompareListPopDefaultString && chosen != compareList_) {
-        // 2.
-        clearHistory();
-        blankDisplay();
-        resetLastRoll();
+    const auto kept = kept_.find(chosen);
+    if (chosen != kComparisonListPlaceholder && chosen != comparisonList_ && kept != kept_.end()) {
         m.mirror->setState(0);
         m.cycle->setEnabled(false);
-        // 3.
-        compareList_ = chosen;
-        const std::string kept = menuListText();
-        // 4.
-        expressionsPanel_->loadExpressionsField->setString(expressionLists_[chosen]);
-        loadExpressions();
-        const std::vector<std::string> titles = m.expressionPop->itemTitles();
-        expressionsPanel_->loadExpressionsField->setString(kept);
-        loadExpressions();
-        rebuildComparePop(titles);
+        comparisonList_ = chosen;
+        const std::string menuText = menuListText();
+        expressionsPanel_->loadExpressionsField->setString(menuText);
+        fillMenu(*m.expressionPop, kExpressionPlaceholder, titlesOfListText(menuText));
+        fillComparisonMenu(titlesOfListText(kept->second));
+        rolls_.startAfresh();
     }
-    // 5.
-    m.compareListPop->selectItemWithTitle(compareList_.empty() ? KestroControllerCompareListPopDefaultString : compareList_);
+    m.compareListPop->selectItemWithTitle(comparisonList_.empty() ? kComparisonListPlaceholder : comparisonList_);
 }
 
-void KestroController::rebuildComparePop(const std::vector<std::string>& titles) {
-    PopUpMenu& pop = *mainWindow_->comparePop;
-    pop.removeAllItems();
-    pop.insertItemWithTitle(KestroControllerComparePopDefaultString, 0);
-    pop.selectItemAtIndex(0);
-    for (std::size_t i = 1; i < titles.size(); ++i) {
-        pop.insertItemWithTitle(titles[i], static_cast<int>(i));
-    }
+void ExpressionLists::fillComparisonMenu(const std::vector<std::string>& titles) {
+    fillMenu(*window_.comparePop, kComparisonPlaceholder, titles);
 }
 
-// ---- Modal panels -------------------------------------------------------------------
-
-void KestroController::runPanel(QDialog& panel) {
-    controllerEnabled_ = false;
-    dialogs_.runModal(panel);
+void ExpressionLists::forgetComparisonList() {
+    comparisonList_.clear();
+    window_.compareListPop->selectItemWithTitle(kComparisonListPlaceholder);
 }
 
-void KestroController::closePanel(QDialog& panel) {
-    dialogs_.stopModal(panel);
-    panel.hide();
-    controllerEnabled_ = true;
+// ---- The expressions panel -------------------------------------------------------------
+
+void ExpressionLists::openEditor() {
+    fillEditorFromMenu();
+    modalPanels_.run(*expressionsPanel_);
 }
 
-void KestroController::openExpressionsWithModal() {
-    openExpressions();
-    runPanel(*expressionsPanel_);
+void ExpressionLists::editorLoad() {
+    modalPanels_.close(*expressionsPanel_);
+    loadFromEditor();
+    edited_ = true;
 }
 
-void KestroController::loadExpressionsWithModal() {
-    closePanel(*expressionsPanel_);
-    loadExpressions();
-    listEdited_ = true;
-}
+void ExpressionLists::editorClose() { modalPanels_.close(*expressionsPanel_); }
 
-void KestroController::closeExpressionsWithModal() { closePanel(*expressionsPanel_); }
-
-void KestroController::expressionListSaveChanges() {
-    saveChangesPanel_->setWarning(expressionList_.empty()
-                                      ? "Would you like to save your current expressions as a list?"
-                                      : "Would you like to save changes to " + expressionList_ + "?");
-    runPanel(*saveChangesPanel_);
-}
-
-void KestroController::expressionListSaveChangesYes() {
-    closePanel(*saveChangesPanel_);
-    if (expressionList_.empty()) {
-        expressionListSaveAs();
+void ExpressionLists::saveChangesYes() {
+    modalPanels_.close(*saveChangesPanel_);
+    if (current_.empty()) {
+        saveAs();
     } else {
-        expressionListSave();
+        save();
     }
 }
 
-void KestroController::expressionListSaveChangesNo() { closePanel(*saveChangesPanel_); }
+void ExpressionLists::saveChangesNo() { modalPanels_.close(*saveChangesPanel_); }
 
-void KestroController::expressionListSaveChangesCancel() {
-    closePanel(*saveChangesPanel_);
+void ExpressionLists::saveChangesCancel() {
+    modalPanels_.close(*saveChangesPanel_);
     cancel_ = true;
 }
 
 // ---- Save, save as, revert, delete ------------------------------------------------
 
-void KestroController::expressionListSave() {
-    MainWindow& m = *mainWindow_;
-    // 1.
-    if (expressionList_.empty()) {
-        expressionListSaveAs();
+void ExpressionLists::save() {
+    if (current_.empty()) {
+        saveAs();
     } else {
         // The text counts as saved only once it is on disk, so that quitting after a
         // failed save still asks about the changes.
         const std::string text = menuListText();
         // A save that failed leaves the entries to ask about, even those only rolled.
-        listEdited_ = !writeList(expressionList_, text);
-        if (!listEdited_) {
-            expressionLists_[expressionList_] = text;
+        edited_ = !writeList(current_, text);
+        if (!edited_) {
+            kept_[current_] = text;
         } else {
-            writeError();
+            alertWriteFailed();
         }
     }
-    // 2.
-    if (!expressionList_.empty() && expressionList_ == compareList_) {
-        rebuildComparePop(m.expressionPop->itemTitles());
+    // The comparison menu shows the list as saved.
+    if (!current_.empty() && current_ == comparisonList_) {
+        const std::vector<std::string> items = window_.expressionPop->itemTitles();
+        fillComparisonMenu({items.begin() + std::min<std::ptrdiff_t>(1, std::ssize(items)), items.end()});
     }
 }
 
-void KestroController::expressionListSaveAs() {
-    saveAsPanel_->saveAsNameField->setText(QString::fromStdString(expressionList_));
+void ExpressionLists::saveAs() {
+    saveAsPanel_->saveAsNameField->setText(QString::fromStdString(current_));
     saveAsPanel_->saveAsExpressionsField->setString(menuListText());
-    runPanel(*saveAsPanel_);
+    modalPanels_.run(*saveAsPanel_);
 }
 
-void KestroController::expressionListSaveAsCancel() {
-    closePanel(*saveAsPanel_);
+void ExpressionLists::saveAsCancel() {
+    modalPanels_.close(*saveAsPanel_);
     cancel_ = true;
 }
 
-void KestroController::expressionListSaveAsSave() {
+// The panel stays open for a name that breaks the rules, an empty one or one whose
+// overwriting was cancelled.
+void ExpressionLists::saveAsSave() {
     const std::string name = saveAsPanel_->saveAsNameField->text().toStdString();
-    // 1.
-    if (!validateListName(name)) {
-        Alert alert;
-        alert.message = "Invalid List Name";
-        alert.informativeText = "The following characters are not allowed in list names:\n[]:";
-        dialogs_.runAlert(alert);
+    if (!isValidListName(name)) {
+        alert("Invalid List Name", "The following characters are not allowed in list names:\n[]:");
         return;
     }
-    // 2.
     if (name.empty()) {
         saveAsPanel_->saveAsNameField->setText(QStringLiteral("Enter a name"));
         return;
     }
-    // 3.
+    // The overwrite question's Cancel must not count as cancelling what opened Save As.
     const bool remembered = cancel_;
     cancel_ = false;
-    if (expressionLists_.count(name) > 0) {
-        saveAsOverwritePanel_->setWarning("A list named " + name + " already exists.\nDo you want to overwrite it?");
-        dialogs_.runModal(*saveAsOverwritePanel_);
+    if (kept_.count(name) > 0) {
+        overwritePanel_->setWarning("A list named " + name + " already exists.\nDo you want to overwrite it?");
+        dialogs_.runModal(*overwritePanel_);
     }
-    const bool cancelled = cancel_;
+    const bool overwriteCancelled = cancel_;
     cancel_ = remembered;
-    // 4.
-    if (cancelled) {
+    if (overwriteCancelled) {
         saveAsPanel_->raise();
         return;
     }
-    // 5.
     expressionsPanel_->loadExpressionsField->setString(saveAsPanel_->saveAsExpressionsField->string());
-    loadExpressions();
-    expressionList_ = name;
-    expressionListSave();
-    if (mainWindow_->expressionListPop->indexOfItemWithTitle(name) < 0) {
-        addExpressionListTitle(name);
+    loadFromEditor();
+    current_ = name;
+    save();
+    if (window_.expressionListPop->indexOfItemWithTitle(name) < 0) {
+        addListName(name);
     }
-    mainWindow_->expressionListPop->selectItemWithTitle(name);
-    closePanel(*saveAsPanel_);
+    window_.expressionListPop->selectItemWithTitle(name);
+    modalPanels_.close(*saveAsPanel_);
 }
 
-void KestroController::expressionListSaveAsSaveOverwriteYes() {
-    dialogs_.stopModal(*saveAsOverwritePanel_);
-    saveAsOverwritePanel_->hide();
+void ExpressionLists::overwriteYes() {
+    dialogs_.stopModal(*overwritePanel_);
+    overwritePanel_->hide();
 }
 
-void KestroController::expressionListSaveAsSaveOverwriteCancel() {
-    expressionListSaveAsSaveOverwriteYes();
+void ExpressionLists::overwriteCancel() {
+    overwriteYes();
     cancel_ = true;
 }
 
-void KestroController::expressionListRevert() {
-    if (expressionList_.empty() || !menuDiffersFromList()) {
+void ExpressionLists::revert() {
+    if (current_.empty() || !menuDiffersFromList()) {
         return;
     }
-    revertPanel_->setWarning("Are you sure you want to revert " + expressionList_ + " to the last saved version?");
-    runPanel(*revertPanel_);
+    revertPanel_->setWarning("Are you sure you want to revert " + current_ + " to the last saved version?");
+    modalPanels_.run(*revertPanel_);
 }
 
-void KestroController::expressionListRevertYes() {
-    closePanel(*revertPanel_);
-    expressionsPanel_->loadExpressionsField->setString(expressionLists_[expressionList_]);
-    loadExpressions();
-    listEdited_ = false;
+// The text kept since the list was read or last saved; the file is not read again.
+void ExpressionLists::revertYes() {
+    modalPanels_.close(*revertPanel_);
+    expressionsPanel_->loadExpressionsField->setString(kept_[current_]);
+    loadFromEditor();
+    edited_ = false;
 }
 
-void KestroController::expressionListRevertNo() { closePanel(*revertPanel_); }
+void ExpressionLists::revertNo() { modalPanels_.close(*revertPanel_); }
 
-void KestroController::expressionListDelete() {
-    if (expressionList_.empty()) {
+void ExpressionLists::deleteList() {
+    if (current_.empty()) {
         if (menuListText().empty()) {
             return;
         }
         deletePanel_->setWarning("Are you sure you want to delete your entered expressions?");
-        deletePanel_->choice(1)->setText(QObject::tr("Delete"));
+        deletePanel_->choice(1)->setText(tr("Delete"));
     } else {
-        deletePanel_->setWarning("Are you sure you want to delete " + expressionList_ +
+        deletePanel_->setWarning("Are you sure you want to delete " + current_ +
                                  "?\nIts file will be moved to the Trash, where you can restore it.");
-        deletePanel_->choice(1)->setText(QObject::tr("Move to Trash"));
+        deletePanel_->choice(1)->setText(tr("Move to Trash"));
     }
-    runPanel(*deletePanel_);
+    modalPanels_.run(*deletePanel_);
 }
 
-void KestroController::expressionListDeleteYes() {
-    MainWindow& m = *mainWindow_;
-    closePanel(*deletePanel_);
-    // 1.
-    if (!expressionList_.empty()) {
-        m.expressionListPop->removeItemAtIndex(m.expressionListPop->indexOfItemWithTitle(expressionList_));
-        m.compareListPop->removeItemAtIndex(m.compareListPop->indexOfItemWithTitle(expressionList_));
-        m.expressionListPop->selectItemWithTitle(KestroControllerExpressionListPopDefaultString);
-        if (compareList_ == expressionList_) {
-            compareList_.clear();
-            m.compareListPop->selectItemWithTitle(KestroControllerCompareListPopDefaultString);
-            rebuildComparePop({});
+// The list leaves both list menus (and the comparison menu when shown there) even when
+// its file cannot be moved to the Trash; the expression menu keeps only its placeholder.
+// The file goes to the Trash, never away for good: a list is the user's work.
+void ExpressionLists::deleteYes() {
+    MainWindow& m = window_;
+    modalPanels_.close(*deletePanel_);
+    if (!current_.empty()) {
+        m.expressionListPop->removeItemAtIndex(m.expressionListPop->indexOfItemWithTitle(current_));
+        m.compareListPop->removeItemAtIndex(m.compareListPop->indexOfItemWithTitle(current_));
+        m.expressionListPop->selectItemWithTitle(kExpressionListPlaceholder);
+        if (comparisonList_ == current_) {
+            forgetComparisonList();
+            fillComparisonMenu({});
         }
-        // To the desktop's Trash, never removed for good: a list is the user's work.
-        const bool deleted = moveToTrash(listFilePath(expressionList_));
-        expressionList_.clear();
+        const bool deleted = moveToTrash(listFilePath(current_));
+        current_.clear();
         if (!deleted) {
-            deleteError();
+            alert("The list file could not be moved to the Trash.",
+                  "The list was removed from the menus, but its file is still in the lists folder.");
         }
     }
-    // 2.
     expressionsPanel_->loadExpressionsField->setString("");
-    loadExpressions();
-    listEdited_ = false;
+    loadFromEditor();
+    edited_ = false;
 }
 
-void KestroController::expressionListDeleteNo() { closePanel(*deletePanel_); }
+void ExpressionLists::deleteNo() { modalPanels_.close(*deletePanel_); }
 
-// ---- Error panels -------------------------------------------------------------------
-
-void KestroController::writeError() {
-    Alert alert;
-    alert.message = "The list could not be saved.";
-    alert.informativeText = "Kestro could not write the list file. The file on disk was left as it was.";
-    dialogs_.runAlert(alert);
-}
-
-void KestroController::deleteError() {
-    Alert alert;
-    alert.message = "The list file could not be moved to the Trash.";
-    alert.informativeText = "The list was removed from the menus, but its file is still in the lists folder.";
-    dialogs_.runAlert(alert);
-}
-
-void KestroController::listError() {
-    Alert alert;
-    alert.message = "The lists folder could not be opened.";
-    alert.informativeText = "Kestro could neither open nor create the lists folder. No lists were loaded.";
-    dialogs_.runAlert(alert);
+void ExpressionLists::alertWriteFailed() {
+    alert("The list could not be saved.", "Kestro could not write the list file. The file on disk was left as it was.");
 }
 
 // ---- The lists-folder panel ---------------------------------------------------------
 
-void KestroController::listsFolder() {
-    listsFolderWithoutModal();
-    if (!cancel_) {
-        runPanel(*listsFolderPanel_);
+void ExpressionLists::openFolderPanel() {
+    if (prepareFolderPanel()) {
+        modalPanels_.run(*folderPanel_);
     }
 }
 
-void KestroController::listsFolderWithoutModal() {
-    askToSaveChanges();
-    if (!cancel_) {
-        listsFolderPanel_->newFolderField->clear();
-        listsFolderPanel_->currentFolderField->setText(expressionListDirStr_);
+bool ExpressionLists::prepareFolderPanel() {
+    if (!settleUnsavedChanges()) {
+        return false;
     }
+    folderPanel_->newFolderField->clear();
+    folderPanel_->currentFolderField->setText(folder_);
+    return true;
 }
 
-void KestroController::listsFolderChange() {
-    if (listsFolderPanel_->newFolderField->text().isEmpty()) {
-        listsFolderPanel_->newFolderField->setText(QStringLiteral("Enter a directory"));
+void ExpressionLists::folderChange() {
+    if (folderPanel_->newFolderField->text().isEmpty()) {
+        folderPanel_->newFolderField->setText(QStringLiteral("Enter a directory"));
         return;
     }
-    listsFolderChangeWithoutModal();
-    closePanel(*listsFolderPanel_);
+    changeToEnteredFolder();
+    modalPanels_.close(*folderPanel_);
 }
 
-void KestroController::listsFolderChangeWithoutModal() {
-    expressionListDirStr_ = listsFolderPanel_->newFolderField->text();
-    fullClean();
-    listEdited_ = false;
-    loadExpressionLists();
+// Taken as typed: a "~" is not expanded.
+void ExpressionLists::changeToEnteredFolder() {
+    folder_ = folderPanel_->newFolderField->text();
+    startAfreshAfterFolderChange();
+    readFolder();
 }
 
-void KestroController::listsFolderCancel() { closePanel(*listsFolderPanel_); }
+void ExpressionLists::folderCancel() { modalPanels_.close(*folderPanel_); }
 
-void KestroController::listsFolderDefault() {
-    listsFolderPanel_->newFolderField->setText(QDir(supportDirStr_).filePath(QStringLiteral("Expression Lists")));
+void ExpressionLists::folderDefault() {
+    folderPanel_->newFolderField->setText(QDir(supportDirectory_).filePath(QStringLiteral("Expression Lists")));
 }
 
-void KestroController::listsFolderReload() {
-    listsFolderWithoutModal();
-    if (!cancel_) {
-        listsFolderPanel_->newFolderField->setText(listsFolderPanel_->currentFolderField->text());
-        listsFolderChangeWithoutModal();
+void ExpressionLists::reloadFolder() {
+    if (prepareFolderPanel()) {
+        folderPanel_->newFolderField->setText(folderPanel_->currentFolderField->text());
+        changeToEnteredFolder();
     }
 }
 
-// ---- Stepping through the menus -------------------------------------------------------
-
-void KestroController::step(PopUpMenu& pop, int delta, void (KestroController::*select)()) {
-    const int index = pop.indexOfSelectedItem();
-    const bool canStep = delta > 0 ? index < pop.numberOfItems() - 1 : index >= 2;
-    if (canStep) {
-        pop.selectItemAtIndex(index + delta);
-        (this->*select)();
-    }
+// Displays, menus and history start afresh; the expression and the comparison stay.
+void ExpressionLists::startAfreshAfterFolderChange() {
+    MainWindow& m = window_;
+    rolls_.forgetShownPair();
+    rolls_.forgetShownTitles();
+    current_.clear();
+    edited_ = false;
+    comparisonList_.clear();
+    fillMenu(*m.comparePop, kComparisonPlaceholder, {});
+    fillMenu(*m.expressionPop, kExpressionPlaceholder, {});
+    fillMenu(*m.compareListPop, kComparisonListPlaceholder, {});
+    fillMenu(*m.expressionListPop, kExpressionListPlaceholder, {});
 }
-
-void KestroController::expressionDown() { step(*mainWindow_->expressionPop, 1, &KestroController::expressionSelect); }
-void KestroController::expressionUp() { step(*mainWindow_->expressionPop, -1, &KestroController::expressionSelect); }
-void KestroController::compareDown() { step(*mainWindow_->comparePop, 1, &KestroController::compareSelect); }
-void KestroController::compareUp() { step(*mainWindow_->comparePop, -1, &KestroController::compareSelect); }
 
 }  // namespace kestro

@@ -1,5 +1,15 @@
 #include "app/controller/KestroController.h"
 
+#include "app/controller/MenuTitles.h"
+#include "app/storage/UserDefaults.h"
+#include "app/toolkit/Dialogs.h"
+#include "app/windows/ExpressionPanel.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/LogPanel.h"
+#include "app/windows/MainWindow.h"
+#include "app/windows/PreferencesPanel.h"
+#include "app/windows/ResetOptionsWidget.h"
+#include "app/windows/SplitterLimits.h"
 #include "numbers/Decimal.h"
 
 #include <QAction>
@@ -7,7 +17,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QSplitter>
 
+// Outside the namespace, as Qt's resource macro requires.
 static void initializeAppResources() { Q_INIT_RESOURCE(app); }
 
 namespace kestro {
@@ -15,51 +27,30 @@ namespace kestro {
 KestroController::KestroController(const KestroEnvironment& environment)
     : defaults_(*environment.defaults),
       dialogs_(*environment.dialogs),
-      supportDirStr_(environment.supportDirectory),
+      supportDirectory_(environment.supportDirectory),
+      terminate_(environment.terminate ? environment.terminate : [] { QCoreApplication::quit(); }),
       mainWindow_(std::make_unique<MainWindow>()),
       fullViews_(std::make_unique<FullViewsWindow>()),
       expressionPanel_(std::make_unique<ExpressionPanel>(mainWindow_.get())),
       logPanel_(std::make_unique<LogPanel>()),
-      settingsPanel_(std::make_unique<PreferencesPanel>(mainWindow_.get())),
-      expressionsPanel_(std::make_unique<ExpressionsPanel>(mainWindow_.get())),
-      saveChangesPanel_(std::make_unique<ChoicePanel>(
-          QObject::tr("Save Changes"),
-          std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel},
-                              {{}, {}, QDialogButtonBox::Discard},
-                              {{}, {}, QDialogButtonBox::Save}},
-          2, mainWindow_.get())),
-      saveAsPanel_(std::make_unique<SaveAsPanel>(mainWindow_.get())),
-      saveAsOverwritePanel_(std::make_unique<ChoicePanel>(
-          QObject::tr("Overwrite"), std::vector<QString>{QObject::tr("Cancel"), QObject::tr("Overwrite")},
-          saveAsPanel_.get())),
-      revertPanel_(std::make_unique<ChoicePanel>(QObject::tr("Revert"),
-                                                 std::vector<QString>{QObject::tr("No"), QObject::tr("Revert")},
-                                                 mainWindow_.get())),
-      deletePanel_(std::make_unique<ChoicePanel>(
-          QObject::tr("Delete"),
-          std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel},
-                              {QObject::tr("Move to Trash"), QDialogButtonBox::DestructiveRole}},
-          0, mainWindow_.get())),
-      listsFolderPanel_(std::make_unique<ListsFolderPanel>(mainWindow_.get())),
-      prefer_(std::make_unique<Preferences>(*settingsPanel_, defaults_)),
-      printPanel_(std::make_unique<PrintPanel>()),
-      logPrintPanel_(std::make_unique<LogPrintPanel>()),
-      exporter_(std::make_unique<ListExporter>(*mainWindow_->expressionPop, *mainWindow_->expressionListPop,
-                                               *logPanel_->logField, dialogs_,
-                                               [this](const std::string& text) { addExpressionsFromString(text); })),
-      helpWindow_(std::make_unique<HelpWindow>()),
-      aboutWindow_(std::make_unique<AboutWindow>()),
+      preferencesPanel_(std::make_unique<PreferencesPanel>(mainWindow_.get())),
+      preferences_(*preferencesPanel_, defaults_),
+      modalPanels_(dialogs_),
       builder_(dialogs_),
-      terminate_(environment.terminate ? environment.terminate : [] { QCoreApplication::quit(); }) {
-    prefer_->awakeFromNib();
-    resetLastRoll();
-    logSaveTimer_.setSingleShot(true);
-    logSaveTimer_.setInterval(1000);
-    connect(&logSaveTimer_, &QTimer::timeout, this, &KestroController::saveLog);
+      displays_(*mainWindow_, *fullViews_, preferences_),
+      log_(*logPanel_, *mainWindow_->log, preferences_, defaults_),
+      history_([this](const HistoryEntry& entry) { return rolls_.replay(entry); }),
+      rolls_({*mainWindow_, *expressionPanel_, displays_, log_, history_, builder_, dialogs_, defaults_}),
+      lists_({*mainWindow_, modalPanels_, rolls_, dialogs_, defaults_}, supportDirectory_),
+      exporter_(*mainWindow_->expressionPop, *mainWindow_->expressionListPop, *logPanel_->logField, dialogs_),
+      printing_(*mainWindow_, *logPanel_, lists_, dialogs_),
+      help_(*mainWindow_, preferences_, defaults_, dialogs_) {
+    preferences_.setUpDefaults();
+    for (QSplitter* splitter : mainWindow_->findChildren<QSplitter*>()) {
+        SplitterLimits::attach(*splitter);
+    }
     connectControls();
-    connectListControls();
     buildMenus();
-    buildExtrasMenus();
 }
 
 KestroController::~KestroController() = default;
@@ -70,159 +61,94 @@ void KestroController::initialize(UserDefaults& defaults) {
     FQKSInitializeDefinitions();
 }
 
-void KestroController::resetLastRoll() {
-    lastRoll_ = {{"last expression string", ""}, {"last compareExpression string", ""}, {"last function string", "blank"}};
-}
-
 void KestroController::connectControls() {
     MainWindow& w = *mainWindow_;
-    connect(w.expressionField, &QLineEdit::returnPressed, this, &KestroController::roll);
-    connect(w.evaluateButton, &QPushButton::clicked, this, &KestroController::roll);
-    connect(w.clearButton, &QPushButton::clicked, this, &KestroController::clear);
-    connect(w.backButton, &QPushButton::clicked, this, &KestroController::stepBack);
-    connect(w.forwardButton, &QPushButton::clicked, this, &KestroController::stepForward);
-    connect(w.expressionPop, &QComboBox::activated, this, &KestroController::expressionSelect);
-    connect(w.comparePop, &QComboBox::activated, this, &KestroController::compareSelect);
-    connect(w.mirror, &QCheckBox::clicked, this, &KestroController::mirrorSelect);
-    w.onResize = [this] { windowDidResize(); };
-    // The window itself is never closed this way; quitting closes everything, and
-    // its close events, once quitting is decided, are not a second request to quit.
-    w.onCloseRequest = [this] {
-        if (quitting_) {
-            return true;
-        }
-        KestroQuit();
-        return false;
-    };
+    connect(w.backButton, &QPushButton::clicked, this, [this] { history_.stepBack(); });
+    connect(w.forwardButton, &QPushButton::clicked, this, [this] { history_.stepForward(); });
+    connect(&w, &MainWindow::closeRequested, this, &KestroController::quit);
+    connect(&log_, &Log::cleared, &rolls_, &RollPipeline::requestRedisplay);
+    connect(&rolls_, &RollPipeline::comparisonMenuMirrored, &lists_, &ExpressionLists::forgetComparisonList);
+    connect(&exporter_, &ListExporter::listImported, &lists_, &ExpressionLists::appendListText);
 
-    connect(expressionPanel_->rollButton, &QPushButton::clicked, this, &KestroController::panelRoll);
-    connect(expressionPanel_->cancelButton, &QPushButton::clicked, this, &KestroController::panelCancel);
-    connect(logPanel_->clearButton, &QPushButton::clicked, this, &KestroController::clearLog);
-    connect(logPanel_->logField->document(), &QTextDocument::contentsChanged, this, &KestroController::scheduleLogSave);
-
-    PreferencesPanel& panel = *settingsPanel_;
-    connect(panel.saveButton, &QPushButton::clicked, this, &KestroController::settingsSave);
-    connect(panel.cancelButton, &QPushButton::clicked, this, &KestroController::settingsCancel);
-    connect(panel.defaultsButton, &QPushButton::clicked, this, &KestroController::settingsDefaults);
-    // Closing the panel by its title bar or Escape is a cancel too.
-    connect(&panel, &QDialog::rejected, this, [this] { controllerEnabled_ = true; });
+    PreferencesPanel& panel = *preferencesPanel_;
+    connect(panel.saveButton, &QPushButton::clicked, this, &KestroController::savePreferences);
+    connect(panel.cancelButton, &QPushButton::clicked, this, &KestroController::cancelPreferences);
+    connect(panel.defaultsButton, &QPushButton::clicked, this, &KestroController::showDefaultPreferences);
+    modalPanels_.watch(panel);
 }
 
 void KestroController::buildMenus() {
-    MainWindow& w = *mainWindow_;
-    QMenu* kestro = w.menuBar()->addMenu(QObject::tr("&Kestro"));
-    QAction* preferences = kestro->addAction(QObject::tr("Preferences..."), this, &KestroController::settings);
+    QMenuBar& bar = *mainWindow_->menuBar();
+    QMenu* kestro = bar.addMenu(tr("&Kestro"));
+    QAction* preferences = kestro->addAction(tr("Preferences..."), this, &KestroController::openPreferences);
     preferences->setShortcut(QKeySequence::Preferences);
     preferences->setMenuRole(QAction::PreferencesRole);
-    runningCalculationItem_ = kestro->addAction(QObject::tr("Running Calculation"));
+    runningCalculationItem_ = kestro->addAction(tr("Running Calculation"));
     runningCalculationItem_->setCheckable(true);
-    connect(runningCalculationItem_, &QAction::toggled, this, &KestroController::setRunningCalculation);
+    connect(runningCalculationItem_, &QAction::toggled, this,
+            [this](bool on) { defaults_.setObject(QStringLiteral("runningCalculation"), on); });
     // The setting lives in the user defaults, which a factory reset empties.
-    connect(kestro, &QMenu::aboutToShow, this, [this] {
+    const auto showRunningCalculation = [this] {
         runningCalculationItem_->setChecked(defaults_.boolForKey(QStringLiteral("runningCalculation")));
-    });
-    runningCalculationItem_->setChecked(defaults_.boolForKey(QStringLiteral("runningCalculation")));
+    };
+    connect(kestro, &QMenu::aboutToShow, this, showRunningCalculation);
+    showRunningCalculation();
     kestro->addSeparator();
-    kestro->addAction(QObject::tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
-    QAction* quit = kestro->addAction(QObject::tr("Quit Kestro"), this, &KestroController::KestroQuit);
-    quit->setShortcut(QKeySequence::Quit);
-    quit->setMenuRole(QAction::QuitRole);
+    kestro->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
+    QAction* quitItem = kestro->addAction(tr("Quit Kestro"), this, &KestroController::quit);
+    quitItem->setShortcut(QKeySequence::Quit);
+    quitItem->setMenuRole(QAction::QuitRole);
 
-    QMenu* lists = w.menuBar()->addMenu(QObject::tr("&Lists"));
-    for (const char* command :
-         {KestroControllerExpressionListEditString, KestroControllerExpressionListSaveString,
-          KestroControllerExpressionListSaveAsString, KestroControllerExpressionListRevertString,
-          KestroControllerExpressionListDeleteString}) {
-        QAction* item = lists->addAction(QString::fromUtf8(command));
-        connect(item, &QAction::triggered, this, [this, item] { listSelect(item->text().toStdString()); });
+    QMenu* lists = bar.addMenu(tr("&Lists"));
+    for (const std::string& command :
+         {kEditListCommand, kSaveListCommand, kSaveListAsCommand, kRevertListCommand, kDeleteListCommand}) {
+        QAction* item = lists->addAction(QString::fromStdString(command));
+        connect(item, &QAction::triggered, this, [this, item] { lists_.runCommand(item->text().toStdString()); });
     }
     lists->actions()[1]->setShortcut(QKeySequence::Save);
     lists->addSeparator();
-    lists->addAction(QObject::tr("Lists Folder..."), this, &KestroController::listsFolder);
+    lists->addAction(tr("Lists Folder..."), &lists_, &ExpressionLists::openFolderPanel);
     lists->addSeparator();
-    lists->addAction(QObject::tr("Previous Expression"), QKeySequence(Qt::CTRL | Qt::Key_Up), this,
-                     &KestroController::expressionUp);
-    lists->addAction(QObject::tr("Next Expression"), QKeySequence(Qt::CTRL | Qt::Key_Down), this,
-                     &KestroController::expressionDown);
-    lists->addAction(QObject::tr("Previous Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), this,
-                     &KestroController::compareUp);
-    lists->addAction(QObject::tr("Next Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), this,
-                     &KestroController::compareDown);
+    lists->addAction(tr("Previous Expression"), QKeySequence(Qt::CTRL | Qt::Key_Up), &rolls_,
+                     &RollPipeline::previousExpression);
+    lists->addAction(tr("Next Expression"), QKeySequence(Qt::CTRL | Qt::Key_Down), &rolls_,
+                     &RollPipeline::nextExpression);
+    lists->addAction(tr("Previous Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Up), &rolls_,
+                     &RollPipeline::previousComparison);
+    lists->addAction(tr("Next Comparison"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Down), &rolls_,
+                     &RollPipeline::nextComparison);
 
-    QMenu* history = w.menuBar()->addMenu(QObject::tr("&History"));
-    history->addAction(QObject::tr("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this, &KestroController::stepBack);
-    history->addAction(QObject::tr("Forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), this,
-                       &KestroController::stepForward);
+    QMenu* history = bar.addMenu(tr("&History"));
+    history->addAction(tr("Back"), QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), this, [this] { history_.stepBack(); });
+    history->addAction(tr("Forward"), QKeySequence(Qt::CTRL | Qt::Key_BracketRight), this,
+                       [this] { history_.stepForward(); });
 
-    QMenu* window = w.menuBar()->addMenu(QObject::tr("&Window"));
-    window->addAction(QObject::tr("Log"), QKeySequence(Qt::CTRL | Qt::Key_L), this, [this] {
-        logPanel_->show();
-        logPanel_->raise();
-    });
-    window->addAction(QObject::tr("Full Views"), QKeySequence(Qt::CTRL | Qt::Key_F), this, [this] {
-        fullViews_->show();
-        fullViews_->raise();
-    });
-    window->addAction(QObject::tr("Expression Panel"), QKeySequence(Qt::CTRL | Qt::Key_E), this, [this] {
-        expressionPanel_->show();
-        expressionPanel_->raise();
-    });
-}
+    QMenu* window = bar.addMenu(tr("&Window"));
+    const auto addShowItem = [this, window](const QString& title, Qt::Key key, QWidget* shown) {
+        window->addAction(title, QKeySequence(Qt::CTRL | key), this, [shown] {
+            shown->show();
+            shown->raise();
+        });
+    };
+    addShowItem(tr("Log"), Qt::Key_L, logPanel_.get());
+    addShowItem(tr("Full Views"), Qt::Key_F, fullViews_.get());
+    addShowItem(tr("Expression Panel"), Qt::Key_E, expressionPanel_.get());
 
-void KestroController::setRunningCalculation(bool on) {
-    defaults_.setObject(QStringLiteral("runningCalculation"), on);
-}
+    QMenu* file = bar.addMenu(tr("&File"));
+    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
+    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
+    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
+    file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
+    file->addSeparator();
+    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
+    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
 
-void KestroController::connectListControls() {
-    MainWindow& w = *mainWindow_;
-    connect(w.expressionListPop, &QComboBox::activated, this, &KestroController::expressionListSelect);
-    connect(w.compareListPop, &QComboBox::activated, this, &KestroController::compareListSelect);
-    connect(w.expressionsButton, &QPushButton::clicked, this, &KestroController::openExpressionsWithModal);
-    connect(expressionsPanel_->loadButton, &QPushButton::clicked, this, &KestroController::loadExpressionsWithModal);
-    connect(expressionsPanel_->closeButton, &QPushButton::clicked, this, &KestroController::closeExpressionsWithModal);
-    connect(saveChangesPanel_->choice(0), &QPushButton::clicked, this, &KestroController::expressionListSaveChangesCancel);
-    connect(saveChangesPanel_->choice(1), &QPushButton::clicked, this, &KestroController::expressionListSaveChangesNo);
-    connect(saveChangesPanel_->choice(2), &QPushButton::clicked, this, &KestroController::expressionListSaveChangesYes);
-    connect(saveAsPanel_->cancelButton, &QPushButton::clicked, this, &KestroController::expressionListSaveAsCancel);
-    connect(saveAsPanel_->saveAsSaveButton, &QPushButton::clicked, this, &KestroController::expressionListSaveAsSave);
-    connect(saveAsOverwritePanel_->choice(0), &QPushButton::clicked, this,
-            &KestroController::expressionListSaveAsSaveOverwriteCancel);
-    connect(saveAsOverwritePanel_->choice(1), &QPushButton::clicked, this,
-            &KestroController::expressionListSaveAsSaveOverwriteYes);
-    connect(revertPanel_->choice(0), &QPushButton::clicked, this, &KestroController::expressionListRevertNo);
-    connect(revertPanel_->choice(1), &QPushButton::clicked, this, &KestroController::expressionListRevertYes);
-    connect(deletePanel_->choice(0), &QPushButton::clicked, this, &KestroController::expressionListDeleteNo);
-    connect(deletePanel_->choice(1), &QPushButton::clicked, this, &KestroController::expressionListDeleteYes);
-    ListsFolderPanel& folder = *listsFolderPanel_;
-    connect(folder.changeButton, &QPushButton::clicked, this, &KestroController::listsFolderChange);
-    connect(folder.cancelButton, &QPushButton::clicked, this, &KestroController::listsFolderCancel);
-    connect(folder.defaultButton, &QPushButton::clicked, this, &KestroController::listsFolderDefault);
-    connect(folder.reloadButton, &QPushButton::clicked, this, &KestroController::listsFolderReload);
-
-    // Escape or the title bar closes a panel as its cancel choice does.
-    connect(expressionsPanel_.get(), &QDialog::rejected, this, [this] { controllerEnabled_ = true; });
-    connect(saveChangesPanel_.get(), &QDialog::rejected, this, [this] {
-        controllerEnabled_ = true;
-        cancel_ = true;
-    });
-    connect(saveAsPanel_.get(), &QDialog::rejected, this, [this] {
-        controllerEnabled_ = true;
-        cancel_ = true;
-    });
-    connect(saveAsOverwritePanel_.get(), &QDialog::rejected, this, [this] { cancel_ = true; });
-    for (QDialog* panel : std::initializer_list<QDialog*>{revertPanel_.get(), deletePanel_.get(), listsFolderPanel_.get()}) {
-        connect(panel, &QDialog::rejected, this, [this] { controllerEnabled_ = true; });
-    }
+    help_.addMenu(bar);
 }
 
 // ---- Lifecycle ------------------------------------------------------------------
 
-void KestroController::createSupportDirectories() {
-    QDir().mkpath(supportDirStr_);
-    QDir().mkpath(listsFolderPath());
-}
-
-void KestroController::checkFirstRun() {
+void KestroController::markRun() {
     const std::string stored = defaults_.stringForKey(QStringLiteral("version"));
     const std::string version = KESTRO_VERSION;
     defaults_.setObject(QStringLiteral("firstRun"), stored.empty());
@@ -230,23 +156,24 @@ void KestroController::checkFirstRun() {
     defaults_.setObject(QStringLiteral("version"), QString::fromStdString(version));
 }
 
-void KestroController::finishFirstRun() {
+// On a first run: the list "Sample Expressions" chosen and its first expression rolled.
+void KestroController::showSampleOnFirstRun() {
     MainWindow& w = *mainWindow_;
     if (!defaults_.boolForKey(QStringLiteral("firstRun")) ||
         w.expressionListPop->indexOfItemWithTitle("Sample Expressions") < 0) {
         return;
     }
     w.expressionListPop->selectItemWithTitle("Sample Expressions");
-    expressionListSelect();
+    lists_.chooseFromListMenu();
     if (w.expressionPop->numberOfItems() >= 2) {
         w.expressionPop->selectItemAtIndex(1);
-        expressionSelect();
+        rolls_.expressionChosen();
     }
 }
 
-// Step 4: the defaults go at once; the support directory (log, default lists folder)
-// unless the user keeps it. A lists folder chosen elsewhere is never touched.
-void KestroController::presentRestoreFactoryDefaultsAlert(bool andQuit) {
+// The defaults go at once; the support directory (log, default lists folder) unless
+// the user keeps it. A lists folder chosen elsewhere is never touched.
+void KestroController::offerFactoryReset(bool andQuit) {
     ResetOptionsWidget options;
     Alert alert;
     if (andQuit) {
@@ -265,136 +192,91 @@ void KestroController::presentRestoreFactoryDefaultsAlert(bool andQuit) {
     }
     defaults_.removeProgramDomain();
     defaults_.synchronize();
-    if (!options.preserveListsAndLog() && QFileInfo(supportDirStr_).isDir()) {
-        logSaveTimer_.stop();
-        QDir(supportDirStr_).removeRecursively();
+    if (!options.preserveListsAndLog() && QFileInfo(supportDirectory_).isDir()) {
+        log_.cancelPendingSave();
+        QDir(supportDirectory_).removeRecursively();
     }
     if (andQuit) {
-        writeDefaultsOnTerminate_ = false;
-        logSaveTimer_.stop();
-        quit();
+        storesStateAtQuit_ = false;
+        log_.stopSaving();
+        endRun();
     }
 }
 
-void KestroController::resetAllSettingsAndQuit() { presentRestoreFactoryDefaultsAlert(true); }
+void KestroController::resetAllSettingsAndQuit() { offerFactoryReset(true); }
 
-// Start-up, in order: 1 state flags; 2 the offer to reset after a crash; 3 first run;
-// 4-5 log counter and printer; 6-7 expressions and display state; 8 preferences;
-// 9-10 the lists folder and its lists; 11 history; 12 the log file; 16 the crash
-// flag, on disk at once; 18 the first-run selection.
-void KestroController::applicationWillFinishLaunching() {
-    writeDefaultsOnTerminate_ = true;
+void KestroController::launch() {
+    storesStateAtQuit_ = true;
     if (defaults_.boolForKey(QStringLiteral("didCrash"))) {
-        presentRestoreFactoryDefaultsAlert(false);
+        offerFactoryReset(false);
     }
-    checkFirstRun();
-    logExpressions_ = static_cast<int>(defaults_.integerForKey(QStringLiteral("logLength")));
-    // The log is never edited by hand, and an undo record of every report and roll
-    // written and trimmed away would grow without bound.
-    logPanel_->logField->document()->setUndoRedoEnabled(false);
-    logPrinter_ = std::make_unique<TextPrinter>(*logPanel_->logField);
-
-    blankExpression_ = Expression::expressionWithString("");
-    expressions_[""] = blankExpression_;
-    expressions_[Expression::cleanString(KestroControllerExpressionPopDefaultString)] = blankExpression_;
-    expressions_[Expression::cleanString(KestroControllerComparePopDefaultString)] = blankExpression_;
-    expression_ = compareExpression_ = blankExpression_;
-    displaying_ = true;
-    newRoll_ = false;
-    resetLastRoll();
-    height_ = 0;
-    rollIndex_ = 0;
+    markRun();
+    rolls_.start();
 
     MainWindow& w = *mainWindow_;
-    w.expressionPop->insertItemWithTitle(KestroControllerExpressionPopDefaultString, 0);
-    w.comparePop->insertItemWithTitle(KestroControllerComparePopDefaultString, 0);
-    w.expressionListPop->insertItemWithTitle(KestroControllerExpressionListPopDefaultString, 0);
-    w.compareListPop->insertItemWithTitle(KestroControllerCompareListPopDefaultString, 0);
+    w.expressionPop->insertItemWithTitle(kExpressionPlaceholder, 0);
+    w.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
+    w.expressionListPop->insertItemWithTitle(kExpressionListPlaceholder, 0);
+    w.compareListPop->insertItemWithTitle(kComparisonListPlaceholder, 0);
     w.log->setState(1);
     w.cycle->setEnabled(w.mirror->isOn());
 
-    prefer_->defaultsToPanel();
-    prefer_->prefsFromDefaults();
-    prefer_->prefsToPanel();
+    preferences_.showDefaultsInPanel();
+    preferences_.readStored();
+    preferences_.showInPanel();
 
-    const std::string lists = prefer_->listsFolderPath();
-    expressionListDirStr_ = lists.empty() ? QDir(supportDirStr_).filePath(QStringLiteral("Expression Lists"))
-                                          : QString::fromStdString(lists);
-    expressionLists_.clear();
-    expressionList_.clear();
-    compareList_.clear();
-    cancel_ = false;
-    controllerEnabled_ = true;
-    createSupportDirectories();
-    loadExpressionLists();
+    QDir().mkpath(supportDirectory_);
+    lists_.open(preferences_.values().listsFolderPath);
+    log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
+    help_.start();
 
-    lastExpressionTitle_ = KestroControllerExpressionPopDefaultString;
-    lastCompareExpressionTitle_ = KestroControllerComparePopDefaultString;
-    history_.clear();
-    historyIndex_ = -1;
-
-    logPathStr_ = QDir(supportDirStr_).filePath(QStringLiteral("log.rtfd"));
-    readLog();
-    logPrinter_->setPrintIndex(logPanel_->logField->length());
-
-    helpSelectedTabLabel_ = "Overview";
-    helpWindow_->selectTabWithLabel(helpSelectedTabLabel_);
-    helpSetup();
-    setVersion();
-    showLinks(prefer_->links());
-
+    // On disk at once: a run that ends in a crash leaves it on for the next launch.
     defaults_.setObject(QStringLiteral("didCrash"), true);
     defaults_.synchronize();
-    finishFirstRun();
+    showSampleOnFirstRun();
 }
 
-void KestroController::applicationWillTerminate() {
-    logSaveTimer_.stop();
-    prefer_->setListsFolderPath(expressionListDirStr_.toStdString());
-    if (!writeDefaultsOnTerminate_) {
+void KestroController::storeStateAtQuit() {
+    log_.cancelPendingSave();
+    preferences_.setListsFolderPath(lists_.folder().toStdString());
+    if (!storesStateAtQuit_) {
         return;
     }
-    defaults_.setObject(QStringLiteral("logLength"), logExpressions_);
+    defaults_.setObject(QStringLiteral("logLength"), log_.reportCount());
     defaults_.setObject(QStringLiteral("didCrash"), false);
-    prefer_->prefsToDefaults();
-    saveLog();
+    preferences_.store();
+    log_.save();
     defaults_.synchronize();
 }
 
 void KestroController::quit() {
-    quitting_ = true;
-    terminate_();
+    if (lists_.settleUnsavedChanges()) {
+        endRun();
+    }
 }
 
-void KestroController::KestroQuit() {
-    askToSaveChanges();
-    if (!cancel_) {
-        quit();
-    }
+// Qt's quit closes every window, the main one too; that is no second request to quit.
+void KestroController::endRun() {
+    mainWindow_->acceptCloseFromNowOn();
+    terminate_();
 }
 
 // ---- Preferences panel ----------------------------------------------------------
 
-void KestroController::settings() {
-    controllerEnabled_ = false;
-    prefer_->prefsToPanel();
-    dialogs_.runModal(*settingsPanel_);
+void KestroController::openPreferences() {
+    preferences_.showInPanel();
+    modalPanels_.run(*preferencesPanel_);
 }
 
-void KestroController::settingsSave() {
-    dialogs_.stopModal(*settingsPanel_);
-    settingsPanel_->hide();
-    controllerEnabled_ = true;
-    prefer_->prefsFromPanel();
-    newRoll_ = true;
+// Saved preferences show at the next roll, even of the pair shown.
+void KestroController::savePreferences() {
+    modalPanels_.close(*preferencesPanel_);
+    preferences_.takeFromPanel();
+    rolls_.requestRedisplay();
 }
 
-void KestroController::settingsCancel() {
-    dialogs_.stopModal(*settingsPanel_);
-    controllerEnabled_ = true;
-    settingsPanel_->hide();
-}
+void KestroController::cancelPreferences() { modalPanels_.close(*preferencesPanel_); }
 
-void KestroController::settingsDefaults() { prefer_->defaultsToPanel(); }
+void KestroController::showDefaultPreferences() { preferences_.showDefaultsInPanel(); }
 
 }  // namespace kestro

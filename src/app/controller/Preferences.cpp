@@ -1,12 +1,10 @@
 #include "app/controller/Preferences.h"
 
-#include "app/windows/PreferencesPanel.h"
 #include "app/storage/UserDefaults.h"
+#include "app/windows/PreferencesPanel.h"
 
+#include <algorithm>
 #include <charconv>
-#include <cmath>
-#include <cstdlib>
-#include <optional>
 
 namespace kestro {
 
@@ -14,6 +12,9 @@ namespace {
 
 std::string fieldText(const QLineEdit& field) { return field.text().toStdString(); }
 void setFieldText(QLineEdit& field, const std::string& text) { field.setText(QString::fromStdString(text)); }
+
+void setBox(CheckBox& box, bool on) { box.setState(on ? 1 : 0); }
+bool boxIsOn(const CheckBox& box) { return box.state() == 1; }
 
 std::string decimalText(int value) { return std::to_string(value); }
 
@@ -28,18 +29,15 @@ std::string floatText(float value) {
 
 Preferences::Preferences(PreferencesPanel& panel, UserDefaults& defaults) : panel_(panel), defaults_(defaults) {}
 
-void Preferences::awakeFromNib() { setDefaultPreferences(); }
-
-void Preferences::setDefaultPreferences() {
+void Preferences::setUpDefaults() {
     values_.listsFolderPath.clear();
     values_.height = values_.diagramHeight = values_.maxBar = 0;
-    tableScale_ = -1;
     values_.links = true;
-    defaultsToPanel();
-    prefsFromPanel();
+    showDefaultsInPanel();
+    takeFromPanel();
 }
 
-void Preferences::defaultsToPanel() {
+void Preferences::showDefaultsInPanel() {
     setFieldText(*panel_.dividersField, "25,50,75");
     setFieldText(*panel_.logSizeField, "100");
     setFieldText(*panel_.heightField, "300");
@@ -48,11 +46,11 @@ void Preferences::defaultsToPanel() {
     panel_.bars->selectRow(0);
     panel_.intervalWeights->selectRow(0);
     for (CheckBox* box : {panel_.displaySameBar, panel_.displayLegend, panel_.logStatistics, panel_.logTable}) {
-        setButtonFromBool(*box, true);
+        setBox(*box, true);
     }
-    setButtonFromBool(*panel_.logDiagram, false);
-    setButtonFromBool(*panel_.logRolls, true);
-    setButtonFromBool(*panel_.logLegend, true);
+    setBox(*panel_.logDiagram, false);
+    setBox(*panel_.logRolls, true);
+    setBox(*panel_.logLegend, true);
     for (QLineEdit* field : {panel_.statisticPrecisionField, panel_.valuePrecisionField, panel_.weightPrecisionField}) {
         setFieldText(*field, "2");
     }
@@ -71,89 +69,107 @@ std::array<std::pair<const char*, QLineEdit*>, 8> Preferences::panelFields() con
     }};
 }
 
-void Preferences::prefsToPanel() {
+RenderOptions Preferences::panelEntryTexts() const {
+    RenderOptions entries;
+    for (const auto& [key, field] : panelFields()) {
+        entries[key] = fieldText(*field);
+    }
+    return entries;
+}
+
+void Preferences::showInPanel() {
     const RenderOptions entries = panelEntries(values_);
     for (const auto& [key, field] : panelFields()) {
         setFieldText(*field, entries.at(key));
     }
     panel_.bars->selectRow(values_.relativeBars ? 0 : 1);
     panel_.intervalWeights->selectRow(values_.averageIntervalWeights ? 0 : 1);
-    setButtonFromBool(*panel_.displaySameBar, values_.sameBar);
-    setButtonFromBool(*panel_.displayLegend, values_.dLegend);
-    setButtonFromBool(*panel_.logStatistics, values_.lStatistics);
-    setButtonFromBool(*panel_.logTable, values_.lTable);
-    setButtonFromBool(*panel_.logDiagram, values_.lDiagram);
-    setButtonFromBool(*panel_.logRolls, values_.lRolls);
-    setButtonFromBool(*panel_.logLegend, values_.lLegend);
+    setBox(*panel_.displaySameBar, values_.sameBar);
+    setBox(*panel_.displayLegend, values_.diagramShowsLegend);
+    setBox(*panel_.logStatistics, values_.logStatistics);
+    setBox(*panel_.logTable, values_.logTable);
+    setBox(*panel_.logDiagram, values_.logDiagram);
+    setBox(*panel_.logRolls, values_.logRolls);
+    setBox(*panel_.logLegend, values_.logLegend);
 }
 
-// The panel's texts corrected into their ranges and shown corrected.
-void Preferences::patchPanel() {
-    RenderOptions entries;
-    for (const auto& [key, field] : panelFields()) {
-        entries[key] = fieldText(*field);
-    }
-    const RenderOptions corrected = correctedPanelEntries(entries);
+void Preferences::takeFromPanel() {
+    const RenderOptions corrected = correctedPanelEntries(panelEntryTexts());
     for (const auto& [key, field] : panelFields()) {
         setFieldText(*field, corrected.at(key));
     }
-}
-
-void Preferences::prefsFromPanel() {
-    patchPanel();
-    RenderOptions entries;
-    for (const auto& [key, field] : panelFields()) {
-        entries[key] = fieldText(*field);
-    }
-    takePanelEntries(entries, values_);
+    takePanelEntries(corrected, values_);
     values_.relativeBars = panel_.bars->selectedRow() == 0;
     values_.averageIntervalWeights = panel_.intervalWeights->selectedRow() == 0;
-    values_.sameBar = getBoolFromButton(*panel_.displaySameBar);
-    values_.dLegend = getBoolFromButton(*panel_.displayLegend);
-    values_.lStatistics = getBoolFromButton(*panel_.logStatistics);
-    values_.lTable = getBoolFromButton(*panel_.logTable);
-    values_.lDiagram = getBoolFromButton(*panel_.logDiagram);
-    values_.lRolls = getBoolFromButton(*panel_.logRolls);
-    values_.lLegend = getBoolFromButton(*panel_.logLegend);
+    values_.sameBar = boxIsOn(*panel_.displaySameBar);
+    values_.diagramShowsLegend = boxIsOn(*panel_.displayLegend);
+    values_.logStatistics = boxIsOn(*panel_.logStatistics);
+    values_.logTable = boxIsOn(*panel_.logTable);
+    values_.logDiagram = boxIsOn(*panel_.logDiagram);
+    values_.logRolls = boxIsOn(*panel_.logRolls);
+    values_.logLegend = boxIsOn(*panel_.logLegend);
 }
 
-void Preferences::prefsFromDefaults() {
+void Preferences::readStored() {
     const QVariant stored = defaults_.objectForKey(QStringLiteral("prefs"));
     const std::optional<StoredPreferences> read =
         stored.isValid() ? preferencesFromText(stored.toString().toStdString()) : std::nullopt;
-    if (!read) {
-        prefsFromPanel();
-        return;
+    if (read) {
+        values_ = *read;
+    } else {
+        takeFromPanel();
     }
-    values_ = *read;
 }
 
-std::string Preferences::preferencesText() const { return kestro::preferencesText(values_); }
+void Preferences::store() { defaults_.setObject(QStringLiteral("prefs"), QString::fromStdString(storedText())); }
 
-bool Preferences::prefsToDefaults() {
-    defaults_.setObject(QStringLiteral("prefs"), QString::fromStdString(preferencesText()));
-    return true;
-}
-
-void Preferences::setButtonFromBool(CheckBox& button, bool value) { button.setState(value ? 1 : 0); }
-
-bool Preferences::getBoolFromButton(const CheckBox& button) { return button.state() == 1; }
+std::string Preferences::storedText() const { return preferencesText(values_); }
 
 // ---- Render options ---------------------------------------------------------------
 
-void Preferences::addTableOptions(RenderOptions& options, int h) const {
+void Preferences::addStatisticsOptions(RenderOptions& options) const {
+    options["title"] = "yes";
+    options["statistics"] = "yes";
+    options["statistics precision"] = decimalText(values_.statisticPrecision);
+    options["mode precision"] = decimalText(values_.valuePrecision);
+}
+
+void Preferences::addTableOptions(RenderOptions& options, int height, const SharedScale& shared) const {
     options["title"] = "yes";
     options["table"] = "yes";
-    options["table max height"] = decimalText(h);
-    if (values_.sameBar && values_.relativeBars && tableScale_ > -0.5f) {
+    options["table max height"] = decimalText(height);
+    if (values_.sameBar && values_.relativeBars && shared.barWeight) {
         options["table set max weight"] = "yes";
-        options["table max weight"] = floatText(tableScale_);
+        options["table max weight"] = floatText(*shared.barWeight);
     }
     options["max bar"] = decimalText(values_.maxBar);
     options["relative bar"] = stringForBool(values_.relativeBars);
     options["average bar"] = stringForBool(values_.averageIntervalWeights);
     options["table precision"] = decimalText(values_.valuePrecision);
     options["table weight precision"] = decimalText(values_.weightPrecision);
+}
+
+void Preferences::addDiagramOptions(RenderOptions& options, int height, int diagramHeight) const {
+    options["title"] = "yes";
+    options["diagram"] = "yes";
+    options["dividers"] = values_.dividers;
+    options["diagram height"] = decimalText(diagramHeight);
+    options["diagram max height"] = decimalText(height);
+    options["diagram precision"] = decimalText(values_.valuePrecision);
+    options["diagram weight precision"] = decimalText(values_.weightPrecision);
+}
+
+// The Profile tab's diagram keeps to the table beside it; a comparison shows its legend
+// there instead when the preferences ask for it.
+void Preferences::addProfileDiagramOptions(RenderOptions& options, int height, int diagramHeight,
+                                           bool comparison) const {
+    if (comparison && values_.diagramShowsLegend) {
+        addLegendOptions(options);
+        return;
+    }
+    addDiagramOptions(options, height, diagramHeight);
+    options["diagram shrink to table height"] = "yes";
+    options["table max height"] = decimalText(height);
 }
 
 void Preferences::addLegendOptions(RenderOptions& options) const {
@@ -162,22 +178,34 @@ void Preferences::addLegendOptions(RenderOptions& options) const {
     options["legend precision"] = decimalText(values_.valuePrecision);
 }
 
-void Preferences::addDiagramLegendOptions(RenderOptions& options, int h, int diagramHeight, bool comparison) const {
-    if (comparison && values_.dLegend) {
-        addLegendOptions(options);
-        return;
-    }
+void Preferences::addLogOptions(RenderOptions& options, int height, bool comparison) const {
+    options["time stamp"] = "yes";
     options["title"] = "yes";
-    options["diagram"] = "yes";
+    options["statistics"] = stringForBool(values_.logStatistics);
+    options["statistics precision"] = decimalText(values_.statisticPrecision);
+    options["mode precision"] = decimalText(values_.statisticPrecision);
+    options["table"] = stringForBool(values_.logTable);
+    options["table max height"] = decimalText(height);
+    options["max bar"] = decimalText(values_.maxBar);
+    options["relative bar"] = stringForBool(values_.relativeBars);
+    options["average bar"] = stringForBool(values_.averageIntervalWeights);
+    options["table precision"] = decimalText(values_.valuePrecision);
+    options["table weight precision"] = decimalText(values_.weightPrecision);
+    options["diagram"] = stringForBool(values_.logDiagram);
     options["dividers"] = values_.dividers;
-    options["diagram shrink to table height"] = "yes";
-    options["diagram height"] = decimalText(diagramHeight);
-    options["diagram max height"] = decimalText(h);
-    options["table max height"] = decimalText(h);
+    options["diagram height"] = decimalText(values_.diagramHeight);
+    options["diagram max height"] = decimalText(height);
     options["diagram precision"] = decimalText(values_.valuePrecision);
     options["diagram weight precision"] = decimalText(values_.weightPrecision);
+    options["legend"] = stringForBool(comparison && values_.logLegend);
+    options["legend precision"] = decimalText(values_.valuePrecision);
+    options["past rolls"] = stringForBool(values_.logRolls);
+    options["past rolls number"] = "0";
+    options["past rolls precision"] = decimalText(values_.valuePrecision);
 }
 
+// One roll, unfinished so that the next one can go on the same line; a continuation
+// follows an earlier roll of the same log entry.
 void Preferences::addRollOptions(RenderOptions& options, bool continuation) const {
     options["past rolls number"] = "1";
     options["past rolls unfinished"] = "yes";
@@ -185,68 +213,44 @@ void Preferences::addRollOptions(RenderOptions& options, bool continuation) cons
     options["past rolls precision"] = decimalText(values_.valuePrecision);
 }
 
-void Preferences::addLogOptions(RenderOptions& options, int h, bool comparison) const {
-    options["time stamp"] = "yes";
-    options["title"] = "yes";
-    options["statistics"] = stringForBool(values_.lStatistics);
-    options["statistics precision"] = decimalText(values_.statisticPrecision);
-    options["mode precision"] = decimalText(values_.statisticPrecision);
-    options["table"] = stringForBool(values_.lTable);
-    options["table max height"] = decimalText(h);
-    options["max bar"] = decimalText(values_.maxBar);
-    options["relative bar"] = stringForBool(values_.relativeBars);
-    options["average bar"] = stringForBool(values_.averageIntervalWeights);
-    options["table precision"] = decimalText(values_.valuePrecision);
-    options["table weight precision"] = decimalText(values_.weightPrecision);
-    options["diagram"] = stringForBool(values_.lDiagram);
-    options["dividers"] = values_.dividers;
-    options["diagram height"] = decimalText(values_.diagramHeight);
-    options["diagram max height"] = decimalText(h);
-    options["diagram precision"] = decimalText(values_.valuePrecision);
-    options["diagram weight precision"] = decimalText(values_.weightPrecision);
-    options["legend"] = stringForBool(comparison && values_.lLegend);
-    options["legend precision"] = decimalText(values_.valuePrecision);
-    options["past rolls"] = stringForBool(values_.lRolls);
-    options["past rolls number"] = "0";
-    options["past rolls precision"] = decimalText(values_.valuePrecision);
-}
-
-RenderOptions Preferences::optionsForField(const std::string& field, int height, bool comparison) const {
+RenderOptions Preferences::optionsFor(DisplayArea area, int height, bool comparison, const SharedScale& shared) const {
+    // No report is taller than the preference allows.
     const int h = std::min(height, values_.height);
     RenderOptions options;
-    if (field == "statistics") {
-        options["title"] = "yes";
-        options["statistics"] = "yes";
-        options["statistics precision"] = decimalText(values_.statisticPrecision);
-        options["mode precision"] = decimalText(values_.valuePrecision);
-    } else if (field == "table") {
-        addTableOptions(options, h);
-    } else if (field == "diagram/legend") {
-        addDiagramLegendOptions(options, h, h, comparison);
-    } else if (field == "diagram/legendView") {
-        addDiagramLegendOptions(options, h, values_.diagramHeight, comparison);
-    } else if (field == "diagram" || field == "diagramView") {
-        options["title"] = "yes";
-        options["diagram"] = "yes";
-        options["dividers"] = values_.dividers;
-        const bool common = field == "diagram" && tableScale_ > -0.5f;
-        const int diagramHeight = field == "diagramView" ? values_.diagramHeight
-                                  : common              ? static_cast<int>(std::floor(tableScale_ + 0.5f))
-                                                        : h;
-        options["diagram height"] = decimalText(diagramHeight);
-        options["diagram max height"] = decimalText(h);
-        options["diagram precision"] = decimalText(values_.valuePrecision);
-        options["diagram weight precision"] = decimalText(values_.weightPrecision);
-    } else if (field == "legend") {
+    switch (area) {
+    case DisplayArea::Statistics:
+        addStatisticsOptions(options);
+        break;
+    case DisplayArea::Table:
+        addTableOptions(options, h, shared);
+        break;
+    case DisplayArea::ProfileDiagram:
+        addProfileDiagramOptions(options, h, h, comparison);
+        break;
+    case DisplayArea::ProfileDiagramView:
+        addProfileDiagramOptions(options, h, values_.diagramHeight, comparison);
+        break;
+    case DisplayArea::Diagram:
+        addDiagramOptions(options, h, shared.diagramHeight.value_or(h));
+        break;
+    case DisplayArea::DiagramView:
+        addDiagramOptions(options, h, values_.diagramHeight);
+        break;
+    case DisplayArea::Legend:
         addLegendOptions(options);
-    } else if (field == "log") {
+        break;
+    case DisplayArea::Log:
         addLogOptions(options, h, comparison);
-    } else if (field == "firstRoll" || field == "rollLog") {
-        options["past rolls"] = stringForBool(values_.lRolls);
-        addRollOptions(options, field == "rollLog");
-    } else if (field == "roll") {
+        break;
+    case DisplayArea::FirstRoll:
+    case DisplayArea::LaterRoll:
+        options["past rolls"] = stringForBool(values_.logRolls);
+        addRollOptions(options, area == DisplayArea::LaterRoll);
+        break;
+    case DisplayArea::Roll:
         options["past rolls"] = "yes";
         addRollOptions(options, false);
+        break;
     }
     return options;
 }

@@ -1,7 +1,18 @@
-#include "app/controller/KestroController.h"
+#include "app/controller/RollPipeline.h"
 
+#include "app/controller/Displays.h"
+#include "app/controller/ExpressionBuilder.h"
+#include "app/controller/History.h"
+#include "app/controller/Log.h"
+#include "app/controller/MenuTitles.h"
 #include "app/storage/ListText.h"
+#include "app/storage/UserDefaults.h"
+#include "app/toolkit/Dialogs.h"
+#include "app/windows/ExpressionPanel.h"
+#include "app/windows/MainWindow.h"
 #include "numbers/EvaluationBudget.h"
+
+#include <QTimer>
 
 namespace kestro {
 
@@ -29,224 +40,223 @@ private:
 
 }  // namespace
 
-std::string KestroController::trim(const std::string& text) { return trimLineBreaks(text); }
-
-ExpressionPtr KestroController::expressionFor(const std::string& text) {
-    return builder_.expressionWithString(text, expressions_);
+RollPipeline::RollPipeline(const Parts& parts)
+    : window_(parts.window),
+      expressionPanel_(parts.expressionPanel),
+      displays_(parts.displays),
+      log_(parts.log),
+      history_(parts.history),
+      builder_(parts.builder),
+      dialogs_(parts.dialogs),
+      defaults_(parts.defaults) {
+    MainWindow& w = window_;
+    connect(w.expressionField, &QLineEdit::returnPressed, this, &RollPipeline::roll);
+    connect(w.evaluateButton, &QPushButton::clicked, this, &RollPipeline::roll);
+    connect(w.clearButton, &QPushButton::clicked, this, &RollPipeline::clearField);
+    connect(w.expressionPop, &QComboBox::activated, this, &RollPipeline::expressionChosen);
+    connect(w.comparePop, &QComboBox::activated, this, &RollPipeline::comparisonChosen);
+    connect(w.mirror, &QCheckBox::clicked, this, &RollPipeline::mirrorChanged);
+    connect(&w, &MainWindow::resized, this, &RollPipeline::windowResized);
+    connect(expressionPanel_.rollButton, &QPushButton::clicked, this, &RollPipeline::panelRoll);
+    connect(expressionPanel_.cancelButton, &QPushButton::clicked, this, &RollPipeline::panelCancel);
 }
 
-void KestroController::alertAborted(const std::exception& error) {
+void RollPipeline::start() {
+    blank_ = Expression::expressionWithString("");
+    // The placeholders of the two menus evaluate to the blank expression.
+    for (const std::string& text : {std::string(), kExpressionPlaceholder, kComparisonPlaceholder}) {
+        expressions_[Expression::cleanString(text)] = blank_;
+    }
+    expression_ = comparison_ = blank_;
+    lastRoll_ = {};
+    lastExpressionTitle_ = kExpressionPlaceholder;
+    lastComparisonTitle_ = kComparisonPlaceholder;
+    newRoll_ = false;
+}
+
+void RollPipeline::alertAborted(const std::exception& error) {
     Alert alert;
     alert.message = "The calculation was stopped.";
     alert.informativeText = error.what();
     dialogs_.runAlert(alert);
 }
 
-// Builds everything the roll will evaluate before anything changes, so that Cancel
-// or an exhausted budget leaves the window exactly as it was.
-ExpressionPtr KestroController::prepareRoll(const std::string& fieldText) {
-    const std::string text = withoutTrailingBlanks(trim(fieldText));
-    if (text.empty() || !displaying_) {
-        return nullptr;
-    }
-    const ExpressionPtr built = expressionFor(text);
-    const bool unchanged = lastRoll_.at("last expression string") == built->rawString() &&
-                           lastRoll_.at("last function string") == "display" &&
-                           lastRoll_.at("last compareExpression string") == compareExpression_->rawString();
-    if (unchanged && !newRoll_) {
-        return built;
-    }
-    const bool cycles = mainWindow_->mirror->isOn() && mainWindow_->cycle->isOn() &&
-                        lastExpressionTitle_ != KestroControllerExpressionPopDefaultString;
-    const std::string a = built->rawString();
-    const std::string b = (cycles ? expression_ : compareExpression_)->rawString();
-    builder_.run([&] {
-        Expression::expressionWithString("(" + a + ")vs(" + b + ")", expressions_);
-        Expression::expressionWithString("(" + a + ")vt(" + b + ")", expressions_);
-    });
-    return built;
-}
+void RollPipeline::roll() { rollField(true); }
 
-void KestroController::roll() {
+void RollPipeline::rollField(bool recordsHistory) {
     if (rolling_) {
         return;
     }
     const FlagScope rolling(rolling_);
     try {
-        rollSteps(prepareRoll(mainWindow_->expressionField->stringValue()));
+        rollTypedTitle(trimLineBreaks(window_.expressionField->stringValue()), recordsHistory);
     } catch (const EvaluationAborted& error) {
         alertAborted(error);
     }
 }
 
-// The steps of the roll; `built` is the expression of the field text, made by
-// prepareRoll (absent when the field is blank or nothing is displayed).
-void KestroController::rollSteps(const ExpressionPtr& built) {
-    ExpressionField& field = *mainWindow_->expressionField;
-    // 1.
-    const bool w = displaying_;
-    const ExpressionPtr previous = expression_;
-    // 2.-3.
-    const std::string typedTitle = trim(field.stringValue());
-    field.setStringValue(withoutTrailingBlanks(typedTitle));
-    // 4.
-    if (field.stringValue().empty()) {
-        rollBlank();
+// The typed title keeps its trailing blanks, so that choosing «2d6 » from the menu finds
+// that item; the text evaluated loses them.
+void RollPipeline::rollTypedTitle(const std::string& typedTitle, bool recordsHistory) {
+    const std::string text = withoutTrailingBlanks(typedTitle);
+    if (text.empty()) {
+        showBlankField();
         newRoll_ = false;
         return;
     }
-    // 5.
-    if (w) {
-        expressionPanel_->expressionView->setString(field.stringValue());
-        expression_ = built ? built : expressionFor(field.stringValue());
+    const Plan plan = planFor(text);
+
+    // Show the text evaluated.
+    window_.expressionField->setStringValue(text);
+    expressionPanel_.expressionView->setString(text);
+    const ExpressionPtr previous = expression_;
+    expression_ = plan.expression;
+
+    listTypedTitle(typedTitle, text);
+    if (plan.redisplay) {
+        display(plan, previous, recordsHistory);
     }
-    // 6.
-    chooseMenuItem(typedTitle);
-    // 7.
-    bool logReport = true;
-    if (lastRoll_["last expression string"] == expression_->rawString()) {
-        logReport = newRoll_;
-        if (lastRoll_["last function string"] == "display" &&
-            lastRoll_["last compareExpression string"] == compareExpression_->rawString()) {
-            displaying_ = newRoll_;
-        }
-    }
-    // 8.
-    if (displaying_) {
-        display(logReport, previous);
-    }
-    // 9.
-    if (w) {
-        drawRoll();
-    } else {
-        lastRoll_["last expression string"] = "";
-        lastRoll_["last compareExpression string"] = "";
-    }
-    lastExpressionTitle_ = mainWindow_->expressionPop->titleOfSelectedItem();
-    lastCompareExpressionTitle_ = mainWindow_->comparePop->titleOfSelectedItem();
-    displaying_ = w;
-    // 10.
+    drawRoll(plan.redisplay);
+    rememberShownTitles();
     newRoll_ = false;
 }
 
-// Step 4: a blank field empties the displays of the expression; the comparison
-// statistics and the Tables and Diagrams tabs keep what they show.
-void KestroController::rollBlank() {
-    MainWindow& m = *mainWindow_;
-    FullViewsWindow& v = *fullViews_;
-    m.expressionPop->selectItemWithTitle(KestroControllerExpressionPopDefaultString);
-    m.expressionField->setStringValue("");
-    expressionPanel_->expressionView->setString("");
-    for (TextView* field : {m.statisticsField, m.tableField, m.diagramField, m.rollField, m.versusField,
-                            m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
-        field->clearView();
+// A new expression is displayed and logged; the same one beside another comparison is
+// displayed again but not logged; the same pair is only rolled. A requested redisplay
+// overrides both once.
+RollPipeline::Plan RollPipeline::planFor(const std::string& text) {
+    Plan plan;
+    plan.expression = builder_.expressionWithString(text, expressions_);
+    const std::string raw = plan.expression->rawString();
+    const bool sameExpression = lastRoll_.expression == raw;
+    const bool samePair = sameExpression && lastRoll_.displayed && lastRoll_.comparison == comparison_->rawString();
+    plan.logsReport = !sameExpression || newRoll_;
+    plan.redisplay = !samePair || newRoll_;
+    if (!plan.redisplay) {
+        return plan;
     }
-    for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
-                           v.versusAView, v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
-        view->clearView();
-    }
-    lastRoll_["last function string"] = "blank";
-    lastExpressionTitle_ = m.expressionPop->titleOfSelectedItem();
-    lastCompareExpressionTitle_ = m.comparePop->titleOfSelectedItem();
+    // With mirror and cycle on, the expression shown so far becomes the comparison.
+    plan.cycles =
+        window_.mirror->isOn() && window_.cycle->isOn() && lastExpressionTitle_ != kExpressionPlaceholder;
+    plan.comparison = plan.cycles ? expression_ : comparison_;
+    const std::string other = plan.comparison->rawString();
+    builder_.run([&] {
+        plan.versus = Expression::expressionWithString("(" + raw + ")vs(" + other + ")", expressions_);
+        plan.versusWithTie = Expression::expressionWithString("(" + raw + ")vt(" + other + ")", expressions_);
+    });
+    return plan;
 }
 
-// Step 6: the typed title if listed; otherwise a new item at index 1, given one more
+// A blank field empties the displays of the expression; the comparison statistics and
+// the Tables and Diagrams tabs keep what they show.
+void RollPipeline::showBlankField() {
+    window_.expressionPop->selectItemWithTitle(kExpressionPlaceholder);
+    window_.expressionField->setStringValue("");
+    expressionPanel_.expressionView->setString("");
+    displays_.clearExpressionDisplays();
+    lastRoll_.displayed = false;
+    rememberShownTitles();
+}
+
+// The typed title when it is listed; otherwise a new item at index 1, given one more
 // blank than an older item of the same text, so that the old one stays.
-void KestroController::chooseMenuItem(const std::string& typedTitle) {
-    PopUpMenu& pop = *mainWindow_->expressionPop;
-    if (pop.indexOfItemWithTitle(typedTitle) >= 0) {
-        pop.selectItemWithTitle(typedTitle);
+void RollPipeline::listTypedTitle(const std::string& typedTitle, const std::string& text) {
+    PopUpMenu& menu = *window_.expressionPop;
+    if (menu.indexOfItemWithTitle(typedTitle) >= 0) {
+        menu.selectItemWithTitle(typedTitle);
         return;
     }
-    std::string title = mainWindow_->expressionField->stringValue() + KestroControllerExpressionAppendageString;
-    while (pop.indexOfItemWithTitle(title) > 1) {
-        title += KestroControllerExpressionAppendageString;
+    std::string title = text + kTitleBlank;
+    while (menu.indexOfItemWithTitle(title) > 1) {
+        title += kTitleBlank;
     }
-    pop.insertItemWithTitle(title, 1);
-    if (mainWindow_->mirror->isOn()) {
-        mainWindow_->comparePop->insertItemWithTitle(title, 1);
+    menu.insertItemWithTitle(title, 1);
+    if (window_.mirror->isOn()) {
+        window_.comparePop->insertItemWithTitle(title, 1);
     }
-    pop.selectItemWithTitle(title);
+    menu.selectItemWithTitle(title);
 }
 
-// Step 8.
-void KestroController::display(bool logReport, const ExpressionPtr& previous) {
-    MainWindow& m = *mainWindow_;
-    if (m.mirror->isOn() && m.cycle->isOn() && lastExpressionTitle_ != KestroControllerExpressionPopDefaultString) {
-        compareExpression_ = previous;
-        m.comparePop->selectItemWithTitle(lastExpressionTitle_);
+void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool recordsHistory) {
+    if (plan.cycles) {
+        comparison_ = previous;
+        window_.comparePop->selectItemWithTitle(lastExpressionTitle_);
     }
-    makeHistory();
-    if (logReport) {
-        log(report(expression_, "log", 1000, isComparison()));
-        // Rolls go in just before the report's last two characters, ahead of the
-        // entry separator "\t\t\n".
-        rollIndex_ = logPrinter_->printIndex() - 3 - 2;
+    if (recordsHistory) {
+        history_.record({window_.expressionPop->titleOfSelectedItem(), window_.comparePop->titleOfSelectedItem()});
     }
-    profile();
-    tableCompare();
-    diagramCompare();
-    versus();
-    versusWithTie();
+    if (plan.logsReport) {
+        if (log_.writes()) {
+            log_.writeReport(displays_.unboundedReport(expression_, DisplayArea::Log));
+        }
+        log_.startRollsOfNewestReport();
+    }
+    displays_.showProfile(expression_, comparison_);
+    displays_.showTables(expression_, comparison_);
+    displays_.showDiagrams(expression_, comparison_);
+    displays_.showVersus(plan.versus);
+    displays_.showVersusWithTie(plan.versusWithTie);
 }
 
-// Step 9: one draw, into the log entry, the roll display and the lastRoll record.
-void KestroController::drawRoll() {
-    MainWindow& m = *mainWindow_;
+// One draw, into the newest log entry, the roll display and the record of the last roll.
+void RollPipeline::drawRoll(bool redisplayed) {
     expression_->evaluate();
-    if (m.log->isOn()) {
-        const long p = logPrinter_->printIndex();
-        logPrinter_->setPrintIndex(rollIndex_);
-        logPrinter_->printAttributedString(report(expression_, displaying_ ? "firstRoll" : "rollLog", 1000, isComparison()));
-        rollIndex_ = logPrinter_->printIndex();
-        logPrinter_->setPrintIndex(p);
+    if (log_.writes()) {
+        log_.writeRoll(
+            displays_.unboundedReport(expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll));
     }
-    displayAttributedString(report(expression_, "roll", 1000, isComparison()), *m.rollField);
-    fullViews_->rollView->setContentOfView(*m.rollField);
+    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll));
+    // A running calculation goes on from the value rolled, the caret behind it once the
+    // field has finished with the key press that rolled.
     if (defaults_.boolForKey(QStringLiteral("runningCalculation"))) {
-        m.expressionField->setStringValue("(" + m.rollField->string() + ")");
-        QTimer::singleShot(0, this, &KestroController::setRunningSelection);
+        window_.expressionField->setStringValue("(" + window_.rollField->string() + ")");
+        QTimer::singleShot(0, this, &RollPipeline::placeCaretAtEnd);
     }
-    lastRoll_["last expression string"] = expression_->rawString();
-    lastRoll_["last compareExpression string"] = compareExpression_->rawString();
-    lastRoll_["last function string"] = "display";
+    lastRoll_ = {expression_->rawString(), comparison_->rawString(), true};
 }
 
-void KestroController::setRunningSelection() {
-    ExpressionField& field = *mainWindow_->expressionField;
+void RollPipeline::rememberShownTitles() {
+    lastExpressionTitle_ = window_.expressionPop->titleOfSelectedItem();
+    lastComparisonTitle_ = window_.comparePop->titleOfSelectedItem();
+}
+
+void RollPipeline::placeCaretAtEnd() {
+    ExpressionField& field = *window_.expressionField;
     field.setSelectedRange(static_cast<int>(field.text().size()), 0);
 }
 
-void KestroController::expressionSelect() {
-    PopUpMenu& pop = *mainWindow_->expressionPop;
-    const std::string selected = pop.titleOfSelectedItem();
-    if (selected == KestroControllerExpressionPopDefaultString) {
-        pop.selectItemWithTitle(lastExpressionTitle_);
+// ---- The menus and the small actions -------------------------------------------------
+
+void RollPipeline::expressionChosen() {
+    PopUpMenu& menu = *window_.expressionPop;
+    const std::string chosen = menu.titleOfSelectedItem();
+    if (chosen == kExpressionPlaceholder) {
+        menu.selectItemWithTitle(lastExpressionTitle_);
         return;
     }
-    if (selected == lastExpressionTitle_) {
+    if (chosen == lastExpressionTitle_) {
         return;
     }
-    mainWindow_->expressionField->setStringValue(selected);
+    window_.expressionField->setStringValue(chosen);
     roll();
 }
 
-void KestroController::compareSelect() {
-    MainWindow& m = *mainWindow_;
-    const std::string selected = m.comparePop->titleOfSelectedItem();
-    if (selected == KestroControllerComparePopDefaultString) {
-        m.comparePop->selectItemWithTitle(lastCompareExpressionTitle_);
+void RollPipeline::comparisonChosen() {
+    MainWindow& m = window_;
+    const std::string chosen = m.comparePop->titleOfSelectedItem();
+    if (chosen == kComparisonPlaceholder) {
+        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
         return;
     }
-    if (selected == lastCompareExpressionTitle_) {
+    if (chosen == lastComparisonTitle_) {
         return;
     }
     try {
-        const ExpressionPtr comparison = expressionFor(selected);
+        const ExpressionPtr comparison = builder_.expressionWithString(chosen, expressions_);
         m.expressionField->setStringValue(m.expressionPop->titleOfSelectedItem());
-        compareExpression_ = comparison;
+        comparison_ = comparison;
     } catch (const EvaluationAborted& error) {
-        m.comparePop->selectItemWithTitle(lastCompareExpressionTitle_);
+        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
         alertAborted(error);
         return;
     }
@@ -254,52 +264,113 @@ void KestroController::compareSelect() {
     roll();
 }
 
-void KestroController::mirrorSelect() {
-    MainWindow& m = *mainWindow_;
-    // 1.-3.
-    clearHistory();
-    blankDisplay();
-    resetLastRoll();
-    lastExpressionTitle_ = KestroControllerExpressionPopDefaultString;
-    lastCompareExpressionTitle_ = KestroControllerComparePopDefaultString;
-    expression_ = compareExpression_ = expressions_.at("");
-    // 4.
+// Mirroring starts afresh: nothing shown, and the comparison menu repeats the expression
+// menu while the box is on.
+void RollPipeline::mirrorChanged() {
+    MainWindow& m = window_;
+    forgetShownPair();
+    lastExpressionTitle_ = kExpressionPlaceholder;
+    lastComparisonTitle_ = kComparisonPlaceholder;
+    expression_ = comparison_ = blank_;
     m.comparePop->removeAllItems();
-    m.comparePop->insertItemWithTitle(KestroControllerComparePopDefaultString, 0);
+    m.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
     m.comparePop->selectItemAtIndex(0);
-    m.expressionPop->selectItemWithTitle(KestroControllerExpressionPopDefaultString);
-    // 5.
+    m.expressionPop->selectItemWithTitle(kExpressionPlaceholder);
+    m.cycle->setEnabled(m.mirror->isOn());
     if (m.mirror->isOn()) {
-        m.cycle->setEnabled(true);
         const std::vector<std::string> titles = m.expressionPop->itemTitles();
         for (std::size_t i = 1; i < titles.size(); ++i) {
             m.comparePop->insertItemWithTitle(titles[i], static_cast<int>(i));
         }
-        compareList_.clear();
-        m.compareListPop->selectItemWithTitle(KestroControllerCompareListPopDefaultString);
-    } else {
-        m.cycle->setEnabled(false);
+        emit comparisonMenuMirrored();
     }
 }
 
-void KestroController::clear() { mainWindow_->expressionField->setStringValue(""); }
+void RollPipeline::clearField() { window_.expressionField->setStringValue(""); }
 
-void KestroController::panelRoll() {
-    mainWindow_->expressionField->setStringValue(expressionPanel_->expressionView->string());
+void RollPipeline::panelRoll() {
+    window_.expressionField->setStringValue(expressionPanel_.expressionView->string());
     roll();
 }
 
-void KestroController::panelCancel() {
-    expressionPanel_->expressionView->setString(mainWindow_->expressionField->stringValue());
+void RollPipeline::panelCancel() {
+    expressionPanel_.expressionView->setString(window_.expressionField->stringValue());
 }
 
-void KestroController::windowDidResize() {
-    if (rolling_ || lastRoll_["last function string"] == "blank") {
+void RollPipeline::windowResized() {
+    if (rolling_ || !lastRoll_.displayed) {
         return;
     }
-    profile();
-    tableCompare();
-    diagramCompare();
+    displays_.showProfile(expression_, comparison_);
+    displays_.showTables(expression_, comparison_);
+    displays_.showDiagrams(expression_, comparison_);
+}
+
+void RollPipeline::step(PopUpMenu& menu, int delta, void (RollPipeline::*choose)()) {
+    const int index = menu.indexOfSelectedItem();
+    const bool canStep = delta > 0 ? index < menu.numberOfItems() - 1 : index >= 2;
+    if (canStep) {
+        menu.selectItemAtIndex(index + delta);
+        (this->*choose)();
+    }
+}
+
+void RollPipeline::previousExpression() { step(*window_.expressionPop, -1, &RollPipeline::expressionChosen); }
+void RollPipeline::nextExpression() { step(*window_.expressionPop, 1, &RollPipeline::expressionChosen); }
+void RollPipeline::previousComparison() { step(*window_.comparePop, -1, &RollPipeline::comparisonChosen); }
+void RollPipeline::nextComparison() { step(*window_.comparePop, 1, &RollPipeline::comparisonChosen); }
+
+// ---- The history and fresh starts ------------------------------------------------------
+
+// The pair's titles are selected in the menus and rolled with mirror and cycle off, so
+// that the roll neither lists the title in the comparison menu nor moves the expression
+// into the comparison.
+bool RollPipeline::replay(const HistoryEntry& entry) {
+    MainWindow& m = window_;
+    lastRoll_ = {};
+    blankDisplay();
+    m.expressionPop->selectItemWithTitle(entry.expressionTitle);
+    m.comparePop->selectItemWithTitle(entry.comparisonTitle);
+    m.expressionField->setStringValue(m.expressionPop->titleOfSelectedItem());
+    try {
+        comparison_ = builder_.expressionWithString(m.comparePop->titleOfSelectedItem(), expressions_);
+    } catch (const EvaluationAborted& error) {
+        alertAborted(error);
+        return false;
+    }
+    const int mirrorState = m.mirror->state();
+    const int cycleState = m.cycle->state();
+    m.mirror->setState(0);
+    m.cycle->setState(0);
+    rollField(false);
+    m.mirror->setState(mirrorState);
+    m.cycle->setState(cycleState);
+    return true;
+}
+
+void RollPipeline::forgetShownPair() {
+    history_.clear();
+    blankDisplay();
+    lastRoll_ = {};
+}
+
+void RollPipeline::startAfresh() {
+    forgetShownPair();
+    window_.expressionPop->selectItemAtIndex(0);
+    window_.comparePop->selectItemAtIndex(0);
+    rememberShownTitles();
+    expression_ = comparison_ = blank_;
+}
+
+void RollPipeline::forgetShownTitles() {
+    lastExpressionTitle_.clear();
+    lastComparisonTitle_.clear();
+}
+
+void RollPipeline::blankDisplay() {
+    window_.expressionField->setStringValue("Expression");
+    expressionPanel_.expressionView->setString("Expression");
+    displays_.clearAll();
 }
 
 }  // namespace kestro

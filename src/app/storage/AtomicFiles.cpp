@@ -80,8 +80,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     return file.commit();
 }
 
-// 1 build the bundle in a hidden folder beside the target; 2 swap it with the old
-// bundle in one step, or rename it in when there is none; 3 drop the old one.
+// The bundle is built in a hidden folder beside the target, then swapped with the old
+// bundle in one step (or renamed in when there is none), and the old one dropped.
 bool writeRichTextBundle(const QString& path, const QTextDocument& document) {
     const QFileInfo target(path);
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));

@@ -10,13 +10,11 @@
 
 namespace kestro {
 
-ListExporter::ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs,
-                           std::function<void(const std::string&)> addExpressionsFromString)
+ListExporter::ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs)
     : expressionPopUp_(expressionPopUp),
       listPopUp_(listPopUp),
       logText_(logText),
       dialogs_(dialogs),
-      addExpressionsFromString_(std::move(addExpressionsFromString)),
       today_([] { return QDate::currentDate(); }) {}
 
 void ListExporter::alert(const std::string& message, const std::string& reason) {
@@ -40,13 +38,11 @@ std::string codePointName(const std::string& character) {
 std::string ListExporter::dateString() const { return today_().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 void ListExporter::importList() {
-    // 1 the panel.
     const auto path = dialogs_.openFilePanel(
         {"Import Expression List", "Expressions will be added to the end of the current list.", {"txt"}, "", {}});
     if (!path) {
         return;
     }
-    // 2 read; 3 refuse an empty file; 4 append.
     QFile file(QString::fromStdString(*path));
     if (!file.open(QIODevice::ReadOnly)) {
         alert("There was an error opening the list.");
@@ -64,9 +60,7 @@ void ListExporter::importList() {
     // Lists of today's programs are UTF-8; bytes that are not can only be an old
     // Mac OS Roman file, in which every byte is a character.
     const std::string raw = bytes.toStdString();
-    if (addExpressionsFromString_) {
-        addExpressionsFromString_(decodeListFile(raw).value_or(decodeMacOSRoman(raw)));
-    }
+    emit listImported(decodeListFile(raw).value_or(decodeMacOSRoman(raw)));
 }
 
 std::string ListExporter::listText() const {
@@ -94,7 +88,6 @@ std::string ListExporter::suggestedListName() const {
 std::string ListExporter::suggestedLogName() const { return dateString() + " Kestro Log.rtfd"; }
 
 void ListExporter::exportList() {
-    // 1-2 the date and the text; 3 the panel, with the encoding; 4 the write.
     const std::string text = listText();
     const auto chosen = dialogs_.saveFileWithFormat({"Export List",
                                                      "The list will be saved as a text file with \"\\\" separating expressions.",

@@ -3,6 +3,7 @@
 #include "app/toolkit/Dialogs.h"
 
 #include <QDate>
+#include <QObject>
 
 #include <functional>
 #include <string>
@@ -14,19 +15,17 @@ class TextView;
 
 // Imports a text file of expressions into the current list, exports the expression
 // menu as a list file and the log as a rich-text bundle, wherever the user chooses.
-class ListExporter {
+class ListExporter : public QObject {
+    Q_OBJECT
 public:
-    // `addExpressionsFromString` appends a list text to the current expressions; import
-    // needs it, the exports do not.
-    ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs,
-                 std::function<void(const std::string&)> addExpressionsFromString);
+    ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs);
 
     // The encodings a list is exported in, offered in this order.
     static constexpr const char* kUtf8Format = "Text, UTF-8";
     static constexpr const char* kMacOSRomanFormat = "Text, Mac OS Roman (older programs)";
 
     // Reads a list file, UTF-8 when it is valid UTF-8 and Mac OS Roman otherwise, and
-    // appends its expressions to the current list.
+    // hands its text on in `listImported`.
     void importList();
     // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as UTF-8 or, when chosen in
     // the panel, Mac OS Roman; a character Mac OS Roman lacks is named in the alert.
@@ -42,6 +41,11 @@ public:
     // The date the suggested names carry; today unless a test fixes it.
     void setToday(std::function<QDate()> today) { today_ = std::move(today); }
 
+signals:
+    // The list text of an imported file («1d6», a backslash, «2d8»), to append to the
+    // current expressions.
+    void listImported(const std::string& text);
+
 private:
     void alert(const std::string& message, const std::string& reason = {});
     std::string dateString() const;
@@ -50,7 +54,6 @@ private:
     PopUpMenu& listPopUp_;
     TextView& logText_;
     Dialogs& dialogs_;
-    std::function<void(const std::string&)> addExpressionsFromString_;
     std::function<QDate()> today_;
 };
 

@@ -1,5 +1,7 @@
 #include "app/storage/ListText.h"
 
+#include <unordered_set>
+
 namespace kestro {
 
 namespace {
@@ -109,6 +111,29 @@ std::vector<std::string> listEntries(const std::string& text) {
         }
     }
     return entries;
+}
+
+std::vector<std::string> listMenuTitles(const std::vector<std::string>& entries) {
+    // Titled from the last entry to the first, as a typed entry goes in above the older
+    // ones: the later of two equal entries keeps the shorter title.
+    std::vector<std::string> titles;
+    std::unordered_set<std::string> taken;
+    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+        std::string title(entry->substr(0, entry->find_last_not_of(' ') + 1));
+        if (title.empty()) {
+            continue;
+        }
+        title += ' ';
+        while (!taken.insert(title).second) {
+            title += ' ';
+        }
+        titles.push_back(std::move(title));
+    }
+    return {titles.rbegin(), titles.rend()};
+}
+
+bool isValidListName(std::string_view name) {
+    return name.find_first_of("[]:/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
 }
 
 std::string listTextWithTitles(const std::vector<std::string>& titles) {

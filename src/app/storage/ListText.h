@@ -26,6 +26,15 @@ std::string trimLineBreaks(const std::string& text);
 // line breaks, empty ones dropped. «3d6\\\r\n2d6\\\n» gives «3d6» and «2d6».
 std::vector<std::string> listEntries(const std::string& text);
 
+// The titles the entries of a list get in the expression menu, in list order: each
+// entry without its trailing blanks, then one blank, and one more for every later
+// entry that already took that title, so that each entry keeps an item of its own.
+// «2d6», «2d6 », «3d6» give «2d6  », «2d6 », «3d6 »; blank entries get none.
+std::vector<std::string> listMenuTitles(const std::vector<std::string>& entries);
+
+// A list name keeps to the lists folder: no "[", "]", ":", path separators nor NUL.
+bool isValidListName(std::string_view name);
+
 // The canonical text a list is saved as: each title without its trailing blanks and line
 // breaks, joined by a backslash and two line feeds; blank titles are left out. «3d6 » and «2d6» give «3d6\\\n\n2d6».
 std::string listTextWithTitles(const std::vector<std::string>& titles);

@@ -65,7 +65,7 @@ int leadingInteger(const std::string& text) {
 }
 
 std::optional<StoredPreferences> preferencesFromText(const std::string& text) {
-    if (text.find(KestroPreferencesHeaderString) == std::string::npos) {
+    if (text.find(kPreferencesHeader) == std::string::npos) {
         return std::nullopt;
     }
     const auto integer = [&text](const char* key) { return leadingInteger(stringForOption(key, text)); };
@@ -78,12 +78,12 @@ std::optional<StoredPreferences> preferencesFromText(const std::string& text) {
     values.relativeBars = flag("relativeBars");
     values.averageIntervalWeights = flag("averageIntervalWeights");
     values.sameBar = flag("sameBar");
-    values.dLegend = flag("displayLegend");
-    values.lStatistics = flag("logStatistics");
-    values.lTable = flag("logTable");
-    values.lDiagram = flag("logDiagram");
-    values.lRolls = flag("logRolls");
-    values.lLegend = flag("logLegend");
+    values.diagramShowsLegend = flag("displayLegend");
+    values.logStatistics = flag("logStatistics");
+    values.logTable = flag("logTable");
+    values.logDiagram = flag("logDiagram");
+    values.logRolls = flag("logRolls");
+    values.logLegend = flag("logLegend");
     values.logSize = integer("logSize");
     values.statisticPrecision = integer("statisticPrecision");
     values.valuePrecision = integer("valuePrecision");
@@ -94,15 +94,15 @@ std::optional<StoredPreferences> preferencesFromText(const std::string& text) {
 }
 
 std::string preferencesText(const StoredPreferences& v) {
-    return std::string(KestroPreferencesHeaderString) + optionStringWithString("dividers", v.dividers) +
+    return std::string(kPreferencesHeader) + optionStringWithString("dividers", v.dividers) +
            optionStringWithString("height", decimalText(v.height)) +
            optionStringWithString("diagramHeight", decimalText(v.diagramHeight)) +
            optionStringWithString("maxBar", decimalText(v.maxBar)) + optionStringWithBool("relativeBars", v.relativeBars) +
            optionStringWithBool("averageIntervalWeights", v.averageIntervalWeights) +
-           optionStringWithBool("sameBar", v.sameBar) + optionStringWithBool("displayLegend", v.dLegend) +
-           optionStringWithBool("logStatistics", v.lStatistics) + optionStringWithBool("logTable", v.lTable) +
-           optionStringWithBool("logDiagram", v.lDiagram) + optionStringWithBool("logRolls", v.lRolls) +
-           optionStringWithBool("logLegend", v.lLegend) + optionStringWithString("logSize", decimalText(v.logSize)) +
+           optionStringWithBool("sameBar", v.sameBar) + optionStringWithBool("displayLegend", v.diagramShowsLegend) +
+           optionStringWithBool("logStatistics", v.logStatistics) + optionStringWithBool("logTable", v.logTable) +
+           optionStringWithBool("logDiagram", v.logDiagram) + optionStringWithBool("logRolls", v.logRolls) +
+           optionStringWithBool("logLegend", v.logLegend) + optionStringWithString("logSize", decimalText(v.logSize)) +
            optionStringWithString("statisticPrecision", decimalText(v.statisticPrecision)) +
            optionStringWithString("valuePrecision", decimalText(v.valuePrecision)) +
            optionStringWithString("weightPrecision", decimalText(v.weightPrecision)) +
@@ -122,8 +122,8 @@ RenderOptions panelEntries(const StoredPreferences& values) {
     };
 }
 
-// 1. The entries as render options, the dividers read as percentages; 2. corrected by
-// an empty profile; 3. only the panel's entries kept.
+// An empty profile corrects the entries as it corrects render options, the dividers
+// read as percentages of a total weight of 100; only the panel's entries are kept.
 RenderOptions correctedPanelEntries(const RenderOptions& entries) {
     RenderOptions options;
     for (const char* key : kPanelEntryKeys) {

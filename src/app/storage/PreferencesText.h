@@ -22,18 +22,18 @@ struct StoredPreferences {
     bool relativeBars = false;
     bool averageIntervalWeights = false;
     bool sameBar = false;
-    bool dLegend = false;
-    bool lStatistics = false;
-    bool lTable = false;
-    bool lDiagram = false;
-    bool lRolls = false;
-    bool lLegend = false;
+    bool diagramShowsLegend = false;
+    bool logStatistics = false;
+    bool logTable = false;
+    bool logDiagram = false;
+    bool logRolls = false;
+    bool logLegend = false;
     bool links = true;
 
     bool operator==(const StoredPreferences&) const = default;
 };
 
-inline constexpr const char* KestroPreferencesHeaderString = "Kestro Preferences\n\n";
+inline constexpr const char* kPreferencesHeader = "Kestro Preferences\n\n";
 
 // The render options under which the panel's eight text entries are corrected, in the
 // order of the panel: "dividers", "table max height", ..., "log size".

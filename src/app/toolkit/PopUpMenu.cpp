@@ -1,5 +1,8 @@
 #include "app/toolkit/PopUpMenu.h"
 
+#include <QSet>
+#include <QStringList>
+
 #include <algorithm>
 
 namespace kestro {
@@ -24,6 +27,21 @@ void PopUpMenu::removeItemAtIndex(int index) {
     if (index >= 0 && index < count()) {
         removeItem(index);
     }
+}
+
+void PopUpMenu::setItemTitles(const std::vector<std::string>& titles) {
+    QStringList items;
+    items.reserve(static_cast<qsizetype>(titles.size()));
+    QSet<QString> seen;
+    for (const std::string& title : titles) {
+        const QString item = QString::fromStdString(title);
+        if (!seen.contains(item)) {
+            seen.insert(item);
+            items.append(item);
+        }
+    }
+    clear();
+    addItems(items);
 }
 
 void PopUpMenu::selectItemWithTitle(const std::string& title) {

@@ -18,6 +18,9 @@ public:
     // Inserts `title` at `index` (clamped to the menu), after removing any item of that title.
     void insertItemWithTitle(const std::string& title, int index);
     void removeItemAtIndex(int index);
+    // Replaces every item by `titles` in one step, selecting the first; a title already
+    // given earlier in `titles` is left out.
+    void setItemTitles(const std::vector<std::string>& titles);
     // Selecting a title that is not in the menu leaves the selection unchanged.
     void selectItemWithTitle(const std::string& title);
     void selectItemAtIndex(int index);

@@ -51,8 +51,9 @@ void insertStyledText(QTextCursor& cursor, const StyledText& text) {
         QTextDocument& document = *cursor.document();
         if (run.attributes.centred) {
             alignBlocks(document, start, piece.endsWith(QLatin1Char('\n')) ? end - 1 : end, Qt::AlignHCenter);
-        } else if (const int lineBreak = piece.indexOf(QLatin1Char('\n')); lineBreak >= 0) {
-            alignBlocks(document, start + lineBreak + 1, end, Qt::AlignLeft);
+        } else if (const qsizetype lineBreak = piece.indexOf(QLatin1Char('\n')); lineBreak >= 0) {
+            // Inside the text just inserted, so within the document's int positions.
+            alignBlocks(document, start + static_cast<int>(lineBreak) + 1, end, Qt::AlignLeft);
         }
         cursor.setPosition(end);
     }

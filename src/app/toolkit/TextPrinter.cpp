@@ -7,33 +7,33 @@
 
 namespace kestro {
 
-TextPrinter::TextPrinter(TextView& view) : outputText_(&view), textStorage_(view.document()) { setText(view); }
+TextPrinter::TextPrinter(TextView& view) : view_(&view), document_(view.document()) { bindTo(view); }
 
-void TextPrinter::setText(TextView& view) {
-    outputText_ = &view;
-    textStorage_ = view.document();
+void TextPrinter::bindTo(TextView& view) {
+    view_ = &view;
+    document_ = view.document();
     printIndex_ = length();
 }
 
-long TextPrinter::length() const { return textStorage_->characterCount() - 1; }
+long TextPrinter::length() const { return document_->characterCount() - 1; }
 
 void TextPrinter::setPrintIndex(long index) { printIndex_ = std::clamp(index, 0L, length()); }
 
-void TextPrinter::printAttributedString(const StyledText& text) {
-    QTextCursor cursor(textStorage_);
+void TextPrinter::printStyledText(const StyledText& text) {
+    QTextCursor cursor(document_);
     cursor.setPosition(static_cast<int>(std::min(printIndex_, length())));
     insertStyledText(cursor, text);
     printIndex_ = cursor.position();
 }
 
-void TextPrinter::printAttributedStringAtTop(const StyledText& text) {
+void TextPrinter::printStyledTextAtTop(const StyledText& text) {
     printIndex_ = 0;
-    printAttributedString(text);
-    outputText_->scrollToTop();
+    printStyledText(text);
+    view_->scrollToTop();
 }
 
 void TextPrinter::printString(const std::string& text) {
-    QTextCursor cursor(textStorage_);
+    QTextCursor cursor(document_);
     cursor.setPosition(static_cast<int>(std::min(printIndex_, length())));
     cursor.insertText(QString::fromStdString(text));
     printIndex_ = cursor.position();
@@ -42,7 +42,7 @@ void TextPrinter::printString(const std::string& text) {
 void TextPrinter::printStringAtTop(const std::string& text) {
     printIndex_ = 0;
     printString(text);
-    outputText_->scrollToTop();
+    view_->scrollToTop();
 }
 
 }  // namespace kestro

@@ -16,25 +16,25 @@ public:
     // Binds to `view` with printIndex at the end of its text.
     explicit TextPrinter(TextView& view);
 
-    void setText(TextView& view);
+    void bindTo(TextView& view);
     long printIndex() const { return printIndex_; }
     void setPrintIndex(long index);  // clamped to 0..length
 
     // Inserts at printIndex and moves printIndex past the insertion.
-    void printAttributedString(const StyledText& text);
-    void printAttributedStringAtTop(const StyledText& text);
+    void printStyledText(const StyledText& text);
+    void printStyledTextAtTop(const StyledText& text);
     // Plain text takes the attributes of the neighbouring text.
     void printString(const std::string& text);
     void printStringAtTop(const std::string& text);
-    void printLineWithString(const std::string& text) { printString(text + "\n"); }
-    void printTopLineWithString(const std::string& text) { printStringAtTop(text + "\n"); }
+    void printLine(const std::string& text) { printString(text + "\n"); }
+    void printLineAtTop(const std::string& text) { printStringAtTop(text + "\n"); }
 
 private:
     long length() const;
 
-    TextView* outputText_;
+    TextView* view_;
     long printIndex_ = 0;
-    QTextDocument* textStorage_;
+    QTextDocument* document_;
 };
 
 }  // namespace kestro

@@ -18,15 +18,14 @@ bool isWebAddress(const QString& text) {
 }  // namespace
 
 LinkLabel::LinkLabel(const QString& title, const QString& placeholder, Dialogs& dialogs, QWidget* parent)
-    : QLabel(title, parent), placeholder_(placeholder), dialogs_(dialogs) {
+    : QLabel(title, parent), dialogs_(dialogs), urlString_(addressFor(placeholder)) {
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("color: #1a55c0; text-decoration: underline;"));
-    awakeFromNib();
+    setToolTip(QString::fromStdString(urlString_));
 }
 
-void LinkLabel::awakeFromNib() {
-    urlString_ = isWebAddress(placeholder_) ? placeholder_.toStdString() : std::string(kMakerHomePage);
-    setToolTip(QString::fromStdString(urlString_));
+std::string LinkLabel::addressFor(const QString& placeholder) {
+    return isWebAddress(placeholder) ? placeholder.toStdString() : std::string(kMakerHomePage);
 }
 
 // A press dragged off the label before its release opens nothing, as with a button.
@@ -40,16 +39,16 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
 ClickableLabel::ClickableLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {}
 
 void ClickableLabel::mousePressEvent(QMouseEvent* event) {
-    if (delegateMouseDown) {
-        delegateMouseDown(event);
+    if (onPress) {
+        onPress(event);
     } else {
         QLabel::mousePressEvent(event);
     }
 }
 
 void ClickableLabel::mouseReleaseEvent(QMouseEvent* event) {
-    if (delegateMouseUp) {
-        delegateMouseUp(event);
+    if (onRelease) {
+        onRelease(event);
     } else {
         QLabel::mouseReleaseEvent(event);
     }

@@ -21,8 +21,6 @@ public:
     // `placeholder` is the address given to the label in the window layout.
     LinkLabel(const QString& title, const QString& placeholder, Dialogs& dialogs, QWidget* parent = nullptr);
 
-    // The address is the placeholder when it is a valid web address, else the maker's home page.
-    void awakeFromNib();
     const std::string& urlString() const { return urlString_; }
     void setUrlString(const std::string& url) { urlString_ = url; }
 
@@ -30,21 +28,23 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    QString placeholder_;
+    // The placeholder when it is a valid web address, else the maker's home page.
+    static std::string addressFor(const QString& placeholder);
+
     Dialogs& dialogs_;
     std::string urlString_;
 };
 
-// A label whose delegate, when it handles mouse presses or releases, gets them;
-// otherwise the label treats them as usual.
+// A label whose handlers, when set, take its mouse presses and releases; otherwise the
+// label treats them as usual.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
     explicit ClickableLabel(const QString& text, QWidget* parent = nullptr);
 
-    // The delegate's handlers; an empty one leaves the event to the label.
-    std::function<void(QMouseEvent*)> delegateMouseDown;
-    std::function<void(QMouseEvent*)> delegateMouseUp;
+    // An empty handler leaves the event to the label.
+    std::function<void(QMouseEvent*)> onPress;
+    std::function<void(QMouseEvent*)> onRelease;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

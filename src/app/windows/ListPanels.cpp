@@ -106,10 +106,4 @@ ListsFolderPanel::ListsFolderPanel(QWidget* parent)
     resize(560, 160);
 }
 
-ResetOptionsWidget::ResetOptionsWidget(QWidget* parent)
-    : QWidget(parent), preserveListsAndLogButton(new CheckBox(tr("Preserve expression lists and log"), this)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(preserveListsAndLogButton);
-}
-
 }  // namespace kestro

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/toolkit/CheckBox.h"
 #include "app/toolkit/TextView.h"
 
 #include <QDialog>
@@ -75,18 +74,6 @@ public:
     QPushButton* cancelButton;
     QPushButton* defaultButton;
     QPushButton* reloadButton;
-};
-
-// The options shown inside the factory-reset alert.
-class ResetOptionsWidget : public QWidget {
-    Q_OBJECT
-public:
-    explicit ResetOptionsWidget(QWidget* parent = nullptr);
-
-    // True when the user asked to keep the lists and the log.
-    bool preserveListsAndLog() const { return preserveListsAndLogButton->isOn(); }
-
-    CheckBox* preserveListsAndLogButton;
 };
 
 }  // namespace kestro

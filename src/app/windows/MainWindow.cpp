@@ -1,23 +1,17 @@
 #include "app/windows/MainWindow.h"
 
+#include "app/windows/Layout.h"
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QSplitter>
 #include <QVBoxLayout>
 
 namespace kestro {
 
 namespace {
-
-// Laid out at the field's width (so centred rolls sit in the middle) but never
-// wrapped, since reports align their columns.
-void layOutAtWidgetWidth(TextView* view) {
-    view->setLineWrapMode(QTextEdit::WidgetWidth);
-    view->setWordWrapMode(QTextOption::NoWrap);
-}
 
 TextView* displayField(QWidget* parent) {
     auto* field = new TextView(parent);
@@ -26,72 +20,7 @@ TextView* displayField(QWidget* parent) {
     return field;
 }
 
-QWidget* sideBySide(QWidget* parent, QWidget* left, QWidget* right) {
-    auto* splitter = new QSplitter(Qt::Horizontal, parent);
-    splitter->addWidget(left);
-    splitter->addWidget(right);
-    return splitter;
-}
-
 }  // namespace
-
-FullViewsWindow::FullViewsWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window),
-      rollView(new TextView(this)),
-      statisticsView(new TextView(this)),
-      comparisonStatisticsView(new TextView(this)),
-      profileAView(new TextView(this)),
-      profileBView(new TextView(this)),
-      tablesAView(new TextView(this)),
-      tablesBView(new TextView(this)),
-      diagramsAView(new TextView(this)),
-      diagramsBView(new TextView(this)),
-      versusAView(new TextView(this)),
-      versusBView(new TextView(this)),
-      versusWithTieAView(new TextView(this)),
-      versusWithTieBView(new TextView(this)) {
-    setWindowTitle(tr("Kestro Full Views"));
-    layOutAtWidgetWidth(rollView);
-    auto* tabs = new QTabWidget(this);
-    tabs->addTab(sideBySide(this, statisticsView, comparisonStatisticsView), tr("Statistics"));
-    tabs->addTab(sideBySide(this, profileAView, profileBView), tr("Profile"));
-    tabs->addTab(sideBySide(this, tablesAView, tablesBView), tr("Tables"));
-    tabs->addTab(sideBySide(this, diagramsAView, diagramsBView), tr("Diagrams"));
-    tabs->addTab(sideBySide(this, versusAView, versusBView), tr("Versus"));
-    tabs->addTab(sideBySide(this, versusWithTieAView, versusWithTieBView), tr("Versus with Tie"));
-    tabs->addTab(rollView, tr("Roll"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs);
-    resize(900, 700);
-}
-
-ExpressionPanel::ExpressionPanel(QWidget* parent)
-    : QDialog(parent),
-      expressionView(new TextView(this, true)),
-      rollButton(new QPushButton(tr("Roll"), this)),
-      cancelButton(new QPushButton(tr("Cancel"), this)) {
-    setWindowTitle(tr("Expression"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(rollButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(expressionView);
-    layout->addLayout(buttons);
-    resize(500, 300);
-}
-
-LogPanel::LogPanel(QWidget* parent)
-    : QWidget(parent, Qt::Window), logField(new TextView(this)), clearButton(new QPushButton(tr("Clear Log"), this)) {
-    setWindowTitle(tr("Kestro Log"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(clearButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(logField);
-    layout->addLayout(buttons);
-    resize(640, 700);
-}
 
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
@@ -184,17 +113,16 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    if (onResize) {
-        onResize();
-    }
+    emit resized();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
-    if (onCloseRequest && !onCloseRequest()) {
-        event->ignore();
+    if (closeAccepted_) {
+        event->accept();
         return;
     }
-    event->accept();
+    event->ignore();
+    emit closeRequested();
 }
 
 }  // namespace kestro

@@ -5,56 +5,11 @@
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/TextView.h"
 
-#include <QDialog>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
 
-#include <functional>
-
 namespace kestro {
-
-// The scrollable full views, one per display field, without a height limit.
-class FullViewsWindow : public QWidget {
-    Q_OBJECT
-public:
-    explicit FullViewsWindow(QWidget* parent = nullptr);
-
-    TextView* rollView;
-    TextView* statisticsView;
-    TextView* comparisonStatisticsView;
-    TextView* profileAView;
-    TextView* profileBView;
-    TextView* tablesAView;
-    TextView* tablesBView;
-    TextView* diagramsAView;
-    TextView* diagramsBView;
-    TextView* versusAView;
-    TextView* versusBView;
-    TextView* versusWithTieAView;
-    TextView* versusWithTieBView;
-};
-
-// The expression panel: a multi-line editor of the expression field's text.
-class ExpressionPanel : public QDialog {
-    Q_OBJECT
-public:
-    explicit ExpressionPanel(QWidget* parent = nullptr);
-
-    TextView* expressionView;
-    QPushButton* rollButton;
-    QPushButton* cancelButton;
-};
-
-// The log window.
-class LogPanel : public QWidget {
-    Q_OBJECT
-public:
-    explicit LogPanel(QWidget* parent = nullptr);
-
-    TextView* logField;
-    QPushButton* clearButton;
-};
 
 // The main window and its controls, named by role. The controller connects them.
 class MainWindow : public QMainWindow {
@@ -91,13 +46,22 @@ public:
     TextView* versusWithTieField;
     TextView* versusWithTieLegendField;
 
-    // Called after every resize and on a close request (which it may refuse).
-    std::function<void()> onResize;
-    std::function<bool()> onCloseRequest;
+    // Once quitting is decided the program closes its windows; those close events are
+    // accepted instead of being asked about again.
+    void acceptCloseFromNowOn() { closeAccepted_ = true; }
+
+signals:
+    void resized();
+    // The window is never closed by its close button: it asks to quit instead, and
+    // quitting ends the program, which closes it.
+    void closeRequested();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool closeAccepted_ = false;
 };
 
 }  // namespace kestro

@@ -16,12 +16,10 @@ int extent(const QSplitter& splitView) { return sideBySide(splitView) ? splitVie
 
 }  // namespace
 
-float SplitterLimits::splitViewConstrainMinCoordinate(const QSplitter& splitView, float, int) {
-    return sideBySide(splitView) ? 10.0f : 50.0f;
-}
+int SplitterLimits::lowestDivider(const QSplitter& splitView) { return sideBySide(splitView) ? 10 : 50; }
 
-float SplitterLimits::splitViewConstrainMaxCoordinate(const QSplitter& splitView, float, int) {
-    return static_cast<float>(extent(splitView)) - (sideBySide(splitView) ? 20.0f : 50.0f);
+int SplitterLimits::highestDivider(const QSplitter& splitView) {
+    return extent(splitView) - (sideBySide(splitView) ? 20 : 50);
 }
 
 void SplitterLimits::constrain(QSplitter& splitView) {
@@ -30,8 +28,8 @@ void SplitterLimits::constrain(QSplitter& splitView) {
         return;
     }
     const int total = std::accumulate(sizes.begin(), sizes.end(), 0);
-    const int low = static_cast<int>(splitViewConstrainMinCoordinate(splitView, 0, 0));
-    const int high = static_cast<int>(splitViewConstrainMaxCoordinate(splitView, 0, 0));
+    const int low = lowestDivider(splitView);
+    const int high = highestDivider(splitView);
     int position = 0;
     for (int i = 0; i + 1 < sizes.size(); ++i) {
         const int divider = std::clamp(position + sizes[i], low, std::max(low, high));

@@ -8,9 +8,9 @@ namespace kestro {
 // panes between 10 and width - 20, stacked panes between 50 and height - 50.
 class SplitterLimits {
 public:
-    // The proposed coordinate and the divider index do not matter.
-    static float splitViewConstrainMinCoordinate(const QSplitter& splitView, float proposed, int dividerIndex);
-    static float splitViewConstrainMaxCoordinate(const QSplitter& splitView, float proposed, int dividerIndex);
+    // The lowest and the highest position a divider of `splitView` may take.
+    static int lowestDivider(const QSplitter& splitView);
+    static int highestDivider(const QSplitter& splitView);
 
     // Moves a divider dragged past a limit back to it, from now on.
     static void attach(QSplitter& splitView);
