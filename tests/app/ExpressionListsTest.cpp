@@ -161,7 +161,11 @@ TEST_F(ExpressionLists, LoadingAListEvaluatesNothing) {
     EXPECT_EQ(rolls().expressions().size(), built);
     EXPECT_EQ(logText(), log);
     EXPECT_TRUE(window().rollField->string().empty());
-    EXPECT_EQ(window().expressionField->stringValue(), "Expression");
+    EXPECT_EQ(window().expressionField->stringValue(), "");
+    // Return on the emptied field evaluates nothing.
+    rolls().roll();
+    EXPECT_EQ(logText(), log);
+    EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 ", "1d20+5 ", "4d6 "}));
 }
 
 TEST_F(ExpressionLists, SaveAsWritesTheMenuAndSaveRewritesIt) {

@@ -313,7 +313,9 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     dialogs.cancelWhenBusy = true;
     type("60d60 vs 60d60");
     ASSERT_EQ(dialogs.alerts.size(), 1u);
+    // One message: the user pressed Cancel and needs no second sentence saying so.
     EXPECT_EQ(dialogs.alerts[0].message, "The calculation was stopped.");
+    EXPECT_EQ(dialogs.alerts[0].informativeText, "");
     EXPECT_EQ(window().expressionField->stringValue(), "60d60 vs 60d60");  // the typing is kept
     EXPECT_EQ(rolls().expression()->rawString(), "1d4");
     EXPECT_EQ(window().expressionPop->itemTitles(), menu);
@@ -322,10 +324,14 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     EXPECT_EQ(historyEntries().size(), 1u);
     EXPECT_EQ(rolls().expressions().size(), built);
 
+    type("(1d300)d100");
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
+    EXPECT_EQ(rolls().expression()->rawString(), "1d4");
+
     dialogs.cancelWhenBusy = false;
     type("2d6");
     EXPECT_EQ(rolls().expression()->rawString(), "2d6");
-    EXPECT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
 }
 
 }  // namespace
