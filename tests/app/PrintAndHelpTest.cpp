@@ -4,6 +4,7 @@
 #include "app/windows/PrintViews.h"
 #include "app/windows/SplitterLimits.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -223,6 +224,28 @@ TEST(LinkLabel, OpensItsAddressOrTheMakersHomePage) {
         QTest::mouseClick(&label, Qt::LeftButton);
         EXPECT_EQ(dialogs.openedUrls, std::vector<std::string>{row.opened});
     }
+}
+
+TEST(LinkLabel, WithoutABrowserTheAddressIsShownToCopy) {
+    ScriptedDialogs dialogs;
+    dialogs.browserAvailable = false;
+    LinkLabel label("Report", "https://example.org/report", dialogs);
+    label.show();
+    QGuiApplication::clipboard()->clear();
+    dialogs.alertAnswers = {1};  // Close
+    QTest::mouseClick(&label, Qt::LeftButton);
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "No web browser could be opened.");
+    EXPECT_NE(dialogs.alerts[0].informativeText.find("https://example.org/report"), std::string::npos);
+    EXPECT_EQ(dialogs.alerts[0].buttons, (std::vector<std::string>{"Copy Address", "Close"}));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+
+    QTest::mouseClick(&label, Qt::LeftButton);  // the default: Copy Address
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "https://example.org/report");
+
+    dialogs.browserAvailable = true;
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
 }
 
 TEST(LinkLabel, ReleaseOffTheLabelOpensNothing) {

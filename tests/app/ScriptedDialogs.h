@@ -68,7 +68,12 @@ public:
         return path ? std::optional<ChosenFile>(ChosenFile{*path, format}) : std::nullopt;
     }
     bool printDocument(const QTextDocument& document) override { return onPrint ? onPrint(document) : false; }
-    void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+    // False stands for a desktop without a browser.
+    bool browserAvailable = true;
+    bool openUrl(const std::string& url) override {
+        openedUrls.push_back(url);
+        return browserAvailable;
+    }
     void waitWhileBusy(const std::string&, const std::function<bool()>& finished,
                        std::atomic<bool>& cancelled) override {
         ++busyWaits;

@@ -67,7 +67,8 @@ public:
     }
     // Prints the document after the print dialog; false when cancelled or failed.
     virtual bool printDocument(const QTextDocument& document) = 0;
-    virtual void openUrl(const std::string& url) = 0;
+    // Opens the address in the user's browser; false when no program could open it.
+    virtual bool openUrl(const std::string& url) = 0;
     // Waits until `finished` answers true, showing a busy indicator whose Cancel sets
     // `cancelled`; the caller's work must then finish soon.
     virtual void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,

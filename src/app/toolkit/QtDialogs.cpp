@@ -34,6 +34,8 @@ QString startFolder() {
 
 int QtDialogs::runAlert(const Alert& alert) {
     QMessageBox box(parent_);
+    // The texts can be selected and copied: an address, a file name, a reason.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setText(QString::fromStdString(alert.message));
     box.setInformativeText(QString::fromStdString(alert.informativeText));
     std::vector<QPushButton*> buttons;
@@ -159,7 +161,7 @@ bool QtDialogs::printDocument(const QTextDocument& document) {
     return true;
 }
 
-void QtDialogs::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+bool QtDialogs::openUrl(const std::string& url) { return QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
 
 void QtDialogs::waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
                               std::atomic<bool>& cancelled) {

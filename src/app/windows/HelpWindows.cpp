@@ -77,9 +77,8 @@ void AboutWindow::setVersionString(const std::string& version) { versionField->s
 
 LinksView::LinksView(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
-      reportLink(new LinkLabel(tr("Report a Problem"), QStringLiteral("https://ferrowquay.com/kestro/report"),
-                                 dialogs, this)),
-      donateLink(new LinkLabel(tr("Donate"), QStringLiteral("https://ferrowquay.com/kestro/donate"), dialogs, this)) {
+      reportLink(new LinkLabel(tr("Report a Problem"), QStringLiteral(KESTRO_REPORT_PROBLEM_URL), dialogs, this)),
+      donateLink(new LinkLabel(tr("Donate"), QStringLiteral(KESTRO_DONATE_URL), dialogs, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
