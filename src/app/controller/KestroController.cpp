@@ -13,6 +13,7 @@
 #include "numbers/Decimal.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -77,13 +78,41 @@ void KestroController::connectControls() {
     modalPanels_.watch(panel);
 }
 
+namespace {
+
+// Calls `method` ("copy", "selectAll") on the focused text field or view, when it has one.
+void invokeOnFocusedText(const char* method) {
+    if (QWidget* focused = QApplication::focusWidget()) {
+        QMetaObject::invokeMethod(focused, method);
+    }
+}
+
+}  // namespace
+
+// The menus in the order of Linux programs: File, Edit, Lists, History, Window, Help.
 void KestroController::buildMenus() {
     QMenuBar& bar = *mainWindow_->menuBar();
-    QMenu* kestro = bar.addMenu(tr("&Kestro"));
-    QAction* preferences = kestro->addAction(tr("Preferences..."), this, &KestroController::openPreferences);
-    preferences->setShortcut(QKeySequence::Preferences);
-    preferences->setMenuRole(QAction::PreferencesRole);
-    runningCalculationItem_ = kestro->addAction(tr("Running Calculation"));
+    QMenu* file = bar.addMenu(tr("&File"));
+    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
+    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
+    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
+    file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
+    file->addSeparator();
+    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
+    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
+    file->addSeparator();
+    file->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
+    QAction* quitItem = file->addAction(tr("&Quit"), this, &KestroController::quit);
+    quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitItem->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = bar.addMenu(tr("&Edit"));
+    QAction* copy = edit->addAction(tr("&Copy"), this, [] { invokeOnFocusedText("copy"); });
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* selectAll = edit->addAction(tr("Select &All"), this, [] { invokeOnFocusedText("selectAll"); });
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    edit->addSeparator();
+    runningCalculationItem_ = edit->addAction(tr("Running Calculation"));
     runningCalculationItem_->setCheckable(true);
     connect(runningCalculationItem_, &QAction::toggled, this,
             [this](bool on) { defaults_.setObject(QStringLiteral("runningCalculation"), on); });
@@ -91,13 +120,11 @@ void KestroController::buildMenus() {
     const auto showRunningCalculation = [this] {
         runningCalculationItem_->setChecked(defaults_.boolForKey(QStringLiteral("runningCalculation")));
     };
-    connect(kestro, &QMenu::aboutToShow, this, showRunningCalculation);
+    connect(edit, &QMenu::aboutToShow, this, showRunningCalculation);
     showRunningCalculation();
-    kestro->addSeparator();
-    kestro->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
-    QAction* quitItem = kestro->addAction(tr("Quit Kestro"), this, &KestroController::quit);
-    quitItem->setShortcut(QKeySequence::Quit);
-    quitItem->setMenuRole(QAction::QuitRole);
+    QAction* preferences = edit->addAction(tr("Pr&eferences..."), this, &KestroController::openPreferences);
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setMenuRole(QAction::PreferencesRole);
 
     QMenu* lists = bar.addMenu(tr("&Lists"));
     for (const std::string& command :
@@ -133,15 +160,6 @@ void KestroController::buildMenus() {
     addShowItem(tr("Log"), Qt::Key_L, logPanel_.get());
     addShowItem(tr("Full Views"), Qt::Key_F, fullViews_.get());
     addShowItem(tr("Expression Panel"), Qt::Key_E, expressionPanel_.get());
-
-    QMenu* file = bar.addMenu(tr("&File"));
-    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
-    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
-    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
-    file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
-    file->addSeparator();
-    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
-    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
 
     help_.addMenu(bar);
 }

@@ -1,5 +1,7 @@
 #include "app/windows/HelpWindows.h"
 
+#include "app/toolkit/WindowShortcuts.h"
+
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -8,6 +10,7 @@ namespace kestro {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), tabs_(new QTabWidget(this)) {
     setWindowTitle(tr("Kestro Help"));
+    closeWithEscapeAndCtrlW(*this);
     for (const auto& [name, label] : documents()) {
         auto* viewer = new QTextBrowser(tabs_);
         // The documents name their images by relative path.
