@@ -3,6 +3,7 @@
 #include "app/windows/Layout.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -109,11 +110,22 @@ MainWindow::MainWindow(QWidget* parent)
     layout->addWidget(displayTab, 1);
     setCentralWidget(central);
     resize(900, 860);
+    tableField->installEventFilter(this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     emit resized();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tableField && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<const QResizeEvent*>(event);
+        if (resize->size().height() != resize->oldSize().height()) {
+            emit resized();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -51,6 +51,8 @@ public:
     void acceptCloseFromNowOn() { closeAccepted_ = true; }
 
 signals:
+    // After a resize of the window, and whenever the table field's height changes: at
+    // the first layout, which comes after the first displays, and when a divider moves.
     void resized();
     // The window is never closed by its close button: it asks to quit instead, and
     // quitting ends the program, which closes it.
@@ -59,6 +61,7 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool closeAccepted_ = false;
