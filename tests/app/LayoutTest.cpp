@@ -59,5 +59,49 @@ TEST_F(FirstLaunch, TheTableOfTheSampleHasOneRowPerValue) {
     EXPECT_GE(inkLines(*window().tableField), 16);
 }
 
+using WindowLayout = ControllerFixture;
+
+bool showsWhole(QWidget& window, QWidget& part) {
+    return window.rect().contains(QRect(part.mapTo(&window, QPoint(0, 0)), part.size()));
+}
+
+// At a scale factor of 2 a 1600×1000 screen has 800×500 to offer; the window opens
+// within it, and at its smallest the table still has rows and the Roll button shows.
+TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
+    const QRect screen = window().screen()->availableGeometry();
+    const auto describe = [](const QRect& r) {
+        return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+               std::to_string(r.height());
+    };
+    EXPECT_TRUE(screen.contains(window().frameGeometry()))
+        << describe(screen) << " " << describe(window().frameGeometry()) << " min "
+        << window().minimumSizeHint().width() << "x" << window().minimumSizeHint().height();
+
+    const QRect small(0, 0, 800, 500);
+    window().fitWithin(small);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    QApplication::processEvents();
+    EXPECT_TRUE(small.contains(window().geometry()));
+    EXPECT_TRUE(showsWhole(window(), *window().evaluateButton));
+
+    window().resize(window().minimumSizeHint());
+    QApplication::processEvents();
+    EXPECT_TRUE(showsWhole(window(), *window().evaluateButton));
+    type("3d6");
+    EXPECT_GE(controller->displays().height(), 5);
+    EXPECT_GE(inkLines(*window().tableField), 5);
+}
+
+TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {
+    window().setGeometry(40, 30, 720, 520);
+    window().displaySplitter->setSizes({40, 90, 300});
+    const QList<int> dividers = window().displaySplitter->sizes();
+    relaunch();
+    EXPECT_EQ(window().size(), QSize(720, 520));
+    // Within the offscreen platform's made-up frame of a few points.
+    EXPECT_LE((window().pos() - QPoint(40, 30)).manhattanLength(), 8);
+    EXPECT_EQ(window().displaySplitter->sizes(), dividers);
+}
+
 }  // namespace
 }  // namespace kestro

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 
 // Outside the namespace, as Qt's resource macro requires.
@@ -247,6 +248,7 @@ void KestroController::launch() {
     lists_.open(preferences_.values().listsFolderPath);
     log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
     help_.start();
+    placeWindow();
 
     // On disk at once: a run that ends in a crash leaves it on for the next launch.
     defaults_.setObject(QStringLiteral("didCrash"), true);
@@ -262,9 +264,39 @@ void KestroController::storeStateAtQuit() {
     }
     defaults_.setObject(QStringLiteral("logLength"), log_.reportCount());
     defaults_.setObject(QStringLiteral("didCrash"), false);
+    storeWindowPlacement();
     preferences_.store();
     log_.save();
     defaults_.synchronize();
+}
+
+namespace {
+
+const QString kWindowGeometryKey = QStringLiteral("mainWindowGeometry");
+const QString kWindowDividersKey = QStringLiteral("mainWindowDividers");
+
+}  // namespace
+
+// Where the user left it, or the preferred size; either way within the screen, whose
+// size may have changed since (another display, another scale factor).
+void KestroController::placeWindow() {
+    MainWindow& w = *mainWindow_;
+    const QByteArray geometry = QByteArray::fromBase64(defaults_.stringForKey(kWindowGeometryKey).c_str());
+    if (geometry.isEmpty() || !w.restoreGeometry(geometry)) {
+        w.resize(MainWindow::kPreferredSize);
+    }
+    const QByteArray dividers = QByteArray::fromBase64(defaults_.stringForKey(kWindowDividersKey).c_str());
+    if (!dividers.isEmpty()) {
+        w.displaySplitter->restoreState(dividers);
+    }
+    if (const QScreen* screen = w.screen()) {
+        w.fitWithin(screen->availableGeometry());
+    }
+}
+
+void KestroController::storeWindowPlacement() {
+    defaults_.setObject(kWindowGeometryKey, QString::fromLatin1(mainWindow_->saveGeometry().toBase64()));
+    defaults_.setObject(kWindowDividersKey, QString::fromLatin1(mainWindow_->displaySplitter->saveState().toBase64()));
 }
 
 void KestroController::quit() {

@@ -97,6 +97,8 @@ private:
     void markRun();
     void showSampleOnFirstRun();
     void endRun();
+    void placeWindow();
+    void storeWindowPlacement();
 
     UserDefaults& defaults_;
     Dialogs& dialogs_;
