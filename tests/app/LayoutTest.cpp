@@ -1,6 +1,14 @@
 #include "ControllerFixture.h"
 
+#include "app/toolkit/QtDialogs.h"
+#include "app/windows/ResetOptionsWidget.h"
+
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
@@ -101,6 +109,49 @@ TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {
     // Within the offscreen platform's made-up frame of a few points.
     EXPECT_LE((window().pos() - QPoint(40, 30)).manhattanLength(), 8);
     EXPECT_EQ(window().displaySplitter->sizes(), dividers);
+}
+
+TEST_F(WindowLayout, ThePreferencesFieldsStartAtOnePlace) {
+    PreferencesPanel& panel = controller->preferencesPanel();
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    std::set<int> starts;
+    for (QWidget* field : panel.findChildren<QWidget*>()) {
+        if (qobject_cast<QLineEdit*>(field) != nullptr || qobject_cast<QCheckBox*>(field) != nullptr) {
+            starts.insert(field->mapTo(&panel, QPoint(0, 0)).x());
+        }
+    }
+    EXPECT_EQ(starts.size(), 1u) << "fields start at " << starts.size() << " places";
+    panel.hide();
+}
+
+// The crash-recovery question laid out as Qt lays out its own: an icon beside the
+// texts, the options under them and the buttons last.
+TEST_F(WindowLayout, AnAlertShowsItsIconAndItsOptionsAboveItsButtons) {
+    QtDialogs real(&window());
+    ResetOptionsWidget options;
+    Alert alert;
+    alert.message = "Kestro did not exit normally the last time it was launched.";
+    alert.informativeText = "If you restore the factory settings, any customization you have performed will be lost.";
+    alert.buttons = {"Keep my Settings", "Restore Factory Settings"};
+    alert.accessory = &options;
+    bool inspected = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(box));
+        EXPECT_FALSE(box->iconPixmap().isNull());
+        const auto* buttons = box->findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        const QRect optionsArea(options.mapTo(box, QPoint(0, 0)), options.size());
+        const QRect buttonsArea(buttons->mapTo(box, QPoint(0, 0)), buttons->size());
+        EXPECT_LE(optionsArea.bottom(), buttonsArea.top());
+        EXPECT_TRUE(options.isVisible());
+        inspected = true;
+        box->defaultButton()->click();
+    });
+    EXPECT_EQ(real.runAlert(alert), 0);
+    EXPECT_TRUE(inspected);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFileDialog>
@@ -30,6 +31,26 @@ QString startFolder() {
     return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
 }
 
+// The accessory (the options of a question) below the texts and above the buttons,
+// in the texts' column, where Qt puts a message box's own check box.
+void placeAboveButtons(QMessageBox& box, QWidget& accessory) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int index = grid != nullptr && buttons != nullptr ? grid->indexOf(buttons) : -1;
+    if (index < 0) {
+        box.layout()->addWidget(&accessory);
+        return;
+    }
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    delete grid->takeAt(index);
+    grid->addWidget(&accessory, row, column, 1, columnSpan);
+    grid->addWidget(buttons, row + 1, column, rowSpan, columnSpan);
+}
+
 }  // namespace
 
 int QtDialogs::runAlert(const Alert& alert) {
@@ -45,8 +66,11 @@ int QtDialogs::runAlert(const Alert& alert) {
     if (!buttons.empty()) {
         box.setDefaultButton(buttons.front());
     }
+    // A question gets the warning icon, a message the information icon, so that the
+    // icon column Qt lays out is never empty.
+    box.setIcon(alert.buttons.size() > 1 ? QMessageBox::Warning : QMessageBox::Information);
     if (alert.accessory != nullptr) {
-        box.layout()->addWidget(alert.accessory);
+        placeAboveButtons(box, *alert.accessory);
     }
     box.exec();
     // The accessory belongs to the caller, who reads it after the alert is gone.
