@@ -142,9 +142,10 @@ TEST_F(ExporterTest, PanelsCarryTheirTextsAndSuggestedNames) {
     EXPECT_EQ(dialogs.filePanels[0].suggestedName, "2009-03-07 Kestro Expression List.txt");
     EXPECT_EQ(dialogs.filePanels[1].suggestedName, "2009-03-07 Combat.txt");
     EXPECT_EQ(dialogs.filePanels[2].title, "Export Log");
-    EXPECT_EQ(dialogs.filePanels[2].message, "The log will be saved as an RTFD file.");
-    EXPECT_EQ(dialogs.filePanels[2].extensions, std::vector<std::string>{"rtfd"});
-    EXPECT_EQ(dialogs.filePanels[2].suggestedName, "2009-03-07 Kestro Log.rtfd");
+    EXPECT_EQ(dialogs.filePanels[2].message,
+              "The log will be saved as a web page (HTML) that a browser or editor opens.");
+    EXPECT_EQ(dialogs.filePanels[2].extensions, std::vector<std::string>{"html"});
+    EXPECT_EQ(dialogs.filePanels[2].suggestedName, "2009-03-07 Kestro Log.html");
     EXPECT_EQ(dialogs.filePanels[3].title, "Import Expression List");
     EXPECT_EQ(dialogs.filePanels[3].message, "Expressions will be added to the end of the current list.");
     // Cancelled panels write and add nothing.
@@ -247,14 +248,21 @@ TEST_F(ExporterTest, TextOutsideMacOSRomanWritesNoNewFile) {
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"There was an error saving the list."});
 }
 
-TEST_F(ExporterTest, LogExportWritesABundleOrAlerts) {
-    log.setString("3d6\t10.5\n");
-    dialogs.filePanelAnswers = {path("log.rtfd"), path("no such folder/log.rtfd")};
+// One file a browser opens, readable by anyone: no bundle folder of mode 700.
+TEST_F(ExporterTest, LogExportWritesOneWebPageOrAlerts) {
+    log.setString("3d6\t10.5 \xE2\x89\x88\n");
+    dialogs.filePanelAnswers = {path("log.html"), path("no such folder/log.html")};
     exporter.exportLog();
     exporter.exportLog();
+    const QFileInfo written(dir.filePath("log.html"));
+    ASSERT_TRUE(written.isFile());
+    EXPECT_TRUE(written.permissions() & QFileDevice::ReadOther);
+    const QByteArray html = fileBytes(path("log.html"));
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE HTML")) << html.left(80).toStdString();
+    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\"")) << html.left(300).toStdString();
     QTextDocument read;
-    read.setHtml(QString::fromUtf8(fileBytes(path("log.rtfd/TXT.html"))));
-    EXPECT_EQ(read.toPlainText(), "3d6\t10.5\n");
+    read.setHtml(QString::fromUtf8(html));
+    EXPECT_EQ(read.toPlainText().toStdString(), "3d6\t10.5 \xE2\x89\x88\n");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"There was an error saving the log."});
 }
 

@@ -115,13 +115,14 @@ using HelpAndExport = ControllerFixture;
 
 TEST_F(HelpAndExport, LogExportNameAndFile) {
     EXPECT_EQ(Printing::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))),
-              "log 03-07-2009 14h05m09s.rtfd");
+              "log 03-07-2009 14h05m09s.html");
     type("3d6");
     controller->printing().saveLogToListsFolder();
     const QDir folder(QDir::root().absoluteFilePath(lists().folder()));
-    const QStringList written = folder.entryList({QStringLiteral("log *.rtfd")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList written = folder.entryList({QStringLiteral("log *")}, QDir::AllEntries | QDir::NoDotAndDotDot);
     ASSERT_EQ(written.size(), 1);
-    QFile document(folder.filePath(written[0] + "/TXT.html"));
+    EXPECT_TRUE(QFileInfo(folder.filePath(written[0])).isFile());  // one file, not a folder
+    QFile document(folder.filePath(written[0]));
     ASSERT_TRUE(document.open(QIODevice::ReadOnly));
     QTextDocument read;
     read.setHtml(QString::fromUtf8(document.readAll()));

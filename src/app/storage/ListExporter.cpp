@@ -85,7 +85,7 @@ std::string ListExporter::suggestedListName() const {
     return dateString() + " " + list + ".txt";
 }
 
-std::string ListExporter::suggestedLogName() const { return dateString() + " Kestro Log.rtfd"; }
+std::string ListExporter::suggestedLogName() const { return dateString() + " Kestro Log.html"; }
 
 void ListExporter::exportList() {
     const std::string text = listText();
@@ -112,13 +112,18 @@ void ListExporter::exportList() {
     }
 }
 
+// One web page, which any browser or editor opens; the log kept between runs stays as
+// it is stored.
 void ListExporter::exportLog() {
-    const auto path =
-        dialogs_.saveFilePanel({"Export Log", "The log will be saved as an RTFD file.", {"rtfd"}, suggestedLogName(), {}});
+    const auto path = dialogs_.saveFilePanel({"Export Log",
+                                              "The log will be saved as a web page (HTML) that a browser or editor opens.",
+                                              {"html"},
+                                              suggestedLogName(),
+                                              {}});
     if (!path) {
         return;
     }
-    if (!writeRichTextBundle(QString::fromStdString(*path), *logText_.document())) {
+    if (!writeFileAtomically(QString::fromStdString(*path), logText_.document()->toHtml().toUtf8())) {
         alert("There was an error saving the log.");
     }
 }

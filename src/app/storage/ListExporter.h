@@ -14,7 +14,7 @@ class PopUpMenu;
 class TextView;
 
 // Imports a text file of expressions into the current list, exports the expression
-// menu as a list file and the log as a rich-text bundle, wherever the user chooses.
+// menu as a list file and the log as a web page, wherever the user chooses.
 class ListExporter : public QObject {
     Q_OBJECT
 public:
@@ -30,7 +30,7 @@ public:
     // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as UTF-8 or, when chosen in
     // the panel, Mac OS Roman; a character Mac OS Roman lacks is named in the alert.
     void exportList();
-    // Writes the log as a rich-text bundle «2009-03-07 Kestro Log.rtfd».
+    // Writes the log as one HTML file «2009-03-07 Kestro Log.html».
     void exportLog();
 
     // The menu's titles from index 1 on, joined by a backslash and two line feeds.
