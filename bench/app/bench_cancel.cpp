@@ -36,8 +36,10 @@ public:
     }
 };
 
-void BM_CancelOfALongRoll(benchmark::State& state) {
-    kestro::bench::LaunchedWindow<CancellingDialogs> app;
+// Rolls «(1d300)d100», which runs for seconds, and cancels it range(0) ms in.
+template <class CancellingDialogsType>
+void measureCancel(benchmark::State& state) {
+    kestro::bench::LaunchedWindow<CancellingDialogsType> app;
     app.dialogs.delay = std::chrono::milliseconds(state.range(0));
     app.controller->builder().setPatience(std::chrono::milliseconds(0));
     for (auto _ : state) {
@@ -47,6 +49,8 @@ void BM_CancelOfALongRoll(benchmark::State& state) {
     }
     state.counters["alerts per roll"] = static_cast<double>(app.dialogs.alerts) / static_cast<double>(state.iterations());
 }
+
+void BM_CancelOfALongRoll(benchmark::State& state) { measureCancel<CancellingDialogs>(state); }
 BENCHMARK(BM_CancelOfALongRoll)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The window's own indicator, whose Cancel button is pressed by a timer.
@@ -72,17 +76,7 @@ public:
     }
 };
 
-void BM_CancelThroughTheIndicator(benchmark::State& state) {
-    kestro::bench::LaunchedWindow<IndicatorDialogs> app;
-    app.dialogs.delay = std::chrono::milliseconds(state.range(0));
-    app.controller->builder().setPatience(std::chrono::milliseconds(0));
-    for (auto _ : state) {
-        app.type("(1d300)d100");
-        const auto returned = Clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(returned - app.dialogs.pressed).count());
-    }
-    state.counters["alerts per roll"] = static_cast<double>(app.dialogs.alerts) / static_cast<double>(state.iterations());
-}
+void BM_CancelThroughTheIndicator(benchmark::State& state) { measureCancel<IndicatorDialogs>(state); }
 BENCHMARK(BM_CancelThroughTheIndicator)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

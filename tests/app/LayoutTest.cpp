@@ -13,7 +13,7 @@
 #include <QScreen>
 #include <QTest>
 
-#include <regex>
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -51,12 +51,15 @@ TEST_F(FirstLaunch, TheTableOfTheSampleHasOneRowPerValue) {
     ASSERT_EQ(rolls().expression()->rawString(), "3d6");
     // Rows read «||||15  4.63%  9.26%»: the bar, the value, its weight and the running total.
     const std::string table = window().tableField->string();
-    const std::regex row(R"(^\|*(\d+)\s+[\d.]+%\s+[\d.]+%$)");
     std::set<int> values;
     std::istringstream lines(table);
     for (std::string line; std::getline(lines, line);) {
-        if (std::smatch match; std::regex_match(line, match, row)) {
-            values.insert(std::stoi(match[1]));
+        const std::size_t value = line.find_first_not_of('|');
+        const std::size_t end = line.find_first_not_of("0123456789", value);
+        const bool isRow = value != std::string::npos && end != value && end != std::string::npos &&
+                           line[end] == ' ' && std::count(line.begin(), line.end(), '%') == 2;
+        if (isRow) {
+            values.insert(std::stoi(line.substr(value, end - value)));
         }
     }
     std::set<int> expected;
@@ -96,8 +99,20 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
     QApplication::processEvents();
     EXPECT_TRUE(showsWhole(window(), *window().evaluateButton));
     type("3d6");
-    EXPECT_GE(controller->displays().height(), 5);
+    const int rows = controller->displays().height();
+    EXPECT_GE(rows, 5);
     EXPECT_GE(inkLines(*window().tableField), 5);
+
+    // A divider moved to give the table more room redraws it with more rows.
+    window().resize(800, 500);
+    QApplication::processEvents();
+    const QList<int> sizes = window().displaySplitter->sizes();
+    window().displaySplitter->setSizes({MainWindow::kRollMinimumHeight, MainWindow::kStatisticsMinimumHeight,
+                                        sizes[0] + sizes[1] + sizes[2] - MainWindow::kRollMinimumHeight -
+                                            MainWindow::kStatisticsMinimumHeight});
+    QApplication::processEvents();
+    EXPECT_GT(controller->displays().height(), rows);
+    EXPECT_GT(inkLines(*window().tableField), rows);
 }
 
 TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {

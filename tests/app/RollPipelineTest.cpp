@@ -254,9 +254,10 @@ TEST_F(RollPipeline, ResizingRedoesTheProfileDisplaysOnlyWhenShowing) {
     EXPECT_FALSE(window().tableCompareField1->string().empty());
     EXPECT_TRUE(window().versusField->string().empty());
 
-    // The window's own resizing comes the same way.
+    // The window's own resizing comes the same way, once its layout has settled.
     window().statisticsField->clearView();
     window().resize(window().width() + 40, window().height() + 40);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window().statisticsField->string().empty());
 }
 

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <QGridLayout>
@@ -129,7 +130,20 @@ MainWindow::MainWindow(QWidget* parent)
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    emit resized();
+    announceResize();
+}
+
+// Once the layout has settled, and once however many resizes came in one turn of the
+// event loop (the window's and its table field's).
+void MainWindow::announceResize() {
+    if (resizeAnnounced_) {
+        return;
+    }
+    resizeAnnounced_ = true;
+    QTimer::singleShot(0, this, [this] {
+        resizeAnnounced_ = false;
+        emit resized();
+    });
 }
 
 // Before the window is shown its frame is not known yet: room is kept for a title bar.
@@ -146,7 +160,7 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tableField && event->type() == QEvent::Resize) {
         const auto* resize = static_cast<const QResizeEvent*>(event);
         if (resize->size().height() != resize->oldSize().height()) {
-            emit resized();
+            announceResize();
         }
     }
     return QMainWindow::eventFilter(watched, event);

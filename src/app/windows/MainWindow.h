@@ -78,7 +78,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void announceResize();
+
     bool closeAccepted_ = false;
+    bool resizeAnnounced_ = false;
 };
 
 }  // namespace kestro
