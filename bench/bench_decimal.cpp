@@ -45,10 +45,10 @@ void BM_CompareProbabilities(benchmark::State& s) { run(s, kSixth, kThirtySixth,
 void BM_CompareMixedExponents(benchmark::State& s) { run(s, Decimal(3), Decimal::decimalNumberWithString("2.5"), compare); }
 
 void BM_RoundProbabilityAtTenPlaces(benchmark::State& s) {
-    run(s, kSixth, Decimal(), [](const Decimal& a, const Decimal&) { return NSDecimalRound(a, 10, kestro::RoundingMode::Plain); });
+    run(s, kSixth, Decimal(), [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
 }
 void BM_RoundIntegerAtTenPlaces(benchmark::State& s) {
-    run(s, Decimal(42), Decimal(), [](const Decimal& a, const Decimal&) { return NSDecimalRound(a, 10, kestro::RoundingMode::Plain); });
+    run(s, Decimal(42), Decimal(), [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
 }
 
 void BM_StringValueProbability(benchmark::State& state) {

@@ -9,7 +9,7 @@ namespace {
 using kestro::Decimal;
 using kestro::Evaluation;
 using kestro::Profile;
-using kestro::ProfileArguments;
+using kestro::dice::ProfileArguments;
 
 Profile constant(std::int64_t q) {
     Profile p;
@@ -32,7 +32,7 @@ void BM_Drop(benchmark::State& state) {
     std::size_t outcomes = 0;
     for (auto _ : state) {
         ProfileArguments call = arguments;
-        const Profile result = kestro::FQKSDropF(call);
+        const Profile result = kestro::dice::drop(call);
         outcomes = result.evaluations().size();
         benchmark::DoNotOptimize(outcomes);
     }
@@ -51,7 +51,7 @@ void BM_DieMult(benchmark::State& state) {
     const ProfileArguments arguments{die(int(state.range(0))), constant(state.range(1))};
     for (auto _ : state) {
         ProfileArguments call = arguments;
-        benchmark::DoNotOptimize(kestro::FQKSDieMultF(call));
+        benchmark::DoNotOptimize(kestro::dice::dieMult(call));
     }
 }
 BENCHMARK(BM_DieMult)->Args({6, 100})->Args({20, 50})->Unit(benchmark::kMillisecond);
@@ -61,7 +61,7 @@ void BM_DieR(benchmark::State& state) {
     const ProfileArguments arguments{die(int(state.range(0))), die(int(state.range(1)))};
     for (auto _ : state) {
         ProfileArguments call = arguments;
-        benchmark::DoNotOptimize(kestro::FQKSDieRF(call));
+        benchmark::DoNotOptimize(kestro::dice::dieR(call));
     }
 }
 BENCHMARK(BM_DieR)->Args({10, 10})->Args({20, 20})->Unit(benchmark::kMillisecond);
@@ -69,11 +69,11 @@ BENCHMARK(BM_DieR)->Args({10, 10})->Args({20, 20})->Unit(benchmark::kMillisecond
 // keep(10d6, 15, 45, 1d100): window tests over every outcome pair.
 void BM_Keep(benchmark::State& state) {
     ProfileArguments base{die(6), constant(10)};
-    const Profile tenD6 = kestro::FQKSDieMultF(base);
+    const Profile tenD6 = kestro::dice::dieMult(base);
     const ProfileArguments arguments{tenD6, constant(15), constant(45), die(100)};
     for (auto _ : state) {
         ProfileArguments call = arguments;
-        benchmark::DoNotOptimize(kestro::FQKSKeepF(call));
+        benchmark::DoNotOptimize(kestro::dice::keep(call));
     }
 }
 BENCHMARK(BM_Keep)->Unit(benchmark::kMillisecond);

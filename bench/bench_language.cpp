@@ -1,5 +1,6 @@
 // Evaluation speed of the expression language, each from an empty dictionary.
 #include "expressions/Expression.h"
+#include "numbers/Random.h"
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,7 @@ using kestro::Expression;
 using kestro::ExpressionDictionary;
 
 void evaluateFresh(benchmark::State& state, const std::string& text) {
-    kestro::FQKSInitializeDefinitions();
+    kestro::seedRandomFromUpTime();
     for (auto _ : state) {
         ExpressionDictionary expressions;
         const auto e = Expression::expressionWithString(text, expressions);
@@ -55,7 +56,7 @@ std::vector<std::string> mixedExpressions(int count) {
 }
 
 void BM_MixedBatchOfThousand(benchmark::State& state) {
-    kestro::FQKSInitializeDefinitions();
+    kestro::seedRandomFromUpTime();
     const auto texts = mixedExpressions(1000);
     for (auto _ : state) {
         ExpressionDictionary expressions;

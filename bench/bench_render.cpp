@@ -1,7 +1,8 @@
 // Rendering the report of 100 six-sided dice (501 values). The goal: the full report
 // (title, statistics, table, diagram) well under 50 ms.
+#include "numbers/CombiningFunctions.h"
 #include "numbers/Profile.h"
-#include "render/StyledText.h"
+#include "render/Report.h"
 
 #include <benchmark/benchmark.h>
 
@@ -10,15 +11,14 @@ namespace {
 using kestro::Decimal;
 using kestro::Profile;
 using kestro::RenderOptions;
-
-Decimal add(const Decimal& a, const Decimal& b) { return a + b; }
+namespace render = kestro::render;
 
 const Profile& hundredDice() {
     static const Profile sum = [] {
         Profile single;
         for (int face = 1; face <= 6; ++face) single.addQuantity(Decimal(face), Decimal::one());
         Profile dice = single;
-        for (int i = 1; i < 100; ++i) dice.assimilateProfile(single, add);
+        for (int i = 1; i < 100; ++i) dice.assimilateProfile(single, kestro::combining::add);
         dice.setTitleString("100d6");
         return dice;
     }();
@@ -26,7 +26,7 @@ const Profile& hundredDice() {
 }
 
 RenderOptions fullReport(const std::string& tableHeight) {
-    RenderOptions options = Profile::defaultOptions();
+    RenderOptions options = render::defaultOptions();
     for (const char* section : {"title", "statistics", "table", "diagram", "legend", "variance", "mean deviation"})
         options[section] = "yes";
     options["table max height"] = tableHeight;
@@ -37,7 +37,7 @@ void report(benchmark::State& state, const RenderOptions& options) {
     Profile profile = hundredDice();
     std::size_t characters = 0;
     for (auto _ : state) {
-        const kestro::StyledText text = profile.attributedProfileStringWithOptions(options);
+        const kestro::StyledText text = render::report(profile, options);
         characters = text.plainText().size();
         benchmark::DoNotOptimize(characters);
     }
@@ -55,7 +55,7 @@ BENCHMARK(BM_ReportHundredDiceEveryRow)->Unit(benchmark::kMillisecond);
 void BM_ReportHundredDiceAsHtml(benchmark::State& state) {
     Profile profile = hundredDice();
     const RenderOptions options = fullReport("1000");
-    for (auto _ : state) benchmark::DoNotOptimize(profile.attributedProfileStringWithOptions(options).htmlDocument("100d6"));
+    for (auto _ : state) benchmark::DoNotOptimize(render::report(profile, options).htmlDocument("100d6"));
 }
 BENCHMARK(BM_ReportHundredDiceAsHtml)->Unit(benchmark::kMillisecond);
 

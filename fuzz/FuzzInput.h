@@ -1,6 +1,6 @@
 #pragma once
 
-#include "render/TextAttributes.h"
+#include "render/RenderOptions.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 #include "numbers/Profile.h"
-#include "render/StyledText.h"
+#include "render/Report.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Profile profile = expression->profile();
         (void)profile.totalWeight();
         (void)profile.mean();
-        const StyledText report = profile.attributedProfileStringWithOptions(reportOptions(lines));
+        const StyledText report = render::report(profile, reportOptions(lines));
         (void)report.plainText();
     } catch (const EvaluationAborted& aborted) {
         // A full dictionary would refuse every later input; start afresh instead.

@@ -3,7 +3,10 @@
 #include "FuzzInput.h"
 #include "expressions/Expression.h"
 #include "numbers/Profile.h"
-#include "render/StyledText.h"
+#include "render/Diagram.h"
+#include "render/Legend.h"
+#include "render/RenderOptions.h"
+#include "render/Table.h"
 
 #include <cstdlib>
 #include <cstdio>
@@ -23,21 +26,23 @@ const Profile& subject(bool contest) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::string> lines = fuzz::splitLines(fuzz::asText(data, size));
     const RenderOptions given = fuzz::optionsFromLines(lines, 1);
-    Profile profile = subject(!lines.front().empty() && lines.front()[0] == 'v');
+    const Profile& profile = subject(!lines.front().empty() && lines.front()[0] == 'v');
 
-    const RenderOptions patched = profile.patchOptions(given);
+    const RenderOptions patched = render::patchOptions(given);
     // Patched options are already sound, so patching them again changes nothing; the
     // one exception is an empty bar string, which reads as "keep the default" when given.
-    RenderOptions again = profile.patchOptions(patched);
+    RenderOptions again = render::patchOptions(patched);
     if (patched.at("bar string").empty()) again["bar string"] = "";
     if (again != patched) {
         std::fprintf(stderr, "patchOptions is not idempotent\n");
         std::abort();
     }
-    (void)profile.publicPatchOptions(given);
-    (void)profile.tableWithOptions(patched).plainText();
-    (void)profile.diagramWithOptions(patched).plainText();
-    (void)profile.legendWithOptions(patched).plainText();
-    (void)profile.diagramHeightWithOptions(patched);
+    (void)render::table(profile, patched).plainText();
+    (void)render::diagram(profile, patched).plainText();
+    (void)render::legend(profile, patched).plainText();
+    (void)render::diagramHeight(profile, patched);
+    // Without any styles, every style option falls back and every run is plain.
+    const StyleMap none;
+    (void)render::table(profile, render::patchOptions(given, none), none).plainText();
     return 0;
 }

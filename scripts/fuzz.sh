@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 KESTRO_FUZZ_TOOLS=1 scripts/setup.sh
 seconds=${1:-15}
 dir=build/fuzz
-CC=clang CXX=clang++ scripts/build.sh "$dir" -DKESTRO_FUZZ=ON -DKESTRO_BUILD_APP=OFF \
+CC=clang CXX=clang++ scripts/build.sh "$dir" -DKESTRO_FUZZ=ON -DKESTRO_WERROR=ON -DKESTRO_BUILD_APP=OFF \
   -DKESTRO_BUILD_BENCH=OFF -DKESTRO_BUILD_TESTS=OFF
 status=0
 for source in fuzz/*.cpp; do

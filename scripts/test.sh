@@ -10,12 +10,12 @@ jobs=$(nproc)
 rm -rf build/ci build/ci-sanitize
 
 echo "== build"
-scripts/build.sh build/ci
+scripts/build.sh build/ci -DKESTRO_WERROR=ON
 echo "== tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 600
 
 echo "== sanitizer build"
-scripts/build.sh build/ci-sanitize -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF
+scripts/build.sh build/ci-sanitize -DKESTRO_WERROR=ON -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF
 echo "== sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/ci-sanitize -j "$jobs" --output-on-failure --timeout 900

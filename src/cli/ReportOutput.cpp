@@ -44,7 +44,7 @@ bool parseReportArgument(const std::vector<std::string>& arguments, std::size_t&
 }
 
 RenderOptions reportOptions(const ReportSettings& settings, const Expression& expression) {
-    RenderOptions options = Profile::defaultOptions();
+    RenderOptions options = render::defaultOptions();
     for (const char* section : {"title", "statistics", "statistics heading", "table", "table heading", "diagram",
                                 "diagram heading"})
         options[section] = "yes";
@@ -57,7 +57,7 @@ RenderOptions reportOptions(const ReportSettings& settings, const Expression& ex
 }
 
 void writeReport(std::ostream& out, const ReportSettings& settings, const Expression& expression, bool colour) {
-    const StyledText report = expression.attributedProfileStringWithOptions(reportOptions(settings, expression));
+    const StyledText report = expression.report(reportOptions(settings, expression));
     out << (colour ? report.ansiText() : report.plainText());
 }
 
@@ -73,7 +73,7 @@ bool reportsInColour(const ReportSettings& settings, const std::ostream& out) {
 std::string htmlPageHead(const std::string& title) { return StyledText::htmlDocumentHead(title); }
 
 void writeHtmlReport(std::ostream& out, const ReportSettings& settings, const Expression& expression) {
-    out << expression.attributedProfileStringWithOptions(reportOptions(settings, expression)).htmlFragment() << '\n';
+    out << expression.report(reportOptions(settings, expression)).htmlFragment() << '\n';
 }
 
 std::string htmlPageTail() { return StyledText::htmlDocumentTail(); }

@@ -1,7 +1,7 @@
 #include "contests/ContestOperands.h"
 #include "contests/Contests.h"
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 namespace {
 
@@ -26,7 +26,7 @@ Decimal winOrUndefinedTie(const Decimal& result) {
 
 // The challenger is not beaten when it rolls v and everyone else at most v; it is
 // beaten when it rolls below the highest of the others.
-Profile winTieCore(const Operands& operands) {
+Profile notBeatenCore(const Operands& operands) {
     const ContestField field(operands);
     if (field.operandCount() == 0) return Profile();
     const std::vector<OperandClass>& classes = field.classes();
@@ -70,15 +70,15 @@ Profile winTieCore(const Operands& operands) {
 
 }  // namespace
 
-Profile challengeProfile(Operands& operands) { return recode(versusProfileNoTies(operands), winOrNot); }
+Profile challengeSplittingTies(Operands& operands) { return recode(versusSplittingTies(operands), winOrNot); }
 
-Profile challengeProfileWinTie(Operands& operands) {
+Profile challengeWinningTies(Operands& operands) {
     // Recoding unchanged turns the empty profile of a never-defined operand into (NaN, 1).
-    return recode(withUndefinedOperands(operands, winTieCore), [](const Decimal& result) { return result; });
+    return recode(withUndefinedOperands(operands, notBeatenCore), [](const Decimal& result) { return result; });
 }
 
-Profile challengeProfileLoseTie(Operands& operands) { return recode(versusProfile(operands), winOrNot); }
+Profile challengeLosingTies(Operands& operands) { return recode(versusReportingTies(operands), winOrNot); }
 
-Profile challengeProfileUndefinedTie(Operands& operands) { return recode(versusProfile(operands), winOrUndefinedTie); }
+Profile challengeUndefinedTies(Operands& operands) { return recode(versusReportingTies(operands), winOrUndefinedTie); }
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

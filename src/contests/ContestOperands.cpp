@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 Profile withUndefinedOperands(Operands& operands, const std::function<Profile(const Operands&)>& contest) {
     // 1. An operand that is never defined leaves nothing to compare.
@@ -130,4 +130,4 @@ Decimal power(const Decimal& x, std::size_t n) {
     return x.decimalNumberByRaisingToPower(static_cast<unsigned>(n));
 }
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 // Runs a contest on operands that may roll undefined: an operand that is never
 // defined gives an empty profile; otherwise `contest` gets the always-defined parts
@@ -67,4 +67,4 @@ private:
 // x^n with x^0 = 1.
 Decimal power(const Decimal& x, std::size_t n);
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

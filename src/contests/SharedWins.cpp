@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 namespace {
 
@@ -182,4 +182,4 @@ std::vector<Decimal> sharedWinChances(const std::vector<TieFactor>& factors) {
     return cheap ? sharedWinChancesByProducts(factors) : sharedWinChancesByDivision(factors);
 }
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 // A class of `count` operands at one value v: each rolls v with chance `equal` and
 // below v with chance `below`.
@@ -29,4 +29,4 @@ std::vector<Decimal> sharedWinChancesByProducts(const std::vector<TieFactor>& fa
 // to about D² units in the 38th digit rather than a few.
 std::vector<Decimal> sharedWinChancesByDivision(const std::vector<TieFactor>& factors);
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

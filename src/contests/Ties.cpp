@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <map>
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 namespace {
 
@@ -33,7 +33,7 @@ std::vector<Decimal> sliceFrom(const std::vector<Decimal>& values, std::size_t s
     return std::vector<Decimal>(values.begin() + static_cast<std::ptrdiff_t>(start), values.end());
 }
 
-Profile tieCore(const Operands& operands) {
+Profile tiePatternsCore(const Operands& operands) {
     const ContestField field(operands);
     const std::size_t n = field.operandCount();
     const Decimal base = noTiePattern(n);
@@ -68,7 +68,7 @@ Profile tieCore(const Operands& operands) {
         Decimal lowerBefore = Decimal::one();
         for (std::size_t i = 0; i + 1 < n && !lowerBefore.isZero(); ++i) {
             if (!equal[i].isZero()) {
-                for (const Evaluation& tie : tiesWithFirstInArray(sliceFrom(equal, i), sliceFrom(below, i))) {
+                for (const Evaluation& tie : tiesWithFirst(sliceFrom(equal, i), sliceFrom(below, i))) {
                     Decimal& weight = found[base + tie.quantity()];
                     weight = weight + tie.weight() * lowerBefore;
                 }
@@ -90,9 +90,9 @@ Profile tieCore(const Operands& operands) {
 
 }  // namespace
 
-Profile tieProfile(Operands& operands) { return withUndefinedOperands(operands, tieCore); }
+Profile tiePatterns(Operands& operands) { return withUndefinedOperands(operands, tiePatternsCore); }
 
-std::vector<Evaluation> tiesWithFirstInArray(const std::vector<Decimal>& first, const std::vector<Decimal>& running) {
+std::vector<Evaluation> tiesWithFirst(const std::vector<Decimal>& first, const std::vector<Decimal>& running) {
     const std::size_t n = std::min(first.size(), running.size());
     std::vector<Evaluation> ties;
     if (n == 0) return ties;
@@ -117,7 +117,7 @@ std::vector<Evaluation> tiesWithFirstInArray(const std::vector<Decimal>& first, 
             if (!weight.isZero()) ties.emplace_back(pattern, weight);
             if (j + 1 < n) {
                 const Decimal shift = powerOfTen(n - j);
-                for (const Evaluation& later : tiesWithFirstInArray(sliceFrom(first, j), sliceFrom(running, j)))
+                for (const Evaluation& later : tiesWithFirst(sliceFrom(first, j), sliceFrom(running, j)))
                     ties.emplace_back(prefix * shift + later.quantity(), chance * later.weight());
             }
             EvaluationBudget::checkOutcomes(ties.size());
@@ -128,4 +128,4 @@ std::vector<Evaluation> tiesWithFirstInArray(const std::vector<Decimal>& first, 
     return ties;
 }
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

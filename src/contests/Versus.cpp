@@ -3,7 +3,7 @@
 #include "contests/SharedWins.h"
 #include "numbers/EvaluationBudget.h"
 
-namespace kestro::Contests {
+namespace kestro::contests {
 
 namespace {
 
@@ -42,7 +42,7 @@ void addToMembers(const OperandClass& c, const Decimal& chance, std::vector<Deci
     for (std::size_t member : c.members) perOperand[member] = perOperand[member] + chance;
 }
 
-Profile versusCore(const Operands& operands) {
+Profile reportingTiesCore(const Operands& operands) {
     const ContestField field(operands);
     // 1.-3. Each operand's chance of being highest alone, summed over the values.
     std::vector<Decimal> alone(field.operandCount());
@@ -67,7 +67,7 @@ Profile versusCore(const Operands& operands) {
     return result;
 }
 
-Profile versusNoTiesCore(const Operands& operands) {
+Profile splittingTiesCore(const Operands& operands) {
     const ContestField field(operands);
     const std::vector<OperandClass>& classes = field.classes();
     std::vector<Decimal> wins(field.operandCount());
@@ -104,8 +104,8 @@ Profile versusNoTiesCore(const Operands& operands) {
 
 }  // namespace
 
-Profile versusProfile(Operands& operands) { return withUndefinedOperands(operands, versusCore); }
+Profile versusReportingTies(Operands& operands) { return withUndefinedOperands(operands, reportingTiesCore); }
 
-Profile versusProfileNoTies(Operands& operands) { return withUndefinedOperands(operands, versusNoTiesCore); }
+Profile versusSplittingTies(Operands& operands) { return withUndefinedOperands(operands, splittingTiesCore); }
 
-}  // namespace kestro::Contests
+}  // namespace kestro::contests

@@ -1,8 +1,8 @@
 #include "dice/ProfileFunctions.h"
 
-namespace kestro {
+namespace kestro::dice {
 
-Profile FQKSSoloCombinatorProfile(CombiningFunction function, ProfileArguments& arguments) {
+Profile mapOutcomes(CombiningFunction function, ProfileArguments& arguments) {
     Profile result;
     if (arguments.empty()) return result;
     // The elementary functions read the right operand; the left 0 only joins their NaN test.
@@ -11,21 +11,21 @@ Profile FQKSSoloCombinatorProfile(CombiningFunction function, ProfileArguments& 
     return result;
 }
 
-Profile FQKSChainCombinatorProfile(CombiningFunction function, ProfileArguments& arguments) {
+Profile foldArguments(CombiningFunction function, ProfileArguments& arguments) {
     if (arguments.empty()) return Profile();
     Profile result = arguments.front().copy();
     for (std::size_t i = 1; i < arguments.size(); ++i) result.assimilateProfile(arguments[i], function);
     return result;
 }
 
-Profile FQKSProfileIntegratedProfile(DecimalStatistic statistic, ProfileArguments& arguments) {
+Profile statisticProfile(DecimalStatistic statistic, ProfileArguments& arguments) {
     Profile result;
     if (arguments.empty()) return result;
     result.addQuantity((arguments.front().*statistic)(), Decimal::one());
     return result;
 }
 
-Profile FQKSProfileIntegratedProfile(ListStatistic statistic, ProfileArguments& arguments) {
+Profile statisticProfile(ListStatistic statistic, ProfileArguments& arguments) {
     Profile result;
     if (arguments.empty()) return result;
     std::vector<Evaluation> outcomes;
@@ -34,4 +34,4 @@ Profile FQKSProfileIntegratedProfile(ListStatistic statistic, ProfileArguments& 
     return result;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

@@ -2,7 +2,7 @@
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -78,12 +78,12 @@ Profile confineProfile(ProfileArguments& arguments, ConfineRule rule) {
 
 }  // namespace
 
-Profile FQKSConfineF(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Quantity); }
+Profile confine(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Quantity); }
 
-Profile FQKSConfineWeightF(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Weight); }
+Profile confineWeight(ProfileArguments& arguments) { return confineProfile(arguments, ConfineRule::Weight); }
 
-Profile FQKSConfineWeightRangeF(ProfileArguments& arguments) {
+Profile confineWeightRange(ProfileArguments& arguments) {
     return confineProfile(arguments, ConfineRule::CumulativeWeight);
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

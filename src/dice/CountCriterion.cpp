@@ -2,9 +2,9 @@
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
-namespace kestro {
+namespace kestro::dice {
 
-Profile FQKSCountF(ProfileArguments& arguments) {
+Profile count(ProfileArguments& arguments) {
     if (arguments.size() != 3) return Profile();
     std::vector<std::vector<Evaluation>> outcomes;
     double undefinedShare = 0;
@@ -40,17 +40,17 @@ Profile FQKSCountF(ProfileArguments& arguments) {
     return result;
 }
 
-Profile FQKSCriterionF(ProfileArguments& arguments) {
+Profile criterion(ProfileArguments& arguments) {
     if (arguments.size() != 3) return Profile();
     // 1. One die with the given number of sides.
     ProfileArguments dieArguments{constantProfile(Decimal::one()), arguments[1]};
-    Profile die = FQKSDieRF(dieArguments);
+    Profile die = dieR(dieArguments);
     // 2. Its success: a roll from 1 to the target.
     ProfileArguments countArguments{die, constantProfile(Decimal::one()), arguments[2]};
-    Profile success = FQKSCountF(countArguments);
+    Profile success = count(countArguments);
     // 3. The pool: as many independent successes as the count.
     ProfileArguments poolArguments{success, arguments[0]};
-    return FQKSDieMultF(poolArguments);
+    return dieMult(poolArguments);
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -54,7 +54,7 @@ void refuseHopelessRepetition(const Profile& base, std::uint64_t n, CombiningFun
     if (n < 2) return;
     const auto width = static_cast<long double>(base.evaluations().size());
     long double growth = 0;
-    if (function == DiceAdditionF && quantitiesOnGrid(base)) {
+    if (function == combining::add && quantitiesOnGrid(base)) {
         const auto defined = static_cast<long double>(base.definedEvaluations().size());
         growth = std::max<long double>(defined - 1, 0);
     }
@@ -81,10 +81,6 @@ bool isExactlySummable(const Profile& base, std::uint64_t n) {
 }
 
 }  // namespace
-
-Decimal DiceAdditionF(const Decimal& a, const Decimal& b) { return a + b; }
-Decimal DiceMultiplicationF(const Decimal& a, const Decimal& b) { return a * b; }
-Decimal DiceDivisionF(const Decimal& a, const Decimal& b) { return a / b; }
 
 Profile constantProfile(const Decimal& quantity) {
     Profile profile;
@@ -115,7 +111,7 @@ Decimal decimalPower(const Decimal& x, std::uint64_t power) {
 }
 
 Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunction function) {
-    if (function == DiceAdditionF && n >= 2 && isExactlySummable(base, n)) {
+    if (function == combining::add && n >= 2 && isExactlySummable(base, n)) {
         // n additions of one certain value c, none of them rounded, give n × c.
         return constantProfile(Decimal(static_cast<std::int64_t>(n)) * base.evaluations().front().quantity());
     }
@@ -210,9 +206,9 @@ const Profile& DiceSums::sumOf(std::uint64_t count, std::uint64_t sides) {
         sums.sum = constantProfile(Decimal(static_cast<std::int64_t>(count)));
         sums.built = count;
     }
-    if (count > sums.built) refuseHopelessRepetition(sums.single, count - sums.built + 1, DiceAdditionF);
-    for (; sums.built < count; ++sums.built) sums.sum.assimilateProfile(sums.single, DiceAdditionF);
+    if (count > sums.built) refuseHopelessRepetition(sums.single, count - sums.built + 1, combining::add);
+    for (; sums.built < count; ++sums.built) sums.sum.assimilateProfile(sums.single, combining::add);
     return sums.sum;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

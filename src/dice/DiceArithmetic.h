@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dice/ProfileFunctions.h"
+#include "numbers/CombiningFunctions.h"
 #include "numbers/Profile.h"
 
 #include <cstdint>
@@ -8,13 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace kestro {
-
-// Exact decimal combining functions used by the dice functions; not-a-number in, not-a-number out.
-Decimal DiceAdditionF(const Decimal& a, const Decimal& b);
-Decimal DiceMultiplicationF(const Decimal& a, const Decimal& b);
-// A zero right operand gives not-a-number.
-Decimal DiceDivisionF(const Decimal& a, const Decimal& b);
+namespace kestro::dice {
 
 // The profile holding one outcome of weight 1: constantProfile(0) is {0: 1}.
 Profile constantProfile(const Decimal& quantity);
@@ -72,4 +67,4 @@ private:
     std::map<std::uint64_t, Sums> bySides_;
 };
 
-}  // namespace kestro
+}  // namespace kestro::dice

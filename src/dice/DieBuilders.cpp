@@ -1,6 +1,6 @@
 #include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
-#include "expressions/ElementaryFunctions.h"
+#include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <numeric>
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -30,7 +30,7 @@ Repetitions repetitionsOf(const Decimal& magnitude) {
 
 }  // namespace
 
-Profile FQKSDieF(ProfileArguments& arguments) {
+Profile die(ProfileArguments& arguments) {
     Profile result;
     for (Profile& face : arguments) {
         face.scaleToNormal();
@@ -39,7 +39,7 @@ Profile FQKSDieF(ProfileArguments& arguments) {
     return result;
 }
 
-Profile FQKSDieRF(ProfileArguments& arguments) {
+Profile dieR(ProfileArguments& arguments) {
     if (arguments.size() != 2) return Profile();
     Profile result = arguments[0].copy();
     Profile sides = arguments[1].copy();
@@ -91,7 +91,7 @@ Profile FQKSDieRF(ProfileArguments& arguments) {
     return result;
 }
 
-Profile FQKSDieWF(ProfileArguments& arguments) {
+Profile dieW(ProfileArguments& arguments) {
     if (arguments.size() % 2 != 0) return Profile();
     Profile result;
     for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
@@ -105,7 +105,7 @@ Profile FQKSDieWF(ProfileArguments& arguments) {
     return result;
 }
 
-Profile FQKSDiePowF(ProfileArguments& arguments) {
+Profile diePow(ProfileArguments& arguments) {
     if (arguments.size() != 2) return Profile();
     const Profile& base = arguments.front();
     Profile& exponent = arguments.back();
@@ -125,16 +125,16 @@ Profile FQKSDiePowF(ProfileArguments& arguments) {
         } else {
             const Repetitions repetitions = repetitionsOf(q.absoluteValueChanged(nullptr, nullptr));
             power = repetitions.whole == 0 ? constantProfile(Decimal::one())
-                                           : repeatedAssimilation(base, repetitions.whole, DiceMultiplicationF);
+                                           : repeatedAssimilation(base, repetitions.whole, combining::multiply);
             if (repetitions.fraction > 0) {
                 Profile root = base.copy();
                 root.assimilateProfile(constantProfile(Decimal::decimalNumberWithDouble(repetitions.fraction)),
-                                       CompoundExpressionPowerF);
-                power.assimilateProfile(root, DiceMultiplicationF);
+                                       combining::power);
+                power.assimilateProfile(root, combining::multiply);
             }
             if (q.isNegative()) {
                 Profile reciprocal = constantProfile(Decimal::one());
-                reciprocal.assimilateProfile(power, DiceDivisionF);
+                reciprocal.assimilateProfile(power, combining::divide);
                 power = reciprocal;
             }
         }
@@ -144,7 +144,7 @@ Profile FQKSDiePowF(ProfileArguments& arguments) {
     return result;
 }
 
-Profile FQKSDieMultF(ProfileArguments& arguments) {
+Profile dieMult(ProfileArguments& arguments) {
     if (arguments.size() != 2) return Profile();
     Profile& multiplier = arguments.back();
     multiplier.scaleToNormal();
@@ -170,11 +170,11 @@ Profile FQKSDieMultF(ProfileArguments& arguments) {
         }
         const Repetitions repetitions = repetitionsOf(q.absoluteValueChanged(nullptr, nullptr));
         Profile sum = repetitions.whole == 0 ? constantProfile(Decimal::zero())
-                                             : repeatedAssimilation(base, repetitions.whole, DiceAdditionF);
+                                             : repeatedAssimilation(base, repetitions.whole, combining::add);
         if (repetitions.fraction > 0) {
             // One more roll of the base, scaled by the fraction.
             base.scaleQuantities(Decimal::decimalNumberWithDouble(repetitions.fraction));
-            sum.assimilateProfile(base, DiceAdditionF);
+            sum.assimilateProfile(base, combining::add);
             baseChanged = true;
         }
         sum.scaleToTotalWeight(e.weight());
@@ -184,4 +184,4 @@ Profile FQKSDieMultF(ProfileArguments& arguments) {
     return result;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

@@ -1,8 +1,8 @@
 #include "dice/DiceArithmetic.h"
-#include "dice/DropHelper.h"
+#include "dice/KeptSum.h"
 #include "dice/ProfileFunctions.h"
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -11,13 +11,13 @@ namespace {
 Profile poolProfile(const Profile& die, const Decimal& definedShare, bool alwaysDefined, const Decimal& n,
                     const Decimal& highest, const Decimal& lowest) {
     const bool nothingKept = (highest + lowest).compare(n) == 0;
-    auto keptSum = [&] {
+    auto sum = [&] {
         return nothingKept ? constantProfile(Decimal::zero())
-                           : FQDropHelper(die, countAsInteger(n), countAsInteger(highest), countAsInteger(lowest));
+                           : keptSum(die, countAsInteger(n), countAsInteger(highest), countAsInteger(lowest));
     };
-    if (alwaysDefined) return keptSum();
+    if (alwaysDefined) return sum();
     const Decimal allDefined = decimalPower(definedShare, countAsInteger(n));
-    Profile pool = keptSum();
+    Profile pool = sum();
     pool.scaleToTotalWeight(allDefined);
     pool.addQuantity(Decimal::notANumber(), Decimal::one() - allDefined);
     return pool;
@@ -25,7 +25,7 @@ Profile poolProfile(const Profile& die, const Decimal& definedShare, bool always
 
 }  // namespace
 
-Profile FQKSDropF(ProfileArguments& arguments) {
+Profile drop(ProfileArguments& arguments) {
     if (arguments.size() != 4) return Profile();
     // 1. Normalised arguments; the die alone may be never defined.
     for (Profile& argument : arguments) argument.scaleToNormal();
@@ -89,4 +89,4 @@ Profile FQKSDropF(ProfileArguments& arguments) {
     return result;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

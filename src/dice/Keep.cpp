@@ -2,14 +2,14 @@
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 // Collected outcomes are condensed into the result in batches of about this many.
 constexpr std::size_t kBatch = 1 << 16;
 }  // namespace
 
-Profile FQKSKeepF(ProfileArguments& arguments) {
+Profile keep(ProfileArguments& arguments) {
     if (arguments.size() != 4) return Profile();
     std::vector<std::vector<Evaluation>> outcomes;
     double undefinedShare = 0;
@@ -51,4 +51,4 @@ Profile FQKSKeepF(ProfileArguments& arguments) {
     return result;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

@@ -1,8 +1,7 @@
 #include "expressions/CompoundExpression.h"
 
 #include "contests/Contests.h"
-#include "expressions/ElementaryFunctions.h"
-#include "expressions/OperatorFunctions.h"
+#include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
 namespace kestro {
@@ -13,13 +12,13 @@ constexpr int kContestPrecision = 10;
 
 CombiningFunction arithmeticFunction(char op) {
     switch (op) {
-        case 'e': return &CompoundExpressionEEF;
-        case '^': return &CompoundExpressionPowerF;
-        case '*': return &CompoundExpressionMultiplicationF;
-        case '/': return &CompoundExpressionDivisionF;
-        case '+': return &CompoundExpressionAdditionF;
-        case '-': return &CompoundExpressionSubtractionF;
-        default: return &CompoundExpressionUndefinedF;
+        case 'e': return &combining::exponentNotation;
+        case '^': return &combining::power;
+        case '*': return &combining::multiply;
+        case '/': return &combining::divide;
+        case '+': return &combining::add;
+        case '-': return &combining::subtract;
+        default: return &combining::undefined;
     }
 }
 
@@ -122,13 +121,13 @@ Profile CompoundExpression::combineProfilesWithOperator(std::vector<Profile>& pr
 }
 
 Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const {
-    if (comparator_ == "vs") return Contests::versusProfileNoTies(operands);
-    if (comparator_ == "vt") return Contests::versusProfile(operands);
-    if (comparator_ == "tt") return Contests::tieProfile(operands);
-    if (comparator_ == "ch") return Contests::challengeProfile(operands);
-    if (comparator_ == "cw") return Contests::challengeProfileWinTie(operands);
-    if (comparator_ == "cl") return Contests::challengeProfileLoseTie(operands);
-    if (comparator_ == "cu") return Contests::challengeProfileUndefinedTie(operands);
+    if (comparator_ == "vs") return contests::versusSplittingTies(operands);
+    if (comparator_ == "vt") return contests::versusReportingTies(operands);
+    if (comparator_ == "tt") return contests::tiePatterns(operands);
+    if (comparator_ == "ch") return contests::challengeSplittingTies(operands);
+    if (comparator_ == "cw") return contests::challengeWinningTies(operands);
+    if (comparator_ == "cl") return contests::challengeLosingTies(operands);
+    if (comparator_ == "cu") return contests::challengeUndefinedTies(operands);
     return Profile();
 }
 
@@ -142,7 +141,7 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
     // «(1d1000)d(1d1000)» is refused at once instead of after all the smaller pairs.
     if (!lefts.empty() && !rights.empty() && lefts.back().isDefined() && rights.back().isDefined())
         expressionWithStringAndExpressions(
-            CompoundExpressionDiceText(lefts.back().quantity(), rights.back().quantity(), letter), expressions);
+            diceExpressionText(lefts.back().quantity(), rights.back().quantity(), letter), expressions);
     std::vector<Evaluation> collected;
     for (const Evaluation& a : lefts) {
         for (const Evaluation& b : rights) {
@@ -152,7 +151,7 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
                 continue;
             }
             const ExpressionPtr dice = expressionWithStringAndExpressions(
-                CompoundExpressionDiceText(a.quantity(), b.quantity(), letter), expressions);
+                diceExpressionText(a.quantity(), b.quantity(), letter), expressions);
             const std::vector<Evaluation> outcomes = dice->profileReference().evaluations();
             const Decimal total = totalWeightOf(outcomes);
             if (total.isZero() || total.isNaN()) {
@@ -172,18 +171,18 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
     return product;
 }
 
-std::string CompoundExpressionDiceText(const Decimal& x, const Decimal& y, char letter) {
+std::string diceExpressionText(const Decimal& x, const Decimal& y, char letter) {
     const bool negative = x.isNegative() != y.isNegative();
     const auto whole = [](const Decimal& value) {
         const Decimal magnitude = value.isNegative() ? -value : value;
-        return NSDecimalRound(magnitude, 0, RoundingMode::Plain).stringValue();
+        return roundDecimal(magnitude, 0, RoundingMode::Plain).stringValue();
     };
     return (negative ? "0-" : "") + whole(x) + letter + whole(y);
 }
 
-std::vector<Evaluation> CompoundExpressionXdyR(const Decimal& x, const Decimal& y) {
+std::vector<Evaluation> diceRelation(const Decimal& x, const Decimal& y) {
     if (x.isNaN() || y.isNaN()) return {Evaluation(Decimal::notANumber(), Decimal::one())};
-    Profile dice = Expression::expressionWithString(CompoundExpressionDiceText(x, y, 'd'))->profile();
+    Profile dice = Expression::expressionWithString(diceExpressionText(x, y, 'd'))->profile();
     dice.scaleToNormal();
     std::vector<Evaluation> outcomes = dice.evaluations();
     if (outcomes.empty()) outcomes.emplace_back(Decimal::notANumber(), Decimal::one());

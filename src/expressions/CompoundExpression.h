@@ -67,10 +67,10 @@ private:
 
 // The dice relation: the normalised outcomes of «xdy» for whole-number rounded x and y,
 // negated when exactly one is negative; (not-a-number, 1) when either is undefined.
-std::vector<Evaluation> CompoundExpressionXdyR(const Decimal& x, const Decimal& y);
+std::vector<Evaluation> diceRelation(const Decimal& x, const Decimal& y);
 
 // The text of the dice expression named by two quantities and a dice letter: «3d6»,
 // «0-2d6» when exactly one is negative; both rounded to whole numbers.
-std::string CompoundExpressionDiceText(const Decimal& x, const Decimal& y, char letter);
+std::string diceExpressionText(const Decimal& x, const Decimal& y, char letter);
 
 }  // namespace kestro

@@ -216,7 +216,7 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
 
     // 9 and 10. Implicit multiplication and a leading sign.
     text = withImplicitMultiplication(text);
-    if (text.size() > 1 && (text.front() == '+' || text.front() == '-')) text.insert(0, "0");
+    if (text.size() > 1 && (text.front() == '+' || text.front() == '-')) text = '0' + text;
 
     // 11. Split into operands and operators.
     splitOperands(text, mainText, expressions);

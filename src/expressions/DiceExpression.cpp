@@ -1,5 +1,6 @@
 #include "expressions/DiceExpression.h"
 
+#include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -80,13 +81,6 @@ void refuseHopelessCount(std::int64_t from, std::int64_t x, std::size_t width, b
 
 }  // namespace
 
-Decimal DiceExpressionF(const Decimal& a, const Decimal& b) { return a + b; }
-Decimal XdyExpressionF(const Decimal& a, const Decimal& b) { return a + b; }
-Decimal XcyExpressionF(const Decimal& a, const Decimal& b) { return a + b; }
-Decimal XpyExpressionF(const Decimal& a, const Decimal& b) { return a + b; }
-Decimal XvyExpressionF(const Decimal& a, const Decimal& b) { return a + b; }
-Decimal XwyExpressionF(const Decimal& a, const Decimal& b) { return a + b; }
-
 // ---- DiceExpression -----------------------------------------------------------------
 
 std::size_t DiceExpression::diceLetterPosition(std::string_view cleaned) {
@@ -126,8 +120,6 @@ void DiceExpression::listDescendants(std::vector<const ExpressionClass*>& descen
 
 const ExpressionClass& DiceExpression::expressionClass() { return classOf<DiceExpression>("DiceExpression"); }
 
-CombiningFunction DiceExpression::combiningFunction() const { return &DiceExpressionF; }
-
 void DiceExpression::parseRawStringWithExpressions(ExpressionDictionary*) {
     const auto position = diceLetterPosition(rawString_);
     if (position == std::string::npos) return;
@@ -161,7 +153,7 @@ void DiceExpression::makeProfileWithExpressions(ExpressionDictionary* expression
     }
     const ExpressionPtr below = expressionWithStringAndExpressions(diceText(x_ - 1), expressions);
     profile_ = below->profile();
-    profile_.assimilateProfile(single->profileReference(), combiningFunction());
+    profile_.assimilateProfile(single->profileReference(), combining::add);
 }
 
 void DiceExpression::makeProfile() {
@@ -175,7 +167,7 @@ void DiceExpression::makeProfile() {
     const Profile one = profile_.copy();
     for (std::int32_t count = 1; count < x_; ++count) {
         EvaluationBudget::checkpoint();
-        profile_.assimilateProfile(one, combiningFunction());
+        profile_.assimilateProfile(one, combining::add);
     }
 }
 

@@ -36,7 +36,6 @@ protected:
     virtual char diceLetter() const { return 'd'; }
     // One die of the kind, with the weights of its faces (y > 0).
     virtual Profile singleDieProfile() { return Profile(); }
-    virtual CombiningFunction combiningFunction() const;
 
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
@@ -44,14 +43,6 @@ protected:
 private:
     std::string diceText(std::int64_t count) const;
 };
-
-// Sums of dice quantities, one per class.
-Decimal DiceExpressionF(const Decimal& a, const Decimal& b);
-Decimal XdyExpressionF(const Decimal& a, const Decimal& b);
-Decimal XcyExpressionF(const Decimal& a, const Decimal& b);
-Decimal XpyExpressionF(const Decimal& a, const Decimal& b);
-Decimal XvyExpressionF(const Decimal& a, const Decimal& b);
-Decimal XwyExpressionF(const Decimal& a, const Decimal& b);
 
 // «3d6»: ordinary dice, 1 to y equally likely.
 class XdyExpression : public DiceExpression {
@@ -64,7 +55,6 @@ public:
 protected:
     char diceLetter() const override { return 'd'; }
     Profile singleDieProfile() override;
-    CombiningFunction combiningFunction() const override { return &XdyExpressionF; }
 };
 
 // «2c5»: chance dice on ten, 1 with weight y and 0 with weight 10 - y.
@@ -78,7 +68,6 @@ public:
 protected:
     char diceLetter() const override { return 'c'; }
     Profile singleDieProfile() override;
-    CombiningFunction combiningFunction() const override { return &XcyExpressionF; }
 };
 
 // «1p25»: chance dice on a hundred, 1 with weight y and 0 with weight 100 - y.
@@ -92,7 +81,6 @@ public:
 protected:
     char diceLetter() const override { return 'p'; }
     Profile singleDieProfile() override;
-    CombiningFunction combiningFunction() const override { return &XpyExpressionF; }
 };
 
 // «1v6»: a ten-sided die whose faces above y count 0 (y is capped at 10).
@@ -106,7 +94,6 @@ public:
 protected:
     char diceLetter() const override { return 'v'; }
     Profile singleDieProfile() override;
-    CombiningFunction combiningFunction() const override { return &XvyExpressionF; }
 };
 
 // «1w50»: a hundred-sided die whose faces above y count 0 (y is capped at 100).
@@ -120,7 +107,6 @@ public:
 protected:
     char diceLetter() const override { return 'w'; }
     Profile singleDieProfile() override;
-    CombiningFunction combiningFunction() const override { return &XwyExpressionF; }
 };
 
 }  // namespace kestro

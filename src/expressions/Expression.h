@@ -1,7 +1,7 @@
 #pragma once
 
 #include "numbers/Profile.h"
-#include "render/StyledText.h"
+#include "render/Report.h"
 
 #include <cstddef>
 #include <memory>
@@ -73,13 +73,11 @@ public:
     // A roll: draws from the profile and records the draw in its history.
     Evaluation evaluation() const { return profile_.evaluation(); }
     Decimal evaluate() const { return profile_.evaluate(); }
-    // The report of the profile (a roll section draws from it): «3d6» with "statistics"
-    // on gives its mean, deviation, range, values, median and mode.
-    StyledText attributedProfileStringWithOptions(const std::optional<RenderOptions>& options) const {
-        return profile_.attributedProfileStringWithOptions(options);
-    }
-    std::string profileStringWithOptions(const std::optional<RenderOptions>& options) const {
-        return profile_.profileStringWithOptions(options);
+    // The report of the profile, render::report; a roll section draws from the profile
+    // and records the draw in its history.
+    StyledText report(const std::optional<RenderOptions>& options,
+                      const StyleMap& styles = render::defaultStyles()) const {
+        return render::report(profile_, options, styles);
     }
 
 protected:

@@ -2,7 +2,7 @@
 
 #include "dice/ProfileFunctions.h"
 #include "expressions/CompoundExpression.h"
-#include "expressions/ElementaryFunctions.h"
+#include "numbers/CombiningFunctions.h"
 
 #include <unordered_map>
 
@@ -10,32 +10,33 @@ namespace kestro {
 
 namespace {
 
+using dice::ProfileArguments;
 using Computation = Profile (*)(ProfileArguments&);
 
 template <CombiningFunction F>
 Profile solo(ProfileArguments& arguments) {
-    return FQKSSoloCombinatorProfile(F, arguments);
+    return dice::mapOutcomes(F, arguments);
 }
 
 template <CombiningFunction F>
 Profile chain(ProfileArguments& arguments) {
-    return FQKSChainCombinatorProfile(F, arguments);
+    return dice::foldArguments(F, arguments);
 }
 
-template <DecimalStatistic S>
+template <dice::DecimalStatistic S>
 Profile integrated(ProfileArguments& arguments) {
-    return FQKSProfileIntegratedProfile(S, arguments);
+    return dice::statisticProfile(S, arguments);
 }
 
-template <ListStatistic S>
+template <dice::ListStatistic S>
 Profile integratedList(ProfileArguments& arguments) {
-    return FQKSProfileIntegratedProfile(S, arguments);
+    return dice::statisticProfile(S, arguments);
 }
 
 // "minval" and "maxval": one end of the range.
 template <bool Highest>
 Profile rangeEnd(ProfileArguments& arguments) {
-    Profile range = FQKSProfileIntegratedProfile(&Profile::range, arguments);
+    Profile range = dice::statisticProfile(&Profile::range, arguments);
     const std::vector<Evaluation> outcomes = range.evaluations();
     if (outcomes.size() > 1) range.setEvaluations({Highest ? outcomes.back() : outcomes.front()});
     return range;
@@ -43,19 +44,19 @@ Profile rangeEnd(ProfileArguments& arguments) {
 
 const std::unordered_map<std::string, Computation>& computations() {
     static const std::unordered_map<std::string, Computation> kComputations{
-        {"ln", &solo<&CompoundExpressionLnF>},
-        {"log", &solo<&CompoundExpressionLogF>},
-        {"exp", &solo<&CompoundExpressionExpF>},
-        {"sin", &solo<&CompoundExpressionSinF>},
-        {"cos", &solo<&CompoundExpressionCosF>},
-        {"tan", &solo<&CompoundExpressionTanF>},
-        {"round", &solo<&CompoundExpressionRoundF>},
-        {"floor", &solo<&CompoundExpressionFloorF>},
-        {"ceil", &solo<&CompoundExpressionCeilF>},
-        {"abs", &solo<&CompoundExpressionAbsF>},
-        {"arcsin", &solo<&CompoundExpressionArcsinF>},
-        {"arccos", &solo<&CompoundExpressionArccosF>},
-        {"arctan", &solo<&CompoundExpressionArctanF>},
+        {"ln", &solo<&combining::ln>},
+        {"log", &solo<&combining::log10>},
+        {"exp", &solo<&combining::exp>},
+        {"sin", &solo<&combining::sin>},
+        {"cos", &solo<&combining::cos>},
+        {"tan", &solo<&combining::tan>},
+        {"round", &solo<&combining::round>},
+        {"floor", &solo<&combining::floor>},
+        {"ceil", &solo<&combining::ceil>},
+        {"abs", &solo<&combining::abs>},
+        {"arcsin", &solo<&combining::arcsin>},
+        {"arccos", &solo<&combining::arccos>},
+        {"arctan", &solo<&combining::arctan>},
         {"mean", &integrated<&Profile::mean>},
         {"stddev", &integrated<&Profile::standardDeviation>},
         {"minval", &rangeEnd<false>},
@@ -64,20 +65,20 @@ const std::unordered_map<std::string, Computation>& computations() {
         {"median", &integrated<&Profile::median>},
         {"mode", &integratedList<&Profile::mode>},
         {"range", &integratedList<&Profile::range>},
-        {"max", &chain<&CompoundExpressionMaxF>},
-        {"min", &chain<&CompoundExpressionMinF>},
-        {"dieMult", &FQKSDieMultF},
-        {"diePow", &FQKSDiePowF},
-        {"diew", &FQKSDieWF},
-        {"dier", &FQKSDieRF},
-        {"die", &FQKSDieF},
-        {"keep", &FQKSKeepF},
-        {"count", &FQKSCountF},
-        {"confineweightrange", &FQKSConfineWeightRangeF},
-        {"confineweight", &FQKSConfineWeightF},
-        {"confine", &FQKSConfineF},
-        {"criterion", &FQKSCriterionF},
-        {"drop", &FQKSDropF},
+        {"max", &chain<&combining::max>},
+        {"min", &chain<&combining::min>},
+        {"dieMult", &dice::dieMult},
+        {"diePow", &dice::diePow},
+        {"diew", &dice::dieW},
+        {"dier", &dice::dieR},
+        {"die", &dice::die},
+        {"keep", &dice::keep},
+        {"count", &dice::count},
+        {"confineweightrange", &dice::confineWeightRange},
+        {"confineweight", &dice::confineWeight},
+        {"confine", &dice::confine},
+        {"criterion", &dice::criterion},
+        {"drop", &dice::drop},
     };
     return kComputations;
 }
@@ -156,7 +157,7 @@ void FunctionExpression::makeProfileWithExpressions(ExpressionDictionary*) { mak
 void FunctionExpression::makeProfile() {
     const auto found = computations().find(function_);
     if (found == computations().end()) return;
-    ProfileArguments arguments = arguments_;
+    dice::ProfileArguments arguments = arguments_;
     profile_ = found->second(arguments);
 }
 

@@ -758,11 +758,11 @@ int Decimal::compareGeneral(const Decimal& other) const {
     return (a < b ? -1 : a > b ? 1 : 0) * sign;
 }
 
-int NSDecimalCompare(const Decimal& a, const Decimal& b) { return a.compare(b); }
+int compare(const Decimal& a, const Decimal& b) { return a.compare(b); }
 
 // ---- Rounding -----------------------------------------------------------------------
 
-Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode) {
+Decimal roundDecimal(const Decimal& value, int scale, RoundingMode mode) {
     const std::int64_t exponent = -static_cast<std::int64_t>(scale);
     if (value.isNaN() || value.isZero() || value.exponent() >= exponent) return value;
     Wide<2> coefficient = Wide<2>::from(value.coefficient());
@@ -774,8 +774,8 @@ Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode) {
 }
 
 Decimal Decimal::roundToScale(int scale, RoundingMode mode, bool* changed) const {
-    const Decimal rounded = NSDecimalRound(*this, scale, mode);
-    const bool differs = NSDecimalCompare(rounded, *this) != 0;
+    const Decimal rounded = roundDecimal(*this, scale, mode);
+    const bool differs = rounded.compare(*this) != 0;
     if (changed) *changed = differs;
     return differs ? rounded : *this;
 }

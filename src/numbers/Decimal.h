@@ -163,27 +163,14 @@ inline int Decimal::compare(const Decimal& other) const {
     return compareGeneral(other);
 }
 
-// The value rounded at `scale` digits after the point with `mode`; not-a-number stays so.
-Decimal NSDecimalRound(const Decimal& value, int scale, RoundingMode mode);
-int NSDecimalCompare(const Decimal& a, const Decimal& b);
+// The value rounded at `scale` digits after the point with `mode` (negative: tens,
+// hundreds...); not-a-number stays so. roundDecimal(2.345, 2, Plain) is 2.35,
+// roundDecimal(1250, -2, Plain) is 1300.
+Decimal roundDecimal(const Decimal& value, int scale, RoundingMode mode);
+// a.compare(b) as a free function: -1, 0 or 1.
+int compare(const Decimal& a, const Decimal& b);
 
 // Writes stringValue(), so that test failures and logs show the value.
 std::ostream& operator<<(std::ostream& out, const Decimal& value);
-
-// -1, made once by FQKSInitializeDefinitions.
-extern Decimal kFQDecimalNegativeOne;
-
-// Seeds the random generator from the system up-time and makes the shared constants.
-// Call once at start-up, before any expression is evaluated.
-void FQKSInitializeDefinitions();
-// The seed for an up-time count in milliseconds: |count| modulo 3667679.
-std::int64_t FQKSSeedForUpTime(std::int32_t durationCount);
-
-// The process-wide generator: srandom/random semantics, values uniform on 0 to 2^31 - 1.
-void kestroSeedRandom(unsigned seed);
-long kestroRandom();
-// Replaces the generator behind kestroRandom() so that tests can fix the draws
-// (a source returning 1 << 30 gives u = 0.5); nullptr restores the real generator.
-void kestroSetRandomSourceForTesting(long (*source)());
 
 }  // namespace kestro

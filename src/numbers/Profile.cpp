@@ -1,6 +1,7 @@
 #include "numbers/Profile.h"
 
 #include "numbers/PowerOfTenDivision.h"
+#include "numbers/Random.h"
 
 #include <algorithm>
 #include <array>
@@ -111,14 +112,11 @@ bool hasPositiveWeight(const Evaluation& evaluation) {
 
 }  // namespace
 
-Profile::Profile() { setDefaultStyles(); }
-
 Profile Profile::copy() const {
     Profile result;
     result.setEvaluations(evaluations_);
     result.setError(error_);
     result.setTitleString(titleString_);
-    result.styles_ = styles_;
     result.setComparatorString(comparatorString_);
     result.setEvaluationHistory(evaluationHistory_);
     return result;
@@ -224,7 +222,7 @@ Decimal Profile::decimalWithPrecision(const Decimal& value, int places) {
     if (value.isNaN()) return value;
     // A multiple of 10^-places is its own rounding; integers take this path.
     if (value.exponent() >= -static_cast<std::int64_t>(places)) return value;
-    return NSDecimalRound(value, places, RoundingMode::Plain);
+    return roundDecimal(value, places, RoundingMode::Plain);
 }
 
 bool Profile::decimalIsWithinErrorOf(const Decimal& a, const Decimal& b) const {
@@ -244,12 +242,12 @@ void Profile::setComparatorString(const std::optional<std::string>& comparator) 
     comparatorString_ = comparator.value_or(std::string());
 }
 
-// Exactly one kestroRandom() per draw of a non-empty profile, none for an empty one.
+// Exactly one nextRandom() per draw of a non-empty profile, none for an empty one.
 Evaluation Profile::evaluation() {
     Evaluation drawn;
     if (!evaluations_.empty()) {
         // 1. u in [0, 1) from one random value, through a double as the draw always has.
-        const double u = std::ldexp(static_cast<double>(kestroRandom()), -31);
+        const double u = std::ldexp(static_cast<double>(nextRandom()), -31);
         // 2. The target within the total weight.
         const Decimal target = Decimal::decimalNumberWithDouble(u) * totalWeight();
         // 3. The first outcome whose running weight passes the target.

@@ -2,17 +2,13 @@
 
 #include "numbers/Decimal.h"
 #include "numbers/Evaluation.h"
-#include "render/TextAttributes.h"
 
 #include <cstddef>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace kestro {
-
-class StyledText;
 
 // A combining function: the quantity of f(a, b) for a left and a right quantity.
 using CombiningFunction = Decimal (*)(const Decimal& left, const Decimal& right);
@@ -24,11 +20,11 @@ using CombiningRelation = std::vector<Evaluation> (*)(const Decimal& left, const
 // places merged). An empty list reads as one undefined outcome of weight `scaledWeight`.
 class Profile {
 public:
-    Profile();  // empty, error 10, default styles
+    Profile() = default;  // empty, error 10
 
     static Profile profile() { return Profile(); }
-    // The copy operation: outcomes, error, title, styles, comparator and history;
-    // scaledWeight is 1 again.
+    // The copy operation: outcomes, error, title, comparator and history; scaledWeight
+    // is 1 again.
     Profile copy() const;
 
     // ---- Core -----------------------------------------------------------------
@@ -83,12 +79,12 @@ public:
     void setComparatorString(const std::optional<std::string>& comparator);  // absent sets ""
     const Decimal& scaledWeight() const { return scaledWeight_; }
 
-    // Draws one outcome by weight with one kestroRandom() and records it in the
+    // Draws one outcome by weight with one nextRandom() and records it in the
     // history; an empty profile gives (NaN, 0) without drawing.
     Evaluation evaluation();
     Decimal evaluate();  // the quantity of evaluation()
     // Every outcome drawn, oldest first.
-    std::vector<Evaluation> evaluationHistory() const { return evaluationHistory_; }
+    const std::vector<Evaluation>& evaluationHistory() const { return evaluationHistory_; }
     void setEvaluationHistory(const std::vector<Evaluation>& history);
 
     // ---- Assimilation: the receiver becomes the profile of f(receiver, other) ----
@@ -114,75 +110,8 @@ public:
     std::vector<Decimal> range() const;  // [lowest, highest]
     Decimal values() const;              // the number of defined values: 16 for 3d6
 
-    // ---- Styles (src/render/Styles.cpp) -----------------------------------------
-    const StyleMap& styles() const { return *styles_; }
-    // The 21 report styles ("title", "heading", ... "roll text"); other names stay.
-    void setDefaultStyles();
-    void setStyles(const StyleMap& styles);  // replaces all styles
-    void clearStyles();
-    // Stores the attributes under the name; the empty name (no style) is never stored.
-    void setAttributesForStyle(const TextAttributes& attributes, const std::string& style);
-
-    // ---- Rendering (src/render/) ------------------------------------------------
-    // Render options. Every key with its default ("log size" has none).
-    static RenderOptions defaultOptions();
-    // The options completed from the defaults, each value checked and corrected or
-    // clamped; absent options give defaultOptions().
-    RenderOptions patchOptions(const std::optional<RenderOptions>& options) const;
-    RenderOptions publicPatchOptions(const RenderOptions& options) const;
-    // «Yes» gives "yes"; anything but yes or no gives the default.
-    static std::string fixBoolOption(const std::optional<std::string>& value,
-                                     const std::optional<std::string>& defaultString);
-    // The value clamped between low and high (either order), rounded to a whole number:
-    // «11» between "-10" and "10" gives "10", «2.5» gives "3".
-    static std::string fixIntegerOption(const std::optional<std::string>& value,
-                                        const std::optional<std::string>& betweenString,
-                                        const std::optional<std::string>& andString,
-                                        const std::optional<std::string>& defaultString);
-    // The value clamped between low and high in text form: «010» gives "10".
-    static std::string fixNumericOption(const std::optional<std::string>& value,
-                                        const std::optional<std::string>& betweenString,
-                                        const std::optional<std::string>& andString,
-                                        const std::optional<std::string>& defaultString);
-    // The entry equal to the value ignoring case, in the list's spelling; else the default.
-    static std::string fixStringOption(const std::optional<std::string>& value,
-                                       const std::vector<std::string>& amongStrings,
-                                       const std::optional<std::string>& defaultString);
-
-    // A run in one of this profile's styles; an unknown or absent style gives a plain run.
-    StyledText stringInStyle(const std::string& string, const std::optional<std::string>& style) const;
-    static StyledText stringWithAttributes(const std::string& string,
-                                           const std::optional<TextAttributes>& attributes);
-    // The value rounded at `places` in text form: 3.5 at 2 gives "3.5", 1234 at -2 "1200".
-    static std::string decimalStringWithPrecision(const Decimal& value, int places);
-    StyledText decimalStringWithPrecisionInStyle(const Decimal& value, int places,
-                                                 const std::optional<std::string>& style) const;
-    static StyledText decimalStringWithPrecisionWithAttributes(const Decimal& value, int places,
-                                                               const std::optional<TextAttributes>& attributes);
-
-    // The report: header, time stamp, title, statistics, table, diagram, legend, roll,
-    // past rolls and footer, as the options switch them. A roll draws from the profile.
-    StyledText attributedProfileStringWithOptions(const std::optional<RenderOptions>& options);
-    std::string profileStringWithOptions(const std::optional<RenderOptions>& options);
-    // The table section for patched options: one row per value or per group of values.
-    StyledText tableWithOptions(const std::optional<RenderOptions>& options) const;
-    // The heaviest table row: quantity its bar length, weight its weight (or average).
-    Evaluation maxBarEvaluationWithOptions(const std::optional<RenderOptions>& options) const;
-    // The diagram section for patched options: the values crossing the dividers.
-    StyledText diagramWithOptions(const std::optional<RenderOptions>& options) const;
-    // The number of lines of the diagram's column for these options (patched here).
-    int diagramHeightWithOptions(const std::optional<RenderOptions>& options) const;
-    // The legend section for patched options: what each contest code means.
-    StyledText legendWithOptions(const std::optional<RenderOptions>& options) const;
-
-private:
-    StyledText statisticsWithOptions(const RenderOptions& options) const;
-    StyledText rollWithOptions(const RenderOptions& options);
-    StyledText pastRollsWithOptions(const RenderOptions& options) const;
-
 private:
     void condense();
-    StyleMap& ownStyles();
     // condense() for a product of two condensed lists, exploiting its sorted runs.
     void condenseProducts(std::vector<Evaluation>& products, std::size_t leftCount, std::size_t rightCount);
     void mergeSameOutcomes();
@@ -192,9 +121,6 @@ private:
 
     std::vector<Evaluation> evaluations_;
     std::vector<Evaluation> evaluationHistory_;
-    // Shared between copies until one of them changes its styles: every profile starts
-    // with the same 21 styles, and copying that map for each operand dominated long sums.
-    std::shared_ptr<StyleMap> styles_;
     int error_ = 10;
     std::string titleString_;
     std::string comparatorString_;

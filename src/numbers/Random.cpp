@@ -1,13 +1,10 @@
-#include "numbers/Decimal.h"
+#include "numbers/Random.h"
 
 #include <atomic>
 #include <cstdlib>
 #include <ctime>
 
 namespace kestro {
-
-// Usable before start-up as well; FQKSInitializeDefinitions makes it again.
-Decimal kFQDecimalNegativeOne = Decimal::decimalNumberWithMantissa(1, 0, true);
 
 namespace {
 
@@ -26,28 +23,21 @@ std::int32_t upTimeDurationCount() {
 
 }  // namespace
 
-void FQKSInitializeDefinitions() {
-    // 1. The up-time as a signed 32-bit duration count.
-    const std::int32_t count = upTimeDurationCount();
-    // 2.-3. Its absolute value modulo 3667679 seeds the generator.
-    kestroSeedRandom(static_cast<unsigned>(FQKSSeedForUpTime(count)));
-    // 4. The shared constant -1.
-    kFQDecimalNegativeOne = Decimal::decimalNumberWithMantissa(1, 0, true);
-}
+void seedRandomFromUpTime() { seedRandom(static_cast<unsigned>(seedForUpTime(upTimeDurationCount()))); }
 
 // Widened before the absolute value so that the most negative count stays positive.
-std::int64_t FQKSSeedForUpTime(std::int32_t durationCount) {
+std::int64_t seedForUpTime(std::int32_t durationCount) {
     const std::int64_t wide = durationCount;
     return (wide < 0 ? -wide : wide) % kSeedModulus;
 }
 
-void kestroSeedRandom(unsigned seed) { srandom(seed); }
+void seedRandom(unsigned seed) { srandom(seed); }
 
-long kestroRandom() {
+long nextRandom() {
     const auto source = randomSourceForTesting.load(std::memory_order_relaxed);
     return source != nullptr ? source() : random();
 }
 
-void kestroSetRandomSourceForTesting(long (*source)()) { randomSourceForTesting.store(source, std::memory_order_relaxed); }
+void setRandomSourceForTesting(long (*source)()) { randomSourceForTesting.store(source, std::memory_order_relaxed); }
 
 }  // namespace kestro

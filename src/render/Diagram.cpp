@@ -1,4 +1,5 @@
-#include "numbers/Profile.h"
+#include "render/Diagram.h"
+
 #include "render/OptionValues.h"
 #include "render/ReportWriter.h"
 #include "render/TableLayout.h"
@@ -7,7 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -135,8 +136,8 @@ DiagramLayout diagramLayout(const Profile& profile, const RenderOptions& options
 
 class DiagramWriter {
 public:
-    DiagramWriter(const Profile& profile, const RenderOptions& options, const DiagramLayout& layout)
-        : out_(profile),
+    DiagramWriter(const RenderOptions& options, const DiagramLayout& layout, const StyleMap& styles)
+        : out_(styles),
           layout_(layout),
           quantityPlaces_(integerOption(options, "diagram precision")),
           weightPlaces_(integerOption(options, "diagram weight precision")),
@@ -155,7 +156,7 @@ private:
     void writeBlock(const DiagramBlock& block) {
         const int p = halfHeight(block.weight, layout_.shown.total, layout_.scale);
         const std::string filler =
-            block.isValue ? Profile::decimalStringWithPrecision(block.quantity, quantityPlaces_) + "\n" : ".\n";
+            block.isValue ? numberText(block.quantity, quantityPlaces_) + "\n" : ".\n";
         repeat(filler, p);
         if (block.isValue) {
             out_.number(block.quantity, quantityPlaces_, "quantity");
@@ -225,18 +226,18 @@ private:
 
 }  // namespace
 
-StyledText Profile::diagramWithOptions(const std::optional<RenderOptions>& options) const {
+StyledText diagram(const Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles) {
     if (!options) return {};
-    if (!isDefined()) return stringInStyle("undefined\n", "undefined");
-    const DiagramLayout layout = diagramLayout(*this, *options);
-    return DiagramWriter(*this, *options, layout).write();
+    if (!profile.isDefined()) return inStyle("undefined\n", "undefined", styles);
+    const DiagramLayout layout = diagramLayout(profile, *options);
+    return DiagramWriter(*options, layout, styles).write();
 }
 
-int Profile::diagramHeightWithOptions(const std::optional<RenderOptions>& options) const {
+int diagramHeight(const Profile& profile, const std::optional<RenderOptions>& options) {
     if (!options) return 0;
-    if (!isDefined()) return 1;
-    const DiagramLayout layout = diagramLayout(*this, patchOptions(options));
+    if (!profile.isDefined()) return 1;
+    const DiagramLayout layout = diagramLayout(profile, patchOptions(options));
     return lines(layout, layout.scale);
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

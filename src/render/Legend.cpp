@@ -1,10 +1,11 @@
-#include "numbers/Profile.h"
+#include "render/Legend.h"
+
 #include "render/OptionValues.h"
 #include "render/ReportWriter.h"
 
 #include <algorithm>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -47,8 +48,8 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> words) 
 
 class LegendWriter {
 public:
-    LegendWriter(const Profile& profile, const RenderOptions& options)
-        : out_(profile),
+    LegendWriter(const Profile& profile, const RenderOptions& options, const StyleMap& styles)
+        : out_(styles),
           places_(integerOption(options, "legend precision")),
           reverse_(optionIsOn(options, "reverse versus")),
           operands_(operandTexts(profile.titleString(), profile.comparatorString())) {}
@@ -128,21 +129,21 @@ private:
 
 }  // namespace
 
-StyledText Profile::legendWithOptions(const std::optional<RenderOptions>& options) const {
+StyledText legend(const Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles) {
     // 2. Only a comparison has a legend.
-    const std::string& comparator = comparatorString();
+    const std::string& comparator = profile.comparatorString();
     if (!options || comparator.empty()) return {};
     // 3. The outcomes, highest code first when reversed.
-    std::vector<Evaluation> outcomes = evaluations();
+    std::vector<Evaluation> outcomes = profile.evaluations();
     if (optionIsOn(*options, "reverse versus")) std::reverse(outcomes.begin(), outcomes.end());
-    LegendWriter legend(*this, *options);
+    LegendWriter writer(profile, *options, styles);
     if (isOneOf(comparator, {"vs", "vt"}))
-        legend.versus(outcomes);
+        writer.versus(outcomes);
     else if (isOneOf(comparator, {"ch", "cw", "cl", "cu"}))
-        legend.challenge(outcomes);
+        writer.challenge(outcomes);
     else if (comparator == "tt")
-        legend.ties(outcomes);
-    return legend.take();
+        writer.ties(outcomes);
+    return writer.take();
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

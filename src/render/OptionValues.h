@@ -1,13 +1,13 @@
 #pragma once
 
 #include "numbers/Decimal.h"
-#include "render/TextAttributes.h"
+#include "render/RenderOptions.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-namespace kestro {
+namespace kestro::render {
 
 // Typed reads of render options for the section renderers. Each read validates the
 // value as patching would, so a dictionary that was never patched still reads sanely:
@@ -20,4 +20,4 @@ std::string textOption(const RenderOptions& options, std::string_view key);
 // The dividers as decimals, in the order given; pieces that are not numbers are left out.
 std::vector<Decimal> dividersOption(const RenderOptions& options);
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -1,3 +1,5 @@
+#include "render/RenderOptions.h"
+
 #include "numbers/Profile.h"
 #include "render/OptionValues.h"
 
@@ -5,7 +7,7 @@
 #include <array>
 #include <cctype>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -125,7 +127,7 @@ std::string cleanDividers(std::string text, const std::string& totalWeight) {
         const std::size_t comma = text.find(',', start);
         const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
         const Decimal divider =
-            parsed(Profile::fixNumericOption(piece, std::string(kSmallestDivider), upper, std::string()));
+            parsed(fixNumericOption(piece, std::string(kSmallestDivider), upper, std::string()));
         if (!divider.isNaN()) dividers.push_back(divider);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -146,13 +148,13 @@ std::string cleanDividers(std::string text, const std::string& totalWeight) {
 std::string checkedValue(const OptionDefinition& definition, const std::string& value) {
     const std::string defaultValue(definition.defaultValue);
     switch (definition.kind) {
-        case OptionKind::Switch: return Profile::fixBoolOption(value, defaultValue);
+        case OptionKind::Switch: return fixBoolOption(value, defaultValue);
         case OptionKind::Integer:
-            return Profile::fixIntegerOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
+            return fixIntegerOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
         case OptionKind::Numeric:
-            return Profile::fixNumericOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
+            return fixNumericOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
         case OptionKind::Direction:
-            return Profile::fixStringOption(value, {"ascending", "descending"}, defaultValue);
+            return fixStringOption(value, {"ascending", "descending"}, defaultValue);
         case OptionKind::Fixed: return defaultValue;
         case OptionKind::Text:
         case OptionKind::StyleName:
@@ -170,23 +172,23 @@ std::string givenOrDefault(const RenderOptions& options, const OptionDefinition&
 
 }  // namespace
 
-RenderOptions Profile::defaultOptions() {
+RenderOptions defaultOptions() {
     RenderOptions defaults;
     for (const OptionDefinition& definition : kOptionDefinitions) defaults.emplace(definition.key, definition.defaultValue);
     return defaults;
 }
 
-std::string Profile::fixBoolOption(const std::optional<std::string>& value,
-                                   const std::optional<std::string>& defaultString) {
+std::string fixBoolOption(const std::optional<std::string>& value,
+                          const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (value && equalsIgnoringCase(*value, "yes")) return "yes";
     if (value && equalsIgnoringCase(*value, "no")) return "no";
     return *defaultString;
 }
 
-std::string Profile::fixStringOption(const std::optional<std::string>& value,
-                                     const std::vector<std::string>& amongStrings,
-                                     const std::optional<std::string>& defaultString) {
+std::string fixStringOption(const std::optional<std::string>& value,
+                            const std::vector<std::string>& amongStrings,
+                            const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (!value) return *defaultString;
     for (const std::string& entry : amongStrings)
@@ -194,10 +196,10 @@ std::string Profile::fixStringOption(const std::optional<std::string>& value,
     return *defaultString;
 }
 
-std::string Profile::fixNumericOption(const std::optional<std::string>& value,
-                                      const std::optional<std::string>& betweenString,
-                                      const std::optional<std::string>& andString,
-                                      const std::optional<std::string>& defaultString) {
+std::string fixNumericOption(const std::optional<std::string>& value,
+                             const std::optional<std::string>& betweenString,
+                             const std::optional<std::string>& andString,
+                             const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (!value || !betweenString || !andString) return *defaultString;
     const Decimal number = parsed(*value);
@@ -211,16 +213,16 @@ std::string Profile::fixNumericOption(const std::optional<std::string>& value,
     return number.stringValue();
 }
 
-std::string Profile::fixIntegerOption(const std::optional<std::string>& value,
-                                      const std::optional<std::string>& betweenString,
-                                      const std::optional<std::string>& andString,
-                                      const std::optional<std::string>& defaultString) {
+std::string fixIntegerOption(const std::optional<std::string>& value,
+                             const std::optional<std::string>& betweenString,
+                             const std::optional<std::string>& andString,
+                             const std::optional<std::string>& defaultString) {
     const std::string clamped = fixNumericOption(value, betweenString, andString, defaultString);
     if (clamped.empty()) return clamped;
-    return decimalWithPrecision(parsed(clamped), 0).stringValue();
+    return Profile::decimalWithPrecision(parsed(clamped), 0).stringValue();
 }
 
-RenderOptions Profile::patchOptions(const std::optional<RenderOptions>& options) const {
+RenderOptions patchOptions(const std::optional<RenderOptions>& options, const StyleMap& styles) {
     if (!options) return defaultOptions();
     // Steps 1-2: an absent option reads exactly like an empty one.
     RenderOptions given = *options;
@@ -238,7 +240,7 @@ RenderOptions Profile::patchOptions(const std::optional<RenderOptions>& options)
         std::string& patched = result.at(std::string(definition.key));
         switch (definition.kind) {
             case OptionKind::StyleName:
-                if (styles().count(value) != 0) patched = value;
+                if (styles.count(value) != 0) patched = value;
                 break;
             case OptionKind::Dividers: patched = cleanDividers(value, result.at("diagram total weight")); break;
             case OptionKind::BarString:
@@ -249,8 +251,6 @@ RenderOptions Profile::patchOptions(const std::optional<RenderOptions>& options)
     }
     return result;
 }
-
-RenderOptions Profile::publicPatchOptions(const RenderOptions& options) const { return patchOptions(options); }
 
 bool optionIsOn(const RenderOptions& options, std::string_view key) { return textOption(options, key) == "yes"; }
 
@@ -283,4 +283,4 @@ std::vector<Decimal> dividersOption(const RenderOptions& options) {
     return dividers;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -1,11 +1,15 @@
-#include "numbers/Profile.h"
+#include "render/Report.h"
+
+#include "render/Diagram.h"
+#include "render/Legend.h"
 #include "render/OptionValues.h"
 #include "render/ReportWriter.h"
+#include "render/Table.h"
 #include "render/TimeStamp.h"
 
 #include <algorithm>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -122,67 +126,33 @@ void writeSection(ReportWriter& out, const RenderOptions& options, const char* h
     out.text("\n", "default");
 }
 
-}  // namespace
-
-StyledText Profile::attributedProfileStringWithOptions(const std::optional<RenderOptions>& options) {
-    if (!options) return {};
-    const RenderOptions patched = patchOptions(options);
-    ReportWriter out(*this);
-    // 1-3: header, time stamp, title.
-    out.text(patched.at("header"), patched.at("header style"));
-    if (optionIsOn(patched, "time stamp")) {
-        out.text(localTimeStamp(patched.at("time stamp format")), "date");
-        out.text("\n", "default");
-    }
-    if (optionIsOn(patched, "title")) {
-        out.text(titleString(), "title");
-        out.text("\n\n", "default");
-    }
-    // 4-7: statistics, table, diagram, legend.
-    if (optionIsOn(patched, "statistics")) out.append(statisticsWithOptions(patched));
-    if (optionIsOn(patched, "table")) writeSection(out, patched, "table heading", "TABLE:\n\n", tableWithOptions(patched));
-    if (optionIsOn(patched, "diagram"))
-        writeSection(out, patched, "diagram heading", "DIAGRAM:\n\n", diagramWithOptions(patched));
-    if (optionIsOn(patched, "legend"))
-        writeSection(out, patched, "legend heading", "LEGEND:\n\n", legendWithOptions(patched));
-    // 8-10: roll, past rolls, footer.
-    if (optionIsOn(patched, "roll")) out.append(rollWithOptions(patched));
-    if (optionIsOn(patched, "past rolls")) out.append(pastRollsWithOptions(patched));
-    out.text(patched.at("footer"), patched.at("footer style"));
-    return out.take();
-}
-
-std::string Profile::profileStringWithOptions(const std::optional<RenderOptions>& options) {
-    return attributedProfileStringWithOptions(options).plainText();
-}
-
-StyledText Profile::statisticsWithOptions(const RenderOptions& options) const {
-    ReportWriter out(*this);
+StyledText statistics(const Profile& profile, const RenderOptions& options, const StyleMap& styles) {
+    ReportWriter out(styles);
     if (optionIsOn(options, "statistics heading")) out.text("STATISTICS:\n\n", "heading");
-    StatisticsWriter statistics(*this, options, out);
+    StatisticsWriter writer(profile, options, out);
     for (const StatisticLine& line : kStatisticLines) {
         if (!optionIsOn(options, line.option)) continue;
         out.text(line.label, "item");
         out.text(line.separator, "default");
-        statistics.valuePart(line.option);
+        writer.valuePart(line.option);
         out.text("\n", "default");
     }
     out.text("\n", "default");
     return out.take();
 }
 
-StyledText Profile::rollWithOptions(const RenderOptions& options) {
-    ReportWriter out(*this);
+StyledText roll(Profile& profile, const RenderOptions& options, const StyleMap& styles) {
+    ReportWriter out(styles);
     if (optionIsOn(options, "roll heading")) out.text("ROLL:   ", "heading");
-    writeRolledQuantity(out, evaluation().quantity(), integerOption(options, "roll precision"));
+    writeRolledQuantity(out, profile.evaluation().quantity(), integerOption(options, "roll precision"));
     out.text("\n\n", "default");
     return out.take();
 }
 
-StyledText Profile::pastRollsWithOptions(const RenderOptions& options) const {
-    ReportWriter out(*this);
+StyledText pastRolls(const Profile& profile, const RenderOptions& options, const StyleMap& styles) {
+    ReportWriter out(styles);
     if (optionIsOn(options, "past rolls heading")) out.text("ROLLS:   ", "heading");
-    const std::vector<Evaluation>& history = evaluationHistory_;
+    const std::vector<Evaluation>& history = profile.evaluationHistory();
     const std::size_t count =
         std::min(history.size(), static_cast<std::size_t>(std::max(0, integerOption(options, "past rolls number"))));
     if (count > 0) {
@@ -197,4 +167,37 @@ StyledText Profile::pastRollsWithOptions(const RenderOptions& options) const {
     return out.take();
 }
 
-}  // namespace kestro
+}  // namespace
+
+StyledText report(Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles) {
+    if (!options) return {};
+    // Patched once, and held as the optional the sections take, so that none copies it.
+    const std::optional<RenderOptions> patchedOptions = patchOptions(options, styles);
+    const RenderOptions& patched = *patchedOptions;
+    ReportWriter out(styles);
+    // 1-3: header, time stamp, title.
+    out.text(patched.at("header"), patched.at("header style"));
+    if (optionIsOn(patched, "time stamp")) {
+        out.text(localTimeStamp(patched.at("time stamp format")), "date");
+        out.text("\n", "default");
+    }
+    if (optionIsOn(patched, "title")) {
+        out.text(profile.titleString(), "title");
+        out.text("\n\n", "default");
+    }
+    // 4-7: statistics, table, diagram, legend.
+    if (optionIsOn(patched, "statistics")) out.append(statistics(profile, patched, styles));
+    if (optionIsOn(patched, "table"))
+        writeSection(out, patched, "table heading", "TABLE:\n\n", table(profile, patchedOptions, styles));
+    if (optionIsOn(patched, "diagram"))
+        writeSection(out, patched, "diagram heading", "DIAGRAM:\n\n", diagram(profile, patchedOptions, styles));
+    if (optionIsOn(patched, "legend"))
+        writeSection(out, patched, "legend heading", "LEGEND:\n\n", legend(profile, patchedOptions, styles));
+    // 8-10: roll, past rolls, footer.
+    if (optionIsOn(patched, "roll")) out.append(roll(profile, patched, styles));
+    if (optionIsOn(patched, "past rolls")) out.append(pastRolls(profile, patched, styles));
+    out.text(patched.at("footer"), patched.at("footer style"));
+    return out.take();
+}
+
+}  // namespace kestro::render

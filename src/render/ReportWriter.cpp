@@ -1,14 +1,13 @@
 #include "render/ReportWriter.h"
 
-namespace kestro {
+namespace kestro::render {
 
 void ReportWriter::text(std::string_view text, const std::string& style) {
-    const auto found = styles_.find(style);
-    text_.append(text, found == styles_.end() ? TextAttributes{} : found->second);
+    text_.append(text, attributesOf(style, styles_));
 }
 
 void ReportWriter::number(const Decimal& value, int places, const std::string& style) {
-    text(Profile::decimalStringWithPrecision(value, places), style);
+    text(numberText(value, places), style);
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

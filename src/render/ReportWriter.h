@@ -1,21 +1,22 @@
 #pragma once
 
-#include "numbers/Profile.h"
+#include "numbers/Decimal.h"
+#include "render/Styles.h"
 #include "render/StyledText.h"
 
 #include <string>
 #include <string_view>
 
-namespace kestro {
+namespace kestro::render {
 
-// Appends runs in a profile's named styles to a growing styled text; the sections of
-// a report are written through it.
+// Appends runs in named styles to a growing styled text; the sections of a report are
+// written through it.
 class ReportWriter {
 public:
-    explicit ReportWriter(const Profile& profile) : styles_(profile.styles()) {}
+    explicit ReportWriter(const StyleMap& styles) : styles_(styles) {}
 
     void text(std::string_view text, const std::string& style);
-    // The value at `places` in text form, as decimalStringWithPrecision writes it.
+    // The value at `places` in text form, as numberText writes it.
     void number(const Decimal& value, int places, const std::string& style);
     void append(const StyledText& text) { text_.append(text); }
 
@@ -27,4 +28,4 @@ private:
     StyledText text_;
 };
 
-}  // namespace kestro
+}  // namespace kestro::render

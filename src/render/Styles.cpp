@@ -1,9 +1,10 @@
+#include "render/Styles.h"
+
 #include "numbers/Profile.h"
 
 #include <array>
-#include <memory>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -13,7 +14,6 @@ struct DefaultStyle {
     bool centred;
 };
 
-// The report styles every new profile starts with.
 constexpr std::array<DefaultStyle, 21> kDefaultStyles{{
     {"title", {0x33, 0x33, 0x33}, false},
     {"heading", {0x40, 0x40, 0x40}, false},
@@ -38,50 +38,33 @@ constexpr std::array<DefaultStyle, 21> kDefaultStyles{{
     {"roll text", {0x00, 0x00, 0x00}, true},
 }};
 
-// The default styles, built once and shared by every new profile.
-const std::shared_ptr<StyleMap>& defaultStyleMap() {
-    static const std::shared_ptr<StyleMap> shared = [] {
-        auto map = std::make_shared<StyleMap>();
-        for (const DefaultStyle& style : kDefaultStyles) (*map)[style.name] = TextAttributes{style.colour, style.centred};
-        return map;
-    }();
-    return shared;
-}
-
 }  // namespace
 
-// A private map to change: a shared one is copied first.
-StyleMap& Profile::ownStyles() {
-    if (!styles_ || styles_.use_count() > 1 || styles_ == defaultStyleMap())
-        styles_ = styles_ ? std::make_shared<StyleMap>(*styles_) : std::make_shared<StyleMap>();
-    return *styles_;
+const StyleMap& defaultStyles() {
+    static const StyleMap styles = [] {
+        StyleMap map;
+        for (const DefaultStyle& style : kDefaultStyles) map[style.name] = TextAttributes{style.colour, style.centred};
+        return map;
+    }();
+    return styles;
 }
 
-// Sets the 21 report styles; styles of other names stay.
-void Profile::setDefaultStyles() {
-    if (!styles_ || (styles_->empty() && styles_.use_count() == 1)) {
-        styles_ = defaultStyleMap();
-        return;
-    }
-    for (const DefaultStyle& style : kDefaultStyles)
-        setAttributesForStyle(TextAttributes{style.colour, style.centred}, style.name);
+TextAttributes attributesOf(const std::string& style, const StyleMap& styles) {
+    if (style.empty()) return {};
+    const auto found = styles.find(style);
+    return found == styles.end() ? TextAttributes{} : found->second;
 }
 
-// Replaces all styles by those given.
-void Profile::setStyles(const StyleMap& styles) {
-    if (&styles == styles_.get()) return;
-    auto replaced = std::make_shared<StyleMap>();
-    for (const auto& [name, attributes] : styles)
-        if (!name.empty()) (*replaced)[name] = attributes;
-    styles_ = std::move(replaced);
+StyledText inStyle(std::string_view text, const std::string& style, const StyleMap& styles) {
+    return StyledText(text, attributesOf(style, styles));
 }
 
-void Profile::clearStyles() { styles_ = std::make_shared<StyleMap>(); }
-
-// An empty name stands for no style (a run without attributes), so it is never stored.
-void Profile::setAttributesForStyle(const TextAttributes& attributes, const std::string& style) {
-    if (style.empty()) return;
-    ownStyles()[style] = attributes;
+std::string numberText(const Decimal& value, int places) {
+    return Profile::decimalWithPrecision(value, places).stringValue();
 }
 
-}  // namespace kestro
+StyledText numberInStyle(const Decimal& value, int places, const std::string& style, const StyleMap& styles) {
+    return inStyle(numberText(value, places), style, styles);
+}
+
+}  // namespace kestro::render

@@ -1,4 +1,5 @@
-#include "numbers/Profile.h"
+#include "render/Table.h"
+
 #include "render/OptionValues.h"
 #include "render/ReportWriter.h"
 #include "render/TableLayout.h"
@@ -6,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -69,8 +70,8 @@ std::size_t barCopies(const Decimal& value, const Decimal& reference, int maxBar
 
 class TableWriter {
 public:
-    TableWriter(const Profile& profile, const RenderOptions& options, const TableSetup& setup)
-        : out_(profile),
+    TableWriter(const RenderOptions& options, const TableSetup& setup, const StyleMap& styles)
+        : out_(styles),
           options_(options),
           setup_(setup),
           quantityPlaces_(integerOption(options, "table precision")),
@@ -179,18 +180,18 @@ private:
 
 }  // namespace
 
-StyledText Profile::tableWithOptions(const std::optional<RenderOptions>& options) const {
+StyledText table(const Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles) {
     if (!options) return {};
-    if (!isDefined()) return stringInStyle("undefined\n", "undefined");
-    const TableSetup setup = tableSetup(*this, *options);
-    return TableWriter(*this, *options, setup).write();
+    if (!profile.isDefined()) return inStyle("undefined\n", "undefined", styles);
+    const TableSetup setup = tableSetup(profile, *options);
+    return TableWriter(*options, setup, styles).write();
 }
 
-Evaluation Profile::maxBarEvaluationWithOptions(const std::optional<RenderOptions>& options) const {
+Evaluation heaviestRow(const Profile& profile, const std::optional<RenderOptions>& options) {
     Evaluation heaviest(Decimal::zero(), Decimal::zero());
-    if (!options || !isDefined()) return heaviest;
+    if (!options || !profile.isDefined()) return heaviest;
     const RenderOptions patched = patchOptions(options);
-    const TableSetup setup = tableSetup(*this, patched);
+    const TableSetup setup = tableSetup(profile, patched);
     const Decimal reference = barReference(setup, patched);
     const int maxBar = integerOption(patched, "max bar");
     for (const TableRow& row : setup.rows) {
@@ -202,4 +203,4 @@ Evaluation Profile::maxBarEvaluationWithOptions(const std::optional<RenderOption
     return heaviest;
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -71,4 +71,4 @@ RowLayout tableRowLayout(std::size_t count, std::size_t maxRows) {
     return {count, {count}};
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

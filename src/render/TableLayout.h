@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-namespace kestro {
+namespace kestro::render {
 
 // The outcomes as the table and the diagram show them, against a total weight T.
 struct DisplayedOutcomes {
@@ -28,4 +28,4 @@ struct RowLayout {
 };
 RowLayout tableRowLayout(std::size_t count, std::size_t maxRows);
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <string>
 
 namespace kestro {
 
@@ -21,11 +19,5 @@ struct TextAttributes {
     bool centred = false;
     friend bool operator==(const TextAttributes&, const TextAttributes&) = default;
 };
-
-// A profile's styles, by name.
-using StyleMap = std::map<std::string, TextAttributes>;
-
-// A render-options dictionary: option name to text value.
-using RenderOptions = std::map<std::string, std::string>;
 
 }  // namespace kestro

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdio>
 
-namespace kestro {
+namespace kestro::render {
 
 namespace {
 
@@ -57,4 +57,4 @@ std::string localTimeStamp(std::string_view format) {
     return calendarFormat(format, local);
 }
 
-}  // namespace kestro
+}  // namespace kestro::render

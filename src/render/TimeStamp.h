@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kestro {
+namespace kestro::render {
 
 // A calendar format applied to a broken-down time: %a weekday and %b month (English
 // abbreviations), %e day without leading zero, %Y year, %H, %M, %S two digits, %%
@@ -16,4 +16,4 @@ std::string calendarFormat(std::string_view format, const std::tm& time);
 // The format applied to the current time on the local clock.
 std::string localTimeStamp(std::string_view format);
 
-}  // namespace kestro
+}  // namespace kestro::render

@@ -39,7 +39,7 @@ TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
     EXPECT_TRUE(rolls().lastRoll().displayed);
     // The roll display shows the newest draw.
     const RenderOptions rollOptions = controller->preferences().optionsFor(DisplayArea::Roll, kUnboundedHeight, false);
-    EXPECT_EQ(window().rollField->string(), rolls().expression()->profileStringWithOptions(rollOptions));
+    EXPECT_EQ(window().rollField->string(), rolls().expression()->report(rollOptions).plainText());
     EXPECT_EQ(views().rollView->string(), window().rollField->string());
 }
 
@@ -136,7 +136,7 @@ TEST_F(RollPipeline, CycleMovesThePreviousExpressionIntoTheComparison) {
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), "3d6 ");
     const ExpressionPtr contest = Expression::expressionWithString("(2d6)vs(3d6)");
     const RenderOptions table = controller->preferences().optionsFor(DisplayArea::Table, kUnboundedHeight, true);
-    EXPECT_EQ(views().versusAView->string(), contest->profileStringWithOptions(table));
+    EXPECT_EQ(views().versusAView->string(), contest->report(table).plainText());
     // The mirrored menu lists every expression too.
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
 
@@ -176,7 +176,8 @@ TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
     item.trigger();
     EXPECT_TRUE(defaults->boolForKey("runningCalculation"));
     type("3d6");
-    const std::string expected = "(" + window().rollField->string() + ")";
+    // Built up from a string: "(" + a temporary trips GCC 12's -Wrestrict at -O3.
+    const std::string expected = std::string("(") + window().rollField->string() + ")";
     EXPECT_EQ(window().expressionField->stringValue(), expected);
     QCoreApplication::processEvents();  // the deferred caret placement
     EXPECT_EQ(window().expressionField->cursorPosition(), window().expressionField->text().size());

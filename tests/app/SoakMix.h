@@ -104,7 +104,8 @@ inline std::string expressionText(Draw& d) {
         return d.pick(undefined);
     }
     case 14: return "\n " + dice(d) + "  \n";
-    default: return "(" + dice(d, 3) + ")*(" + die(d) + "-" + n + ")";
+    // Built up from a string: "(" + a temporary trips GCC 12's -Wrestrict at -O3.
+    default: return std::string("(") + dice(d, 3) + ")*(" + die(d) + "-" + n + ")";
     }
 }
 

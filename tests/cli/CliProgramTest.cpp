@@ -23,8 +23,9 @@ ProgramRun runProgram(const std::string& arguments, const std::string& input = "
     const fs::path in = directory / ("kestro-cli-in-" + std::to_string(::getpid()));
     const fs::path out = directory / ("kestro-cli-out-" + std::to_string(::getpid()));
     std::ofstream(in) << input;
-    const std::string command = "'" + programPath().string() + "' " + arguments + " <'" + in.string() + "' >'" +
-                                out.string() + "' 2>/dev/null";
+    const auto quoted = [](const fs::path& path) { return '\'' + path.string() + '\''; };
+    const std::string command =
+        quoted(programPath()) + ' ' + arguments + " <" + quoted(in) + " >" + quoted(out) + " 2>/dev/null";
     const int raw = std::system(command.c_str());
     std::stringstream text;
     text << std::ifstream(out).rdbuf();

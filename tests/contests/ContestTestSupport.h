@@ -13,7 +13,7 @@
 
 namespace kestro::contest_test {
 
-using Contest = Profile (*)(Contests::Operands&);
+using Contest = Profile (*)(contests::Operands&);
 
 inline Decimal frac(std::int64_t numerator, std::int64_t denominator) {
     return Decimal(numerator) / Decimal(denominator);

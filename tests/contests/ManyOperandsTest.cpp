@@ -7,7 +7,7 @@
 namespace kestro::contest_test {
 namespace {
 
-using Contests::Operands;
+using contests::Operands;
 
 Operands alternating(std::size_t count, const Profile& even, const Profile& odd) {
     Operands operands;
@@ -17,7 +17,7 @@ Operands alternating(std::size_t count, const Profile& even, const Profile& odd)
 
 TEST(ManyOperands, IdenticalOperandsShareTheWinEqually) {
     Operands operands(10000, dice(1, 6));
-    const Profile result = Contests::versusProfileNoTies(operands);
+    const Profile result = contests::versusSplittingTies(operands);
     const std::vector<Evaluation> outcomes = result.evaluations();
     ASSERT_EQ(outcomes.size(), 10000u);
     EXPECT_EQ(outcomes.front().quantity(), Decimal(-9999));
@@ -30,7 +30,7 @@ TEST(ManyOperands, IdenticalOperandsShareTheWinEqually) {
 TEST(ManyOperands, TwoKindsInterleaved) {
     const Operands operands = alternating(200, dice(1, 6), dice(1, 8));
     Operands forVs = operands;
-    const std::vector<Evaluation> vs = Contests::versusProfileNoTies(forVs).evaluations();
+    const std::vector<Evaluation> vs = contests::versusSplittingTies(forVs).evaluations();
     ASSERT_EQ(vs.size(), 200u);
     Decimal total;
     for (const Evaluation& e : vs) total = total + e.weight();
@@ -40,7 +40,7 @@ TEST(ManyOperands, TwoKindsInterleaved) {
     EXPECT_EQ(vs[0].weight().compare(vs[1].weight()), 1);
 
     Operands forCh = operands;
-    EXPECT_TRUE(sameOutcomes(Contests::challengeProfile(forCh),
+    EXPECT_TRUE(sameOutcomes(contests::challengeSplittingTies(forCh),
                              {{"0", Decimal::one() - vs.back().weight()}, {"1", vs.back().weight()}}));
 }
 
@@ -48,24 +48,24 @@ TEST(ManyOperands, TiePatternsBeyondThirtySevenOperands) {
     // Distinct constants never tie, so the pattern is 8 and forty zeros.
     Operands distinct;
     for (int i = 0; i < 40; ++i) distinct.push_back(constant(i));
-    EXPECT_TRUE(sameOutcomes(Contests::tieProfile(distinct), {{"8" + std::string(40, '0'), frac(1, 1)}}));
+    EXPECT_TRUE(sameOutcomes(contests::tiePatterns(distinct), {{"8" + std::string(40, '0'), frac(1, 1)}}));
     // Thirty-seven operands still fit: 8 and 37 digits.
     Operands fitting(37, constant(2));
-    EXPECT_TRUE(sameOutcomes(Contests::tieProfile(fitting), {{"8" + std::string(37, '1'), frac(1, 1)}}));
+    EXPECT_TRUE(sameOutcomes(contests::tiePatterns(fitting), {{"8" + std::string(37, '1'), frac(1, 1)}}));
     // Ties among the first operands of many still fit: 811 and 38 zeros.
     Operands leadingTie{dice(1, 2), dice(1, 2)};
     for (int i = 0; i < 38; ++i) leadingTie.push_back(constant(0));
-    EXPECT_TRUE(sameOutcomes(Contests::tieProfile(leadingTie),
+    EXPECT_TRUE(sameOutcomes(contests::tiePatterns(leadingTie),
                              {{"8" + std::string(40, '0'), frac(1, 2)}, {"811" + std::string(38, '0'), frac(1, 2)}}));
     // A tie among 38 would need 39 digits.
     Operands tooMany(38, dice(1, 2));
-    EXPECT_THROW(Contests::tieProfile(tooMany), EvaluationAborted);
+    EXPECT_THROW(contests::tiePatterns(tooMany), EvaluationAborted);
     // The other contests do not need patterns.
     Operands forVs(38, constant(2));
-    EXPECT_EQ(Contests::versusProfileNoTies(forVs).evaluations().size(), 38u);
+    EXPECT_EQ(contests::versusSplittingTies(forVs).evaluations().size(), 38u);
     Operands forCw(38, dice(1, 2));
     const Decimal othersAllRollOne = frac(1, 2).decimalNumberByRaisingToPower(38);
-    EXPECT_TRUE(sameOutcomes(Contests::challengeProfileWinTie(forCw),
+    EXPECT_TRUE(sameOutcomes(contests::challengeWinningTies(forCw),
                              {{"0", frac(1, 2) - othersAllRollOne}, {"1", frac(1, 2) + othersAllRollOne}}));
 }
 
@@ -75,17 +75,17 @@ TEST(ManyOperands, WorkIsChargedToTheBudget) {
     {
         EvaluationBudget budget(limits);
         Operands operands = alternating(300, dice(1, 6), dice(1, 8));
-        EXPECT_THROW(Contests::versusProfileNoTies(operands), EvaluationAborted);
+        EXPECT_THROW(contests::versusSplittingTies(operands), EvaluationAborted);
     }
     {
         EvaluationBudget budget(limits);
         Operands operands(20, dice(1, 6));
-        EXPECT_THROW(Contests::tieProfile(operands), EvaluationAborted);
+        EXPECT_THROW(contests::tiePatterns(operands), EvaluationAborted);
     }
     const std::atomic<bool> cancelled{true};
     EvaluationBudget budget(EvaluationLimits{}, &cancelled);
     Operands operands{dice(1, 6), dice(1, 6)};
-    EXPECT_THROW(Contests::versusProfile(operands), EvaluationAborted);
+    EXPECT_THROW(contests::versusReportingTies(operands), EvaluationAborted);
 }
 
 }  // namespace

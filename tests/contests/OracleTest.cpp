@@ -6,7 +6,7 @@
 namespace kestro::contest_test {
 namespace {
 
-using Contests::Operands;
+using contests::Operands;
 
 enum class Kind { Vt, Vs, Tt, Ch, Cw, Cl, Cu };
 
@@ -80,15 +80,15 @@ std::map<Decimal, Decimal> enumerate(Kind kind, Operands operands) {
 }
 
 Profile run(Kind kind, Operands operands) {
-    using namespace Contests;
+    using namespace contests;
     switch (kind) {
-        case Kind::Vt: return versusProfile(operands);
-        case Kind::Vs: return versusProfileNoTies(operands);
-        case Kind::Tt: return tieProfile(operands);
-        case Kind::Ch: return challengeProfile(operands);
-        case Kind::Cw: return challengeProfileWinTie(operands);
-        case Kind::Cl: return challengeProfileLoseTie(operands);
-        case Kind::Cu: return challengeProfileUndefinedTie(operands);
+        case Kind::Vt: return versusReportingTies(operands);
+        case Kind::Vs: return versusSplittingTies(operands);
+        case Kind::Tt: return tiePatterns(operands);
+        case Kind::Ch: return challengeSplittingTies(operands);
+        case Kind::Cw: return challengeWinningTies(operands);
+        case Kind::Cl: return challengeLosingTies(operands);
+        case Kind::Cu: return challengeUndefinedTies(operands);
     }
     return Profile();
 }

@@ -5,7 +5,7 @@
 namespace kestro::contest_test {
 namespace {
 
-using Contests::TieFactor;
+using contests::TieFactor;
 
 Decimal text(const char* value) { return Decimal::decimalNumberWithString(value); }
 
@@ -44,8 +44,8 @@ TEST(SharedWinChances, DivisionAgreesWithProducts) {
     };
     for (const auto& [label, factors] : cases) {
         SCOPED_TRACE(label);
-        const std::vector<Decimal> byProducts = Contests::sharedWinChancesByProducts(factors);
-        const std::vector<Decimal> byDivision = Contests::sharedWinChancesByDivision(factors);
+        const std::vector<Decimal> byProducts = contests::sharedWinChancesByProducts(factors);
+        const std::vector<Decimal> byDivision = contests::sharedWinChancesByDivision(factors);
         ASSERT_EQ(byProducts.size(), factors.size());
         ASSERT_EQ(byDivision.size(), factors.size());
         for (std::size_t k = 0; k < factors.size(); ++k)
@@ -63,7 +63,7 @@ TEST(SharedWinChances, SharesAddUpToTheChanceOfTheHighest) {
         allAtMost = allAtMost * (f.below + f.equal).decimalNumberByRaisingToPower(static_cast<unsigned>(f.count));
         allBelow = allBelow * f.below.decimalNumberByRaisingToPower(static_cast<unsigned>(f.count));
     }
-    for (const auto& chances : {Contests::sharedWinChancesByProducts(factors), Contests::sharedWinChancesByDivision(factors)}) {
+    for (const auto& chances : {contests::sharedWinChancesByProducts(factors), contests::sharedWinChancesByDivision(factors)}) {
         Decimal sum;
         for (std::size_t k = 0; k < factors.size(); ++k) sum = sum + chances[k] * Decimal(static_cast<std::int64_t>(factors[k].count));
         EXPECT_TRUE(agree(sum, allAtMost - allBelow)) << sum.stringValue();

@@ -9,7 +9,7 @@ std::vector<Decimal> decimals(const std::vector<const char*>& texts) {
     return values;
 }
 
-TEST(TiesWithFirstInArray, PatternsAndWeights) {
+TEST(TiesWithFirst, PatternsAndWeights) {
     struct Case {
         const char* label;
         std::vector<const char*> first;
@@ -29,7 +29,7 @@ TEST(TiesWithFirstInArray, PatternsAndWeights) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        const std::vector<Evaluation> ties = Contests::tiesWithFirstInArray(decimals(c.first), decimals(c.running));
+        const std::vector<Evaluation> ties = contests::tiesWithFirst(decimals(c.first), decimals(c.running));
         ASSERT_EQ(ties.size(), c.expected.size()) << describe(ties);
         for (std::size_t i = 0; i < ties.size(); ++i) {
             EXPECT_EQ(ties[i].quantity().stringValue(), c.expected[i].first);

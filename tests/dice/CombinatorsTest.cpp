@@ -1,27 +1,27 @@
 #include "DiceTestSupport.h"
 
-#include "expressions/ElementaryFunctions.h"
+#include "numbers/CombiningFunctions.h"
 
 #include <cmath>
 
 namespace kestro::testing {
 namespace {
 
-TEST(SoloCombinatorTest, AppliesTheFunctionToEachOutcome) {
+TEST(MapOutcomesTest, AppliesTheFunctionToEachOutcome) {
     ProfileArguments arguments{die(6), constant(100)};
     Outcomes logarithms;
     for (int k = 1; k <= 6; ++k) logarithms.push_back({std::log(k), 1.0 / 6});
-    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(CompoundExpressionLnF, arguments), logarithms));
+    EXPECT_TRUE(sameOutcomes(dice::mapOutcomes(combining::ln, arguments), logarithms));
 
     ProfileArguments throughZero{profileOf({{-1, 1}, {0, 1}, {1, 2}})};
-    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(CompoundExpressionLnF, throughZero),
+    EXPECT_TRUE(sameOutcomes(dice::mapOutcomes(combining::ln, throughZero),
                              {{kUndefined, 0.5}, {0, 0.5}}));
 
     ProfileArguments none;
-    EXPECT_TRUE(sameOutcomes(FQKSSoloCombinatorProfile(CompoundExpressionLnF, none), {{kUndefined, 1}}));
+    EXPECT_TRUE(sameOutcomes(dice::mapOutcomes(combining::ln, none), {{kUndefined, 1}}));
 }
 
-TEST(ChainCombinatorTest, FoldsTheFunctionOverAllArguments) {
+TEST(FoldArgumentsTest, FoldsTheFunctionOverAllArguments) {
     Outcomes highest;
     for (int k = 1; k <= 6; ++k) highest.push_back({k, (2.0 * k - 1) / 36});
     Outcomes lowestOfThree;
@@ -33,33 +33,33 @@ TEST(ChainCombinatorTest, FoldsTheFunctionOverAllArguments) {
         Outcomes expected;
     };
     const std::vector<Row> rows{
-        {"max(1d6,1d6)", CompoundExpressionMaxF, {die(6), die(6)}, highest},
-        {"min(1d6,1d6,1d6)", CompoundExpressionMinF, {die(6), die(6), die(6)}, lowestOfThree},
-        {"min(1d6,3)", CompoundExpressionMinF, {die(6), constant(3)}, {{1, 1.0 / 6}, {2, 1.0 / 6}, {3, 4.0 / 6}}},
-        {"max(1d6) is an unnormalised copy", CompoundExpressionMaxF, {die(6)}, scaled(uniform(1, 6), 6)},
-        {"max()", CompoundExpressionMaxF, {}, {{kUndefined, 1}}},
+        {"max(1d6,1d6)", combining::max, {die(6), die(6)}, highest},
+        {"min(1d6,1d6,1d6)", combining::min, {die(6), die(6), die(6)}, lowestOfThree},
+        {"min(1d6,3)", combining::min, {die(6), constant(3)}, {{1, 1.0 / 6}, {2, 1.0 / 6}, {3, 4.0 / 6}}},
+        {"max(1d6) is an unnormalised copy", combining::max, {die(6)}, scaled(uniform(1, 6), 6)},
+        {"max()", combining::max, {}, {{kUndefined, 1}}},
     };
     for (const Row& row : rows) {
         ProfileArguments arguments = row.arguments;
-        EXPECT_TRUE(sameOutcomes(FQKSChainCombinatorProfile(row.function, arguments), row.expected)) << row.call;
+        EXPECT_TRUE(sameOutcomes(dice::foldArguments(row.function, arguments), row.expected)) << row.call;
     }
 }
 
-TEST(IntegratedProfileTest, TurnsStatisticsIntoProfiles) {
+TEST(StatisticProfileTest, TurnsStatisticsIntoProfiles) {
     const Profile twoModes = profileOf({{1, 2}, {2, 1}, {3, 2}});
     ProfileArguments threeD6{profileOf(diceSum(3, 6))};
-    EXPECT_TRUE(sameOutcomes(FQKSProfileIntegratedProfile(&Profile::mean, threeD6), {{10.5, 1}}));
+    EXPECT_TRUE(sameOutcomes(dice::statisticProfile(&Profile::mean, threeD6), {{10.5, 1}}));
     ProfileArguments modes{twoModes};
-    EXPECT_TRUE(sameOutcomes(FQKSProfileIntegratedProfile(&Profile::mode, modes), {{1, 1}, {3, 1}}));
+    EXPECT_TRUE(sameOutcomes(dice::statisticProfile(&Profile::mode, modes), {{1, 1}, {3, 1}}));
     ProfileArguments four{constant(4)};
-    EXPECT_TRUE(sameOutcomes(FQKSProfileIntegratedProfile(&Profile::range, four), {{4, 2}}));
+    EXPECT_TRUE(sameOutcomes(dice::statisticProfile(&Profile::range, four), {{4, 2}}));
     ProfileArguments oneD6{die(6)};
-    EXPECT_TRUE(sameOutcomes(FQKSProfileIntegratedProfile(&Profile::range, oneD6), {{1, 1}, {6, 1}}));
+    EXPECT_TRUE(sameOutcomes(dice::statisticProfile(&Profile::range, oneD6), {{1, 1}, {6, 1}}));
     ProfileArguments undefined{Profile()};
-    EXPECT_TRUE(sameOutcomes(FQKSProfileIntegratedProfile(&Profile::mean, undefined), {{kUndefined, 1}}));
+    EXPECT_TRUE(sameOutcomes(dice::statisticProfile(&Profile::mean, undefined), {{kUndefined, 1}}));
     ProfileArguments none;
-    EXPECT_TRUE(sameOutcomes(FQKSProfileIntegratedProfile(&Profile::mean, none), {{kUndefined, 1}}));
-    EXPECT_TRUE(sameOutcomes(FQKSProfileIntegratedProfile(&Profile::mode, none), {{kUndefined, 1}}));
+    EXPECT_TRUE(sameOutcomes(dice::statisticProfile(&Profile::mean, none), {{kUndefined, 1}}));
+    EXPECT_TRUE(sameOutcomes(dice::statisticProfile(&Profile::mode, none), {{kUndefined, 1}}));
 }
 
 }  // namespace

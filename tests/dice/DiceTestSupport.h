@@ -91,6 +91,7 @@ inline ::testing::AssertionResult sameOutcomes(const Profile& actual, const Outc
 
 namespace kestro::testing {
 
+using dice::ProfileArguments;
 using ProfileFunction = Profile (*)(ProfileArguments&);
 
 // One row of a table: a call and the whole profile it must give.

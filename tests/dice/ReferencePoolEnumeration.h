@@ -10,7 +10,7 @@ namespace kestro::testing {
 // The slow, obviously complete way to the kept sum of a pool: every sorted pool is
 // visited once as a kept block with low and high blocks around it and weighed by its
 // multinomial coefficient n! / (r1! r2! ...), in extended precision. It serves the
-// tests as an independent check of FQDropHelper.
+// tests as an independent check of dice::keptSum.
 class ReferencePoolEnumeration {
 public:
     // n rolls of `die` (normalised, always defined), `highest` and `lowest` dropped.

@@ -1,7 +1,6 @@
 #include "DistributionMatchers.h"
 
 #include "expressions/CompoundExpression.h"
-#include "expressions/OperatorFunctions.h"
 
 namespace kestro {
 namespace {
@@ -107,25 +106,13 @@ TEST(CompoundEvaluation, DiceRelation) {
     };
     for (const auto& row : cases) {
         Profile p;
-        p.setEvaluations(CompoundExpressionXdyR(row.x, row.y));
+        p.setEvaluations(diceRelation(row.x, row.y));
         EXPECT_TRUE(hasDistribution(p, row.outcomes)) << row.x.stringValue() << "d" << row.y.stringValue();
         EXPECT_TRUE(testing::isNearly(p.totalWeight(), Decimal::one()));
     }
-    EXPECT_EQ(CompoundExpressionDiceText(Decimal(-2), Decimal(6), 'd'), "0-2d6");
-    EXPECT_EQ(CompoundExpressionDiceText(Decimal(-2), Decimal(-6), 'v'), "2v6");
-    EXPECT_EQ(CompoundExpressionDiceText(testing::decimal("2.5"), testing::decimal("0.4"), 'c'), "3c0");
-}
-
-TEST(CompoundEvaluation, ArithmeticFunctionsAreExactAndUndefinedSafe) {
-    const Decimal nan = Decimal::notANumber();
-    EXPECT_EQ(CompoundExpressionAdditionF(testing::decimal("0.1"), testing::decimal("0.2")), testing::decimal("0.3"));
-    EXPECT_EQ(CompoundExpressionDivisionF(1, 8), testing::decimal("0.125"));
-    for (const auto& [a, b] : std::vector<std::pair<Decimal, Decimal>>{{nan, 1}, {1, nan}, {1, 0}}) {
-        EXPECT_TRUE(CompoundExpressionDivisionF(a, b).isNaN());
-    }
-    EXPECT_TRUE(CompoundExpressionSubtractionF(nan, 1).isNaN());
-    EXPECT_TRUE(CompoundExpressionMultiplicationF(2, nan).isNaN());
-    EXPECT_TRUE(CompoundExpressionUndefinedF(2, 3).isNaN());
+    EXPECT_EQ(diceExpressionText(Decimal(-2), Decimal(6), 'd'), "0-2d6");
+    EXPECT_EQ(diceExpressionText(Decimal(-2), Decimal(-6), 'v'), "2v6");
+    EXPECT_EQ(diceExpressionText(testing::decimal("2.5"), testing::decimal("0.4"), 'c'), "3c0");
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
     ExpressionDictionary expressions;
     Expression::expressionWithString("1d2", expressions);
     const std::size_t before = expressions.size();
-    for (const std::string& text : {nested(10000, "3"), nested(10000, "1d2") + "+1", "1+" + nested(5000, "2*") + "2"}) {
+    std::string product = "1+";
+    product += nested(5000, "2*") + "2";
+    for (const std::string& text : {nested(10000, "3"), nested(10000, "1d2") + "+1", product}) {
         const ExpressionPtr e = Expression::expressionWithString(text, expressions);
         EXPECT_FALSE(e->profile().isDefined());
         EXPECT_EQ(expressions.size(), before);
@@ -43,7 +45,7 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
     EXPECT_FALSE(Expression::expressionWithString(chain + ";a1999")->profile().isDefined());
     // Hard definitions recurse once per definition, without parentheses.
     std::string hard;
-    for (int i = 0; i < 1000; ++i) hard += "h" + std::to_string(i) + "~1d1;";
+    for (int i = 0; i < 1000; ++i) hard += 'h' + std::to_string(i) + "~1d1;";
     EXPECT_FALSE(Expression::expressionWithString(hard + "h0+h0")->profile().isDefined());
     EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString("h1~1d2;h2~1d1;h1+h1+h2")->profile(),
                                          {{"3", "1"}, {"5", "1"}}));
@@ -88,7 +90,10 @@ TEST(ExpressionBudget, CancellationStopsTheEvaluation) {
 
 TEST(ExpressionBudget, DefinitionsThatExplodeAreRefused) {
     std::string text;
-    for (int i = 0; i < 30; ++i) text += "a" + std::to_string(i) + "=a" + std::to_string(i + 1) + "a" + std::to_string(i + 1) + ";";
+    for (int i = 0; i < 30; ++i) {
+        const std::string next = std::to_string(i + 1);
+        text += 'a' + std::to_string(i) + "=a" + next + 'a' + next + ';';
+    }
     text += "a0";
     EXPECT_THROW(Expression::expressionWithString(text), EvaluationAborted);
 }

@@ -37,7 +37,7 @@ TEST(DecimalTest, NotANumberIsItselfAndBelowEveryNumber) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.a.compare(c.b), c.expected) << c.a << " vs " << c.b;
-        EXPECT_EQ(NSDecimalCompare(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
+        EXPECT_EQ(compare(c.b, c.a), -c.expected) << c.b << " vs " << c.a;
     }
     std::vector<Decimal> values = {Decimal(3), kNaN, Decimal(-1)};
     std::sort(values.begin(), values.end());
@@ -55,7 +55,7 @@ TEST(DecimalTest, NotANumberSpreadsThroughArithmetic) {
         EXPECT_TRUE((-kNaN).isNaN());
     }
     EXPECT_TRUE(kNaN.decimalNumberByRaisingToPower(0).isNaN());
-    EXPECT_TRUE(NSDecimalRound(kNaN, 2, RoundingMode::Plain).isNaN());
+    EXPECT_TRUE(roundDecimal(kNaN, 2, RoundingMode::Plain).isNaN());
 }
 
 TEST(DecimalTest, ArithmeticRoundsOnceToThirtyEightDigits) {

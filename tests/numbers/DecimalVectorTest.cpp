@@ -100,7 +100,7 @@ TEST(DecimalVectorTest, PowersAreRoundedOnceLikePython) {
 TEST(DecimalVectorTest, RoundingAtScalesAgreesWithPython) {
     forEachRow("round.tsv", [](const Row& row) {
         const auto mode = static_cast<RoundingMode>(std::stoi(row.at(3)));
-        return checkResult(NSDecimalRound(parsed(row.at(1)), std::stoi(row.at(2)), mode), row.at(4));
+        return checkResult(roundDecimal(parsed(row.at(1)), std::stoi(row.at(2)), mode), row.at(4));
     });
 }
 

@@ -1,6 +1,7 @@
 #include "numbers/Profile.h"
 
 #include "ProfileFixtures.h"
+#include "numbers/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -218,7 +219,6 @@ TEST(ProfileCopy, CarriesEverythingButScaledWeightAndIsIndependent) {
     original.setTitleString(std::string("title"));
     original.setComparatorString(std::string("vt"));
     original.setEvaluationHistory(evaluationsOf({{"2", "3"}, {"NaN", "0"}}));
-    original.setAttributesForStyle(TextAttributes{Rgb{1, 2, 3}, true}, "custom");
     original.scale(dec("2"));
 
     Profile copy = original.copy();
@@ -227,14 +227,13 @@ TEST(ProfileCopy, CarriesEverythingButScaledWeightAndIsIndependent) {
     EXPECT_EQ(copy.titleString(), "title");
     EXPECT_EQ(copy.comparatorString(), "vt");
     EXPECT_EQ(describe(copy.evaluationHistory()), "2:3 NaN:0");
-    EXPECT_EQ(copy.styles(), original.styles());
     EXPECT_EQ(original.scaledWeight().stringValue(), "2");
     EXPECT_EQ(copy.scaledWeight().stringValue(), "1");
 
     copy.addQuantity(dec("9"), dec("1"));
-    copy.setAttributesForStyle(TextAttributes{}, "custom");
+    copy.setEvaluationHistory({});
     EXPECT_EQ(describe(original.rawEvaluations()), "1:2 2:6");
-    EXPECT_EQ(original.styles().at("custom"), (TextAttributes{Rgb{1, 2, 3}, true}));
+    EXPECT_EQ(describe(original.evaluationHistory()), "2:3 NaN:0");
 }
 
 // Deterministic draws: each test installs a source and restores the real generator.
@@ -248,9 +247,9 @@ protected:
     }
     void SetUp() override {
         calls = 0;
-        kestroSetRandomSourceForTesting(&source);
+        setRandomSourceForTesting(&source);
     }
-    void TearDown() override { kestroSetRandomSourceForTesting(nullptr); }
+    void TearDown() override { setRandomSourceForTesting(nullptr); }
 };
 
 TEST_F(ProfileDraw, FirstOutcomeWhoseRunningWeightPassesTheTarget) {

@@ -1,4 +1,4 @@
-#include "numbers/Decimal.h"
+#include "numbers/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +24,21 @@ TEST(RandomTest, SeedIsTheCountsAbsoluteValueModulo3667679) {
         {std::numeric_limits<std::int32_t>::max(), 1891432},
         {std::numeric_limits<std::int32_t>::min(), 1891433},  // its absolute value needs 64 bits
     };
-    for (const auto& c : cases) EXPECT_EQ(FQKSSeedForUpTime(c.count), c.seed) << c.count;
+    for (const auto& c : cases) EXPECT_EQ(seedForUpTime(c.count), c.seed) << c.count;
 }
 
 std::vector<long> draws(int count) {
     std::vector<long> values;
-    for (int i = 0; i < count; ++i) values.push_back(kestroRandom());
+    for (int i = 0; i < count; ++i) values.push_back(nextRandom());
     return values;
 }
 
 TEST(RandomTest, SeedingFixesTheSequenceOfDraws) {
-    kestroSeedRandom(7);
+    seedRandom(7);
     const auto first = draws(100);
-    kestroSeedRandom(7);
+    seedRandom(7);
     EXPECT_EQ(draws(100), first);
-    kestroSeedRandom(8);
+    seedRandom(8);
     EXPECT_NE(draws(100), first);
     for (const long value : first) {
         EXPECT_GE(value, 0);
@@ -49,19 +49,13 @@ TEST(RandomTest, SeedingFixesTheSequenceOfDraws) {
 long halfway() { return 1L << 30; }
 
 TEST(RandomTest, TestingSourceReplacesTheGeneratorUntilReset) {
-    kestroSeedRandom(11);
+    seedRandom(11);
     const auto expected = draws(3);
-    kestroSeedRandom(11);
-    kestroSetRandomSourceForTesting(halfway);
+    seedRandom(11);
+    setRandomSourceForTesting(halfway);
     EXPECT_EQ(draws(2), (std::vector<long>{1L << 30, 1L << 30}));
-    kestroSetRandomSourceForTesting(nullptr);
+    setRandomSourceForTesting(nullptr);
     EXPECT_EQ(draws(3), expected);
-}
-
-TEST(RandomTest, InitializeDefinitionsMakesNegativeOne) {
-    FQKSInitializeDefinitions();
-    EXPECT_EQ(kFQDecimalNegativeOne.stringValue(), "-1");
-    EXPECT_EQ(kFQDecimalNegativeOne * Decimal(3), Decimal(-3));
 }
 
 }  // namespace

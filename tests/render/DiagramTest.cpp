@@ -12,13 +12,13 @@ using render_testing::twoDice;
 
 // The defaults with `options` over them: a patched dictionary without "dividers" has none.
 RenderOptions withDefaults(const RenderOptions& options) {
-    RenderOptions all = Profile::defaultOptions();
+    RenderOptions all = render::defaultOptions();
     for (const auto& [key, value] : options) all[key] = value;
     return all;
 }
 
 StyledText diagram(const Profile& profile, const RenderOptions& options) {
-    return profile.diagramWithOptions(profile.patchOptions(withDefaults(options)));
+    return render::diagram(profile, render::patchOptions(withDefaults(options)));
 }
 
 std::string repeated(const std::string& line, int times) {
@@ -32,12 +32,12 @@ TEST(Diagram, WithoutDividersOneTailBlockHoldsTheWholeWeight) {
     const RenderOptions options{{"dividers", ""}};
     EXPECT_EQ(diagram(profile, options).plainText(),
               repeated(".\n", 15) + ".     100%     100%\n" + repeated(".\n", 15));
-    EXPECT_EQ(profile.diagramHeightWithOptions(options), 31);
+    EXPECT_EQ(render::diagramHeight(profile, options), 31);
 }
 
 TEST(Diagram, QuartilesOfOneDie) {
     const Profile profile = die(6);
-    const StyledText text = diagram(profile, Profile::defaultOptions());
+    const StyledText text = diagram(profile, render::defaultOptions());
     EXPECT_EQ(text.plainText(),
               ".\n.\n.     16.67%     16.67%\n.\n.\n"
               "5\n5\n5     16.67%     33.33%\n5\n5\n"
@@ -45,9 +45,9 @@ TEST(Diagram, QuartilesOfOneDie) {
               ".\n.\n.     16.67%     66.67%\n.\n.\n"
               "2\n2\n2     16.67%     83.33%\n2\n2\n"
               ".\n.\n.     16.67%     100%\n.\n.\n");
-    EXPECT_EQ(profile.diagramHeightWithOptions(Profile::defaultOptions()), 30);
-    EXPECT_EQ(textInStyle(profile, text, "weight"), "16.67|16.67|16.67|16.67|16.67|16.67");
-    EXPECT_EQ(textInStyle(profile, text, "running weight"), "16.67|33.33|50|66.67|83.33|100");
+    EXPECT_EQ(render::diagramHeight(profile, render::defaultOptions()), 30);
+    EXPECT_EQ(textInStyle(text, "weight"), "16.67|16.67|16.67|16.67|16.67|16.67");
+    EXPECT_EQ(textInStyle(text, "running weight"), "16.67|33.33|50|66.67|83.33|100");
 }
 
 TEST(Diagram, CrossingValuesFollowTheRuleOfEachDivider) {
@@ -67,7 +67,7 @@ TEST(Diagram, CrossingValuesFollowTheRuleOfEachDivider) {
     };
     for (const auto& c : cases) {
         const StyledText text = diagram(c.profile, c.options);
-        EXPECT_EQ(textInStyle(c.profile, text, "quantity"), c.crossingValues) << text.plainText();
+        EXPECT_EQ(textInStyle(text, "quantity"), c.crossingValues) << text.plainText();
     }
 }
 
@@ -109,14 +109,14 @@ TEST(Diagram, HeightsAgainstTheMaximumTargetAndTableHeight) {
     const Profile undefined = profileOf({{"NaN", "1"}, {"1", "1"}, {"2", "1"}});
     const RenderOptions tall{{"dividers", ""}, {"diagram height", "1000"}};
     // The maximum of 75 lines, one less with an undefined outcome to show.
-    EXPECT_EQ(die(2).diagramHeightWithOptions(tall), 75);
-    EXPECT_EQ(undefined.diagramHeightWithOptions(tall), 73);
+    EXPECT_EQ(render::diagramHeight(die(2), tall), 75);
+    EXPECT_EQ(render::diagramHeight(undefined, tall), 73);
     const RenderOptions shrink{{"dividers", ""}, {"diagram shrink to table height", "yes"}, {"table max height", "5"}};
-    EXPECT_EQ(twoDice().diagramHeightWithOptions(shrink), 5);
-    EXPECT_EQ(twoDice().diagramHeightWithOptions(RenderOptions{{"dividers", ""}}), 31);
+    EXPECT_EQ(render::diagramHeight(twoDice(), shrink), 5);
+    EXPECT_EQ(render::diagramHeight(twoDice(), RenderOptions{{"dividers", ""}}), 31);
     // Below one line a block no scale goes: every value crossing a divider keeps its line.
     const RenderOptions crowded{{"dividers", "10,20,30,40,50,60,70,80,90"}, {"diagram height", "3"}};
-    EXPECT_EQ(die(6).diagramHeightWithOptions(crowded), 6);
+    EXPECT_EQ(render::diagramHeight(die(6), crowded), 6);
     EXPECT_EQ(diagram(die(6), crowded).plainText(),
               "6     16.67%     16.67%\n5     16.67%     33.33%\n4     16.67%     50%\n"
               "3     16.67%     66.67%\n2     16.67%     83.33%\n1     16.67%     100%\n");
@@ -134,15 +134,15 @@ TEST(Diagram, AnUnpatchedDictionaryReadsAsPatched) {
     const Profile profile = twoDice();
     const RenderOptions raw{{"diagram max height", "1e9"}, {"diagram height", "1e9"}, {"dividers", "50"},
                             {"diagram precision", "x"}};
-    EXPECT_EQ(profile.diagramWithOptions(raw), profile.diagramWithOptions(profile.patchOptions(raw)));
+    EXPECT_EQ(render::diagram(profile, raw), render::diagram(profile, render::patchOptions(raw)));
 }
 
 TEST(Diagram, ProfileWithoutDefinedOutcomeOrOptions) {
     const Profile undefined = profileOf({{"NaN", "1"}});
-    EXPECT_EQ(undefined.diagramWithOptions(RenderOptions{}).plainText(), "undefined\n");
-    EXPECT_EQ(undefined.diagramHeightWithOptions(RenderOptions{}), 1);
-    EXPECT_EQ(die(6).diagramHeightWithOptions(std::nullopt), 0);
-    EXPECT_TRUE(die(6).diagramWithOptions(std::nullopt).empty());
+    EXPECT_EQ(render::diagram(undefined, RenderOptions{}).plainText(), "undefined\n");
+    EXPECT_EQ(render::diagramHeight(undefined, RenderOptions{}), 1);
+    EXPECT_EQ(render::diagramHeight(die(6), std::nullopt), 0);
+    EXPECT_TRUE(render::diagram(die(6), std::nullopt).empty());
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 namespace kestro {
 namespace {
 
-RenderOptions sections(std::initializer_list<const char*> on) {
-    RenderOptions options = Profile::defaultOptions();
+// The defaults with the sections `on` switched on, then `values` over them.
+RenderOptions sections(std::initializer_list<const char*> on, const RenderOptions& values = {}) {
+    RenderOptions options = render::defaultOptions();
     for (const char* section : on) options[section] = "yes";
+    for (const auto& [key, value] : values) options[key] = value;
     return options;
 }
 
@@ -22,7 +24,7 @@ std::string lines(const std::string& line, int times) {
 TEST(ExpressionReport, UndefinedOutcomeInEverySection) {
     ExpressionDictionary expressions;
     const ExpressionPtr expression = Expression::expressionWithString("(1d2-1)/(1d2-1)", expressions);
-    EXPECT_EQ(expression->profileStringWithOptions(sections({"title", "statistics", "table", "diagram"})),
+    EXPECT_EQ(expression->report(sections({"title", "statistics", "table", "diagram"})).plainText(),
               "(1d2-1)/(1d2-1)\n\n"
               "Mean:\t\t0.5\nStand. Dev.:\t0.5\nRange:      \t[0..1]\nValues:     \t2\nMedian:    \t0.5\n"
               "Mode:\t\t{0, 1}\n\n"
@@ -36,9 +38,8 @@ TEST(ExpressionReport, UndefinedOutcomeInEverySection) {
 
 TEST(ExpressionReport, SixteenValuesGroupedIntoSixRows) {
     ExpressionDictionary expressions;
-    RenderOptions options = sections({"table"});
-    options["table max height"] = "7";
-    EXPECT_EQ(Expression::expressionWithString("3d6", expressions)->profileStringWithOptions(options),
+    const RenderOptions options = sections({"table"}, {{"table max height", "7"}});
+    EXPECT_EQ(Expression::expressionWithString("3d6", expressions)->report(options).plainText(),
               "|16..18     1.54% (3)     4.63%\n"
               "||||||13..15     7.1% (3)     25.93%\n"
               "||||||||||11..12     12.04% (2)     50%\n"
@@ -50,14 +51,14 @@ TEST(ExpressionReport, SixteenValuesGroupedIntoSixRows) {
 TEST(ExpressionReport, ComparisonsWithTheirLegends) {
     ExpressionDictionary expressions;
     const RenderOptions options = sections({"title", "table", "legend"});
-    EXPECT_EQ(Expression::expressionWithString("3d6 vs 2d8", expressions)->profileStringWithOptions(options),
+    EXPECT_EQ(Expression::expressionWithString("3d6 vs 2d8", expressions)->report(options).plainText(),
               "3d6vs2d8\n\n||||||||||1     62.89%     62.89%\n||||||-1     37.11%     100%\n\n"
               "1 = 3d6 dominates\n-1 = 2d8 dominates\n\n");
-    EXPECT_EQ(Expression::expressionWithString("1d2 tt 2 tt 1d3", expressions)->profileStringWithOptions(options),
+    EXPECT_EQ(Expression::expressionWithString("1d2 tt 2 tt 1d3", expressions)->report(options).plainText(),
               "1d2tt2tt1d3\n\n|||8111     16.67%     16.67%\n|||8110     16.67%     33.33%\n"
               "|||8011     16.67%     50%\n||||||||||8000     50%     100%\n\n"
               "8111 = 1d2, 2, 1d3 tie\n8110 = 1d2, 2 tie\n8011 = 2, 1d3 tie\n8000 = no tie\n\n");
-    EXPECT_EQ(Expression::expressionWithString("1d6ch1d6", expressions)->profileStringWithOptions(options),
+    EXPECT_EQ(Expression::expressionWithString("1d6ch1d6", expressions)->report(options).plainText(),
               "1d6ch1d6\n\n||||||||||1     50%     50%\n||||||||||0     50%     100%\n\n"
               "1 = 1d6 succeeds\n0 = 1d6 fails\n\n");
 }
@@ -66,8 +67,8 @@ TEST(ExpressionReport, RollsAreRecordedInTheExpressionsProfile) {
     ExpressionDictionary expressions;
     const ExpressionPtr expression = Expression::expressionWithString("3", expressions);
     RenderOptions options{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "3"}};
-    EXPECT_EQ(expression->profileStringWithOptions(options), "3\n\n3\n\n");
-    EXPECT_EQ(expression->profileStringWithOptions(options), "3\n\n3, 3\n\n");
+    EXPECT_EQ(expression->report(options).plainText(), "3\n\n3\n\n");
+    EXPECT_EQ(expression->report(options).plainText(), "3\n\n3, 3\n\n");
     EXPECT_EQ(expression->profileReference().evaluationHistory().size(), 2u);
 }
 

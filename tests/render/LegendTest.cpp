@@ -17,7 +17,7 @@ Profile contest(const std::string& title, const std::string& comparator,
 }
 
 std::string legend(const Profile& profile, const RenderOptions& options = {}) {
-    return profile.legendWithOptions(profile.patchOptions(options)).plainText();
+    return render::legend(profile, render::patchOptions(options)).plainText();
 }
 
 TEST(Legend, VersusNamesEachOperandByItsCode) {
@@ -68,15 +68,15 @@ TEST(Legend, ChallengesTellWhetherTheChallengerSucceeds) {
 
 TEST(Legend, StylesOfALine) {
     const Profile profile = contest("3d6vs2d8", "vs", {{"1", "0.6"}, {"-1", "0.4"}});
-    const StyledText text = profile.legendWithOptions(profile.patchOptions(RenderOptions{}));
-    EXPECT_EQ(textInStyle(profile, text, "legend key"), "3d6|2d8");
+    const StyledText text = render::legend(profile, render::patchOptions(RenderOptions{}));
+    EXPECT_EQ(textInStyle(text, "legend key"), "3d6|2d8");
     EXPECT_EQ(text.runs().at(0).text, "1 = ");
 }
 
 TEST(Legend, OnlyComparisonsHaveOne) {
     EXPECT_EQ(legend(contest("3d6", "", {{"3", "1"}}), {{"legend", "yes"}}), "");
     EXPECT_EQ(legend(contest("3d6xx2", "xx", {{"1", "1"}})), "");
-    EXPECT_TRUE(contest("avsb", "vs", {{"1", "1"}}).legendWithOptions(std::nullopt).empty());
+    EXPECT_TRUE(render::legend(contest("avsb", "vs", {{"1", "1"}}), std::nullopt).empty());
 }
 
 }  // namespace

@@ -1,7 +1,13 @@
 #pragma once
 
 #include "numbers/Profile.h"
+#include "render/Diagram.h"
+#include "render/Legend.h"
+#include "render/RenderOptions.h"
+#include "render/Report.h"
+#include "render/Styles.h"
 #include "render/StyledText.h"
+#include "render/Table.h"
 
 #include <string>
 #include <utility>
@@ -41,9 +47,10 @@ inline Profile twoDice() {
 inline Profile flat(int n) { return die(n); }
 
 // The plain text of every run written in `style`, in order, joined by "|".
-inline std::string textInStyle(const Profile& profile, const StyledText& text, const std::string& style) {
+inline std::string textInStyle(const StyledText& text, const std::string& style,
+                               const StyleMap& styles = render::defaultStyles()) {
     std::string joined;
-    const TextAttributes& attributes = profile.styles().at(style);
+    const TextAttributes& attributes = styles.at(style);
     for (const StyledText::Run& run : text.runs()) {
         if (run.attributes != attributes) continue;
         if (!joined.empty()) joined += "|";

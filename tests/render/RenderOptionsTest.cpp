@@ -15,17 +15,15 @@ struct OptionCase {
 
 // Patches {key: given} alone and reports the row that fails.
 void expectPatched(const std::vector<OptionCase>& cases) {
-    const Profile profile;
     for (const OptionCase& c : cases) {
-        const RenderOptions patched = profile.patchOptions(RenderOptions{{c.key, c.given}});
+        const RenderOptions patched = render::patchOptions(RenderOptions{{c.key, c.given}});
         EXPECT_EQ(patched.at(c.key), c.expected) << c.key << " = \"" << c.given << "\"";
     }
 }
 
 TEST(RenderOptions, AbsentOptionsAreTheDefaultsAndAnEmptyDictionaryReadsEveryOptionAsEmpty) {
-    const Profile profile;
-    const RenderOptions defaults = Profile::defaultOptions();
-    EXPECT_EQ(profile.patchOptions(std::nullopt), defaults);
+    const RenderOptions defaults = render::defaultOptions();
+    EXPECT_EQ(render::patchOptions(std::nullopt), defaults);
     EXPECT_EQ(defaults.size(), 63u);
     EXPECT_EQ(defaults.count("log size"), 0u);
     EXPECT_EQ(defaults.at("dividers"), "25,50,75");
@@ -35,8 +33,7 @@ TEST(RenderOptions, AbsentOptionsAreTheDefaultsAndAnEmptyDictionaryReadsEveryOpt
     RenderOptions expected = defaults;
     expected["dividers"] = "";
     expected["log size"] = "100";
-    EXPECT_EQ(profile.patchOptions(RenderOptions{}), expected);
-    EXPECT_EQ(profile.publicPatchOptions(RenderOptions{}), expected);
+    EXPECT_EQ(render::patchOptions(RenderOptions{}), expected);
 }
 
 TEST(RenderOptions, ValuesAreCorrectedOrClampedIntoTheirRanges) {
@@ -81,7 +78,7 @@ TEST(RenderOptions, DividersAreCleanedSortedAndBoundedByTheDiagramTotalWeight) {
         {"dividers", "", ""},
     });
     const RenderOptions patched =
-        Profile().patchOptions(RenderOptions{{"dividers", "0.5,3"}, {"diagram total weight", "1"}});
+        render::patchOptions(RenderOptions{{"dividers", "0.5,3"}, {"diagram total weight", "1"}});
     EXPECT_EQ(patched.at("dividers"), "0.5,0.9999999999");
 }
 
@@ -94,28 +91,29 @@ TEST(RenderOptions, BarStringAndStyleNames) {
         {"header style", "title", "title"},
         {"footer style", "legend key", "legend key"},
     });
-    Profile plain;
-    plain.clearStyles();
-    EXPECT_EQ(plain.patchOptions(RenderOptions{{"footer style", "title"}}).at("footer style"), "default");
+    // Style names are checked against the styles the report is written in.
+    EXPECT_EQ(render::patchOptions(RenderOptions{{"footer style", "title"}}, StyleMap{}).at("footer style"), "default");
+    const StyleMap warning{{"warning", TextAttributes{Rgb{0xFF, 0, 0}, false}}};
+    EXPECT_EQ(render::patchOptions(RenderOptions{{"header style", "warning"}}, warning).at("header style"), "warning");
 }
 
 TEST(RenderOptions, KeysOutsideTheDefaultsAreDropped) {
-    const RenderOptions patched = Profile().patchOptions(RenderOptions{{"colour", "red"}});
+    const RenderOptions patched = render::patchOptions(RenderOptions{{"colour", "red"}});
     EXPECT_EQ(patched.count("colour"), 0u);
 }
 
 TEST(RenderOptions, FixOperationsWithoutADefaultOrBounds) {
-    EXPECT_EQ(Profile::fixBoolOption("yes", std::nullopt), "");
-    EXPECT_EQ(Profile::fixBoolOption(std::nullopt, "yes"), "yes");
-    EXPECT_EQ(Profile::fixStringOption("a", {"a"}, std::nullopt), "");
-    EXPECT_EQ(Profile::fixStringOption(std::nullopt, {"a"}, "b"), "b");
-    EXPECT_EQ(Profile::fixNumericOption("5", std::nullopt, "10", "3"), "3");
-    EXPECT_EQ(Profile::fixNumericOption("5", "1", "2", std::nullopt), "");
+    EXPECT_EQ(render::fixBoolOption("yes", std::nullopt), "");
+    EXPECT_EQ(render::fixBoolOption(std::nullopt, "yes"), "yes");
+    EXPECT_EQ(render::fixStringOption("a", {"a"}, std::nullopt), "");
+    EXPECT_EQ(render::fixStringOption(std::nullopt, {"a"}, "b"), "b");
+    EXPECT_EQ(render::fixNumericOption("5", std::nullopt, "10", "3"), "3");
+    EXPECT_EQ(render::fixNumericOption("5", "1", "2", std::nullopt), "");
     // Bounds in either order.
-    EXPECT_EQ(Profile::fixNumericOption("50", "10", "1", "3"), "10");
-    EXPECT_EQ(Profile::fixIntegerOption("2.5", "10", "-10", "0"), "3");
-    EXPECT_EQ(Profile::fixIntegerOption("x", "-10", "10", "2"), "2");
-    EXPECT_EQ(Profile::fixIntegerOption("x", "-10", "10", ""), "");
+    EXPECT_EQ(render::fixNumericOption("50", "10", "1", "3"), "10");
+    EXPECT_EQ(render::fixIntegerOption("2.5", "10", "-10", "0"), "3");
+    EXPECT_EQ(render::fixIntegerOption("x", "-10", "10", "2"), "2");
+    EXPECT_EQ(render::fixIntegerOption("x", "-10", "10", ""), "");
 }
 
 }  // namespace

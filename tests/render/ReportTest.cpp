@@ -13,16 +13,21 @@ using render_testing::profileOf;
 using render_testing::textInStyle;
 using render_testing::twoDice;
 
-std::string report(Profile profile, const RenderOptions& options) { return profile.profileStringWithOptions(options); }
+// The plain report of a copy of the profile, or of the profile itself, whose roll
+// history a roll then extends.
+std::string report(Profile profile, const RenderOptions& options) { return render::report(profile, options).plainText(); }
+std::string plainReport(Profile& profile, const RenderOptions& options) {
+    return render::report(profile, options).plainText();
+}
 
 TEST(Report, AbsentOptionsGiveNothingAndEmptyOptionsOnlyHeaderAndFooter) {
     Profile profile = die(6);
-    EXPECT_TRUE(profile.attributedProfileStringWithOptions(std::nullopt).empty());
+    EXPECT_TRUE(render::report(profile, std::nullopt).empty());
     EXPECT_EQ(report(die(6), {}), "");
     EXPECT_EQ(report(die(6), {{"header", "H\n"}, {"footer", "F"}}), "H\nF");
     const StyledText styled =
-        profile.attributedProfileStringWithOptions(RenderOptions{{"header", "H"}, {"header style", "undefined"}});
-    EXPECT_EQ(textInStyle(profile, styled, "undefined"), "H");
+        render::report(profile, RenderOptions{{"header", "H"}, {"header style", "undefined"}});
+    EXPECT_EQ(textInStyle(styled, "undefined"), "H");
 }
 
 TEST(Report, StatisticsOfOneDie) {
@@ -55,8 +60,8 @@ TEST(Report, StatisticsOfAProfileWithoutDefinedOutcome) {
               "Mean:\t\tundefined\nVariance:\t\tundefined\nStand. Dev.:\tundefined\nMean Dev.:\tundefined\n"
               "Range:      \tundefined\nValues:     \tundefined\nMedian:    \tundefined\nMode:\t\tundefined\n\n");
     EXPECT_EQ(report(Profile(), options), report(undefined, options));
-    const StyledText styled = undefined.attributedProfileStringWithOptions(options);
-    EXPECT_EQ(textInStyle(undefined, styled, "undefined"),
+    const StyledText styled = render::report(undefined, options);
+    EXPECT_EQ(textInStyle(styled, "undefined"),
               "undefined|undefined|undefined|undefined|undefined|undefined|undefined|undefined");
 }
 
@@ -104,17 +109,17 @@ TEST(Report, SectionsComeInOrderWithTheirHeadings) {
 
 TEST(Report, RollDrawsAndRecordsAndPastRollsShowTheLatest) {
     Profile one = profileOf({{"4", "1"}});
-    EXPECT_EQ(one.profileStringWithOptions(RenderOptions{{"roll", "yes"}, {"roll heading", "yes"}}), "ROLL:   4\n\n");
+    EXPECT_EQ(plainReport(one, RenderOptions{{"roll", "yes"}, {"roll heading", "yes"}}), "ROLL:   4\n\n");
     EXPECT_EQ(one.evaluationHistory().size(), 1u);
     // The roll just drawn is the last past roll.
-    EXPECT_EQ(one.profileStringWithOptions(RenderOptions{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "5"}}),
+    EXPECT_EQ(plainReport(one, RenderOptions{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "5"}}),
               "4\n\n4, 4\n\n");
     EXPECT_EQ(one.evaluationHistory().size(), 2u);
 
     Profile undefined = profileOf({{"NaN", "1"}});
-    const StyledText rolled = undefined.attributedProfileStringWithOptions(RenderOptions{{"roll", "yes"}});
-    EXPECT_EQ(textInStyle(undefined, rolled, "roll"), "undefined");
-    EXPECT_TRUE(undefined.styles().at("roll").centred);
+    const StyledText rolled = render::report(undefined, RenderOptions{{"roll", "yes"}});
+    EXPECT_EQ(textInStyle(rolled, "roll"), "undefined");
+    EXPECT_TRUE(render::defaultStyles().at("roll").centred);
 }
 
 TEST(Report, PastRolls) {
@@ -134,10 +139,10 @@ TEST(Report, PastRolls) {
     for (const auto& c : cases) {
         RenderOptions options = c.options;
         options["past rolls"] = "yes";
-        EXPECT_EQ(profile.profileStringWithOptions(options), c.expected) << c.expected;
+        EXPECT_EQ(plainReport(profile, options), c.expected) << c.expected;
     }
     Profile fresh = die(6);
-    EXPECT_EQ(fresh.profileStringWithOptions(RenderOptions{{"past rolls", "yes"}, {"past rolls heading", "yes"}}),
+    EXPECT_EQ(plainReport(fresh, RenderOptions{{"past rolls", "yes"}, {"past rolls heading", "yes"}}),
               "ROLLS:   \n\n");
     EXPECT_TRUE(fresh.evaluationHistory().empty());
 }
@@ -151,8 +156,8 @@ TEST(Report, TimeStampOnTheLocalClock) {
     time.tm_hour = 14;
     time.tm_min = 3;
     time.tm_sec = 7;
-    EXPECT_EQ(calendarFormat("%a, %b %e, %Y,   %H:%M %Ss", time), "Tue, Mar 5, 2024,   14:03 07s");
-    EXPECT_EQ(calendarFormat("100%% %q%", time), "100% %q%");
+    EXPECT_EQ(render::calendarFormat("%a, %b %e, %Y,   %H:%M %Ss", time), "Tue, Mar 5, 2024,   14:03 07s");
+    EXPECT_EQ(render::calendarFormat("100%% %q%", time), "100% %q%");
 
     // Letters and digits reduced to their kind: «Tue, Mar 5, …» reads «Aaa, Aaa 9, …».
     std::string shape = report(die(6), {{"time stamp", "yes"}, {"time stamp format", "%Y"}});

@@ -48,29 +48,5 @@ TEST(StyledText, HtmlKeepsEveryCharacterAndCentresParagraphsThatStartCentred) {
     EXPECT_NE(page.find(text.htmlFragment()), std::string::npos);
 }
 
-TEST(StyledStrings, RunsInTheProfilesStylesAndRoundedDecimals) {
-    Profile profile;
-    EXPECT_EQ(profile.stringInStyle("x", "item"), StyledText("x", kBlue));
-    // An unknown or absent style keeps the text, without attributes.
-    EXPECT_EQ(profile.stringInStyle("x", "no such style"), StyledText("x"));
-    EXPECT_EQ(profile.stringInStyle("x", std::nullopt), StyledText("x"));
-    EXPECT_EQ(Profile::stringWithAttributes("x", std::nullopt), StyledText("x"));
-    EXPECT_EQ(Profile::stringWithAttributes("x", kBlue), StyledText("x", kBlue));
-
-    const struct {
-        std::string value;
-        int places;
-        std::string expected;
-    } cases[] = {
-        {"3.5", 2, "3.5"},   {"0.666666", 2, "0.67"}, {"1234", -2, "1200"}, {"3.5", 0, "4"},
-        {"-2.5", 0, "-3"},   {"3.5", -1, "0"},        {"NaN", 2, "NaN"},    {"0.125", 2, "0.13"},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(Profile::decimalStringWithPrecision(render_testing::dec(c.value), c.places), c.expected)
-            << c.value << " at " << c.places;
-    EXPECT_EQ(profile.decimalStringWithPrecisionInStyle(Decimal(2), 0, "item"), StyledText("2", kBlue));
-    EXPECT_EQ(Profile::decimalStringWithPrecisionWithAttributes(Decimal(2), 0, kBlue), StyledText("2", kBlue));
-}
-
 }  // namespace
 }  // namespace kestro

@@ -12,7 +12,7 @@ using render_testing::textInStyle;
 using render_testing::twoDice;
 
 std::string table(const Profile& profile, RenderOptions options) {
-    return profile.tableWithOptions(profile.patchOptions(options)).plainText();
+    return render::table(profile, render::patchOptions(options)).plainText();
 }
 
 TEST(Table, OneDieDescendingAndAscending) {
@@ -76,12 +76,12 @@ TEST(Table, UndefinedOutcomeGetsItsOwnRowAndTheSharesOfAllOutcomes) {
               "||||||||||2     50%     50%\n||||||||||1     50%     100%\nTotal:\n" + std::string(23, ' ') +
                   "100%\n\n");
 
-    const StyledText styled = profile.tableWithOptions(profile.patchOptions(RenderOptions{}));
-    EXPECT_EQ(textInStyle(profile, styled, "undefined"), "undefined" + std::string(34, ' '));
-    EXPECT_EQ(textInStyle(profile, styled, "weight"), "50|50");
-    EXPECT_EQ(textInStyle(profile, styled, "running weight"), "50|100");
-    EXPECT_EQ(textInStyle(profile, styled, "total weight"), "33.33|33.33|33.33");
-    EXPECT_EQ(textInStyle(profile, styled, "running total weight"), "33.33|66.67|100");
+    const StyledText styled = render::table(profile, render::patchOptions(RenderOptions{}));
+    EXPECT_EQ(textInStyle(styled, "undefined"), "undefined" + std::string(34, ' '));
+    EXPECT_EQ(textInStyle(styled, "weight"), "50|50");
+    EXPECT_EQ(textInStyle(styled, "running weight"), "50|100");
+    EXPECT_EQ(textInStyle(styled, "total weight"), "33.33|33.33|33.33");
+    EXPECT_EQ(textInStyle(styled, "running total weight"), "33.33|66.67|100");
 }
 
 TEST(Table, UndefinedRowOfAGroupedTableAndAnotherTotalWeight) {
@@ -96,10 +96,10 @@ TEST(Table, UndefinedRowOfAGroupedTableAndAnotherTotalWeight) {
 
 TEST(Table, ProfileWithoutDefinedOutcomeOrOptions) {
     const Profile undefined = profileOf({{"NaN", "1"}});
-    const StyledText text = undefined.tableWithOptions(RenderOptions{});
+    const StyledText text = render::table(undefined, RenderOptions{});
     EXPECT_EQ(text.plainText(), "undefined\n");
-    EXPECT_EQ(textInStyle(undefined, text, "undefined"), "undefined\n");
-    EXPECT_TRUE(die(6).tableWithOptions(std::nullopt).empty());
+    EXPECT_EQ(textInStyle(text, "undefined"), "undefined\n");
+    EXPECT_TRUE(render::table(die(6), std::nullopt).empty());
 }
 
 TEST(Table, RowLayouts) {
@@ -120,26 +120,26 @@ TEST(Table, RowLayouts) {
         {0, 3, 1, {}},
     };
     for (const auto& c : cases) {
-        const RowLayout layout = tableRowLayout(c.count, c.maxRows);
+        const render::RowLayout layout = render::tableRowLayout(c.count, c.maxRows);
         EXPECT_EQ(layout.groupSize, c.groupSize) << c.count << " values in " << c.maxRows << " rows";
         EXPECT_EQ(layout.sizes, c.sizes) << c.count << " values in " << c.maxRows << " rows";
     }
 }
 
-TEST(Table, MaxBarEvaluationIsTheHeaviestRow) {
+TEST(Table, HeaviestRowGivesTheBarLengthAndWeight) {
     const Profile dice = twoDice();
-    const Evaluation heaviest = dice.maxBarEvaluationWithOptions(RenderOptions{{"table max height", "5"}});
+    const Evaluation heaviest = render::heaviestRow(dice, RenderOptions{{"table max height", "5"}});
     EXPECT_EQ(heaviest.quantity(), Decimal(10));
-    EXPECT_EQ(Profile::decimalStringWithPrecision(heaviest.weight(), 4), "16.6667");
+    EXPECT_EQ(render::numberText(heaviest.weight(), 4), "16.6667");
     // A fixed maximum weight is not applied; a total reference is.
-    const Evaluation fixed = dice.maxBarEvaluationWithOptions(
+    const Evaluation fixed = render::heaviestRow(dice, 
         RenderOptions{{"table max height", "5"}, {"table set max weight", "yes"}, {"table max weight", "1"}});
     EXPECT_EQ(fixed.quantity(), Decimal(10));
-    const Evaluation total = dice.maxBarEvaluationWithOptions(RenderOptions{{"relative bar", "no"}});
+    const Evaluation total = render::heaviestRow(dice, RenderOptions{{"relative bar", "no"}});
     EXPECT_EQ(total.quantity(), Decimal(2));
 
-    for (const Evaluation& none : {dice.maxBarEvaluationWithOptions(std::nullopt),
-                                   profileOf({{"NaN", "1"}}).maxBarEvaluationWithOptions(RenderOptions{})}) {
+    for (const Evaluation& none : {render::heaviestRow(dice, std::nullopt),
+                                   render::heaviestRow(profileOf({{"NaN", "1"}}), RenderOptions{})}) {
         EXPECT_EQ(none.quantity(), Decimal(0));
         EXPECT_EQ(none.weight(), Decimal(0));
     }
@@ -149,7 +149,7 @@ TEST(Table, AnUnpatchedDictionaryReadsAsPatched) {
     const Profile profile = twoDice();
     const RenderOptions raw{{"table max height", "abc"}, {"max bar", "1e9"}, {"table total weight", "-5"},
                             {"table direction", "UP"}, {"relative bar", "maybe"}};
-    EXPECT_EQ(profile.tableWithOptions(raw), profile.tableWithOptions(profile.patchOptions(raw)));
+    EXPECT_EQ(render::table(profile, raw), render::table(profile, render::patchOptions(raw)));
 }
 
 TEST(Table, BarsStayBoundedAgainstATinyFixedReference) {

@@ -3,6 +3,8 @@
 #include "app/controller/Preferences.h"
 #include "app/windows/FullViewsWindow.h"
 #include "app/windows/MainWindow.h"
+#include "render/Diagram.h"
+#include "render/Table.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,7 @@ Displays::Displays(MainWindow& window, FullViewsWindow& views, const Preferences
 
 StyledText Displays::report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                             const SharedScale& shared) const {
-    return expression->attributedProfileStringWithOptions(preferences_.optionsFor(area, height, comparison, shared));
+    return expression->report(preferences_.optionsFor(area, height, comparison, shared));
 }
 
 StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area) const {
@@ -93,8 +95,8 @@ void Displays::showTables(const ExpressionPtr& expression, const ExpressionPtr& 
     SharedScale shared;
     if (comparable(expression, comparison)) {
         const RenderOptions options = preferences_.optionsFor(DisplayArea::Table, height, isComparison(expression));
-        const Evaluation e1 = expression->profileReference().maxBarEvaluationWithOptions(options);
-        const Evaluation e2 = comparison->profileReference().maxBarEvaluationWithOptions(options);
+        const Evaluation e1 = render::heaviestRow(expression->profileReference(), options);
+        const Evaluation e2 = render::heaviestRow(comparison->profileReference(), options);
         shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
     }
     showSideBySide(expression, comparison, height,
@@ -109,8 +111,8 @@ void Displays::showDiagrams(const ExpressionPtr& expression, const ExpressionPtr
     SharedScale shared;
     if (comparable(expression, comparison)) {
         const RenderOptions options = preferences_.optionsFor(DisplayArea::Diagram, height, isComparison(expression));
-        const int shorter = std::min(expression->profileReference().diagramHeightWithOptions(options),
-                                     comparison->profileReference().diagramHeightWithOptions(options));
+        const int shorter = std::min(render::diagramHeight(expression->profileReference(), options),
+                                     render::diagramHeight(comparison->profileReference(), options));
         if (shorter > 1) {
             shared.diagramHeight = shorter;
         }

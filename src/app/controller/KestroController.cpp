@@ -10,7 +10,7 @@
 #include "app/windows/PreferencesPanel.h"
 #include "app/windows/ResetOptionsWidget.h"
 #include "app/windows/SplitterLimits.h"
-#include "numbers/Decimal.h"
+#include "numbers/Random.h"
 
 #include <QAction>
 #include <QApplication>
@@ -60,7 +60,7 @@ KestroController::~KestroController() = default;
 void KestroController::initialize(UserDefaults& defaults) {
     initializeAppResources();
     defaults.registerDefaultsFromResource(QStringLiteral(":/FQKSRegistrationDefaults"));
-    FQKSInitializeDefinitions();
+    seedRandomFromUpTime();
 }
 
 void KestroController::connectControls() {

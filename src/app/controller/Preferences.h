@@ -2,7 +2,7 @@
 
 #include "app/controller/DisplayArea.h"
 #include "app/storage/PreferencesText.h"
-#include "render/TextAttributes.h"
+#include "render/RenderOptions.h"
 
 #include <array>
 #include <string>

@@ -1,6 +1,6 @@
 #include "app/storage/PreferencesText.h"
 
-#include "numbers/Profile.h"
+#include "render/RenderOptions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -131,7 +131,7 @@ RenderOptions correctedPanelEntries(const RenderOptions& entries) {
     }
     options["diagram total weight"] = "100";
 
-    const RenderOptions patched = Profile().publicPatchOptions(options);
+    const RenderOptions patched = render::patchOptions(options);
 
     RenderOptions corrected;
     for (const char* key : kPanelEntryKeys) {

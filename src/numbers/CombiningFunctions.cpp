@@ -1,11 +1,11 @@
-#include "expressions/ElementaryFunctions.h"
+#include "numbers/CombiningFunctions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-namespace kestro {
+namespace kestro::combining {
 
 namespace {
 
@@ -30,12 +30,12 @@ Decimal arcFunction(const Decimal& a, const Decimal& b, double (*function)(doubl
     double v = b.doubleValue();
     if (std::fabs(v) - 1.0 > kTolerance) return Decimal::notANumber();
     if (std::fabs(std::fabs(v) - 1.0) < kTolerance) v = v >= 0 ? 1.0 : -1.0;
-    return CompoundExpressionDecimalFromDouble(function(v));
+    return fromDouble(function(v));
 }
 
 Decimal plainFunction(const Decimal& a, const Decimal& b, double (*function)(double)) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return CompoundExpressionDecimalFromDouble(function(b.doubleValue()));
+    return fromDouble(function(b.doubleValue()));
 }
 
 double fractionalPart(double value) { return value - std::floor(value); }
@@ -58,85 +58,92 @@ bool isEven(double whole) { return std::fmod(whole, 2.0) == 0.0; }
 
 }  // namespace
 
-Decimal CompoundExpressionDecimalFromDouble(double value) {
+Decimal add(const Decimal& a, const Decimal& b) { return a + b; }
+Decimal subtract(const Decimal& a, const Decimal& b) { return a - b; }
+Decimal multiply(const Decimal& a, const Decimal& b) { return a * b; }
+// Decimal division already gives not-a-number for a zero divisor.
+Decimal divide(const Decimal& a, const Decimal& b) { return a / b; }
+Decimal undefined(const Decimal&, const Decimal&) { return Decimal::notANumber(); }
+
+Decimal fromDouble(double value) {
     if (!std::isfinite(value)) return Decimal::notANumber();
-    return NSDecimalRound(Decimal::decimalNumberWithDouble(value), kPlaces, RoundingMode::Plain);
+    return roundDecimal(Decimal::decimalNumberWithDouble(value), kPlaces, RoundingMode::Plain);
 }
 
-Decimal CompoundExpressionLnF(const Decimal& a, const Decimal& b) {
+Decimal ln(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b) || b.compare(Decimal::zero()) != 1) return Decimal::notANumber();
-    return CompoundExpressionDecimalFromDouble(std::log(b.doubleValue()));
+    return fromDouble(std::log(b.doubleValue()));
 }
 
-Decimal CompoundExpressionLogF(const Decimal& a, const Decimal& b) {
+Decimal log10(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b) || b.compare(Decimal::zero()) != 1) return Decimal::notANumber();
-    return CompoundExpressionDecimalFromDouble(std::log10(b.doubleValue()));
+    return fromDouble(std::log10(b.doubleValue()));
 }
 
-Decimal CompoundExpressionExpF(const Decimal& a, const Decimal& b) {
+Decimal exp(const Decimal& a, const Decimal& b) {
     return plainFunction(a, b, [](double v) { return std::exp(v); });
 }
 
-Decimal CompoundExpressionSinF(const Decimal& a, const Decimal& b) {
+Decimal sin(const Decimal& a, const Decimal& b) {
     return plainFunction(a, b, [](double v) { return std::sin(v); });
 }
 
-Decimal CompoundExpressionCosF(const Decimal& a, const Decimal& b) {
+Decimal cos(const Decimal& a, const Decimal& b) {
     return plainFunction(a, b, [](double v) { return std::cos(v); });
 }
 
-Decimal CompoundExpressionTanF(const Decimal& a, const Decimal& b) {
+Decimal tan(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     const double v = b.doubleValue();
     const double k = std::floor(v / kPi);
     if (std::fabs(v - (k + 0.5) * kPi) < kTolerance) return Decimal::notANumber();
-    return CompoundExpressionDecimalFromDouble(std::tan(v));
+    return fromDouble(std::tan(v));
 }
 
-Decimal CompoundExpressionArcsinF(const Decimal& a, const Decimal& b) {
+Decimal arcsin(const Decimal& a, const Decimal& b) {
     return arcFunction(a, b, [](double v) { return std::asin(v); });
 }
 
-Decimal CompoundExpressionArccosF(const Decimal& a, const Decimal& b) {
+Decimal arccos(const Decimal& a, const Decimal& b) {
     return arcFunction(a, b, [](double v) { return std::acos(v); });
 }
 
-Decimal CompoundExpressionArctanF(const Decimal& a, const Decimal& b) {
+Decimal arctan(const Decimal& a, const Decimal& b) {
     return plainFunction(a, b, [](double v) { return std::atan(v); });
 }
 
-Decimal CompoundExpressionAbsF(const Decimal& a, const Decimal& b) {
+Decimal abs(const Decimal& a, const Decimal& b) {
     return plainFunction(a, b, [](double v) { return std::fabs(v); });
 }
 
-Decimal CompoundExpressionCeilF(const Decimal& a, const Decimal& b) {
+Decimal ceil(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     return wholeNumber(std::ceil(b.doubleValue()));
 }
 
-Decimal CompoundExpressionFloorF(const Decimal& a, const Decimal& b) {
+Decimal floor(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     return wholeNumber(std::floor(b.doubleValue()));
 }
 
-Decimal CompoundExpressionRoundF(const Decimal& a, const Decimal& b) {
+Decimal round(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     const double v = b.doubleValue();
     const double magnitude = std::floor(std::fabs(v) + 0.5);
     return wholeNumber(v < 0 ? -magnitude : magnitude);
 }
 
-Decimal CompoundExpressionMinF(const Decimal& a, const Decimal& b) {
+Decimal min(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     return a.compare(b) == 1 ? b : a;
 }
 
-Decimal CompoundExpressionMaxF(const Decimal& a, const Decimal& b) {
+Decimal max(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     return a.compare(b) == 1 ? a : b;
 }
 
-Decimal CompoundExpressionPowerF(const Decimal& a, const Decimal& b) {
+Decimal power(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     const double x = a.doubleValue();
     const double y = b.doubleValue();
@@ -144,7 +151,7 @@ Decimal CompoundExpressionPowerF(const Decimal& a, const Decimal& b) {
     if (std::fabs(x) < kTolerance && y < kTolerance) return Decimal::notANumber();
     const double magnitude = std::pow(std::fabs(x), y);
     // 2. A base that is not negative.
-    if (a.compare(Decimal::zero()) != -1) return CompoundExpressionDecimalFromDouble(magnitude);
+    if (a.compare(Decimal::zero()) != -1) return fromDouble(magnitude);
     // 3. A negative base: the sign follows the exponent written as a fraction N/q.
     const double t = std::fabs(y);
     double q = exponentDenominator(t);
@@ -157,12 +164,12 @@ Decimal CompoundExpressionPowerF(const Decimal& a, const Decimal& b) {
     }
     // 6. An even root of a negative number has no value.
     if (isEven(q)) return Decimal::notANumber();
-    return CompoundExpressionDecimalFromDouble(isEven(numerator) ? magnitude : -magnitude);
+    return fromDouble(isEven(numerator) ? magnitude : -magnitude);
 }
 
-Decimal CompoundExpressionEEF(const Decimal& a, const Decimal& b) {
+Decimal exponentNotation(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return CompoundExpressionDecimalFromDouble(a.doubleValue() * std::exp(std::log(10.0) * b.doubleValue()));
+    return fromDouble(a.doubleValue() * std::exp(std::log(10.0) * b.doubleValue()));
 }
 
-}  // namespace kestro
+}  // namespace kestro::combining

@@ -1,4 +1,4 @@
-#include "dice/DropHelper.h"
+#include "dice/KeptSum.h"
 
 #include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
@@ -18,7 +18,7 @@
 // placed, kept sum) carry the probability of every sorted pool at once, without
 // factorials and in time polynomial in the dice and the faces.
 
-namespace kestro {
+namespace kestro::dice {
 
 namespace {
 
@@ -242,7 +242,7 @@ void refuseHopelessPool(const Pool& pool, std::size_t faces) {
 
 }  // namespace
 
-Profile FQDropHelper(const Profile& die, std::uint64_t n, std::uint64_t highest, std::uint64_t lowest) {
+Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std::uint64_t lowest) {
     // 1. Only a defined die with something kept has a kept sum.
     Profile result;
     if (!die.isAlwaysDefined() || highest >= n || lowest >= n - highest) return result;
@@ -252,7 +252,7 @@ Profile FQDropHelper(const Profile& die, std::uint64_t n, std::uint64_t highest,
         Profile multiplier;
         multiplier.addQuantity(Decimal(static_cast<std::int64_t>(n)), die.totalWeight());
         ProfileArguments sum{die.copy(), multiplier};
-        return FQKSDieMultF(sum);
+        return dieMult(sum);
     }
 
     // 3. The faces in ascending order with their probabilities.
@@ -278,4 +278,4 @@ Profile FQDropHelper(const Profile& die, std::uint64_t n, std::uint64_t highest,
     return result;
 }
 
-}  // namespace kestro
+}  // namespace kestro::dice

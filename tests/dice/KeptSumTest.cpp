@@ -1,7 +1,7 @@
 #include "DiceTestSupport.h"
 #include "ReferencePoolEnumeration.h"
 
-#include "dice/DropHelper.h"
+#include "dice/KeptSum.h"
 
 #include <cmath>
 #include <random>
@@ -41,7 +41,7 @@ Profile randomDie(std::mt19937& random, FaceKind kind) {
     return die;
 }
 
-TEST(DropHelperTest, AgreesWithEnumeratingEverySortedPool) {
+TEST(KeptSumTest, AgreesWithEnumeratingEverySortedPool) {
     std::mt19937 random(20261218);
     for (FaceKind kind : {FaceKind::Whole, FaceKind::Hundredths, FaceKind::Arbitrary}) {
         for (int trial = 0; trial < 12; ++trial) {
@@ -50,7 +50,7 @@ TEST(DropHelperTest, AgreesWithEnumeratingEverySortedPool) {
                 for (unsigned highest = 0; highest < n; ++highest) {
                     for (unsigned lowest = 0; highest + lowest < n; ++lowest) {
                         if (highest + lowest == 0) continue;
-                        EXPECT_TRUE(agree(FQDropHelper(die, n, highest, lowest),
+                        EXPECT_TRUE(agree(dice::keptSum(die, n, highest, lowest),
                                           ReferencePoolEnumeration::keptSum(die, n, highest, lowest)))
                             << "kind " << int(kind) << ", die" << describe(die) << ", n " << n << ", highest "
                             << highest << ", lowest " << lowest;
@@ -61,26 +61,26 @@ TEST(DropHelperTest, AgreesWithEnumeratingEverySortedPool) {
     }
 }
 
-TEST(DropHelperTest, AgreesOnLargerPools) {
+TEST(KeptSumTest, AgreesOnLargerPools) {
     struct Row {
         int sides;
         unsigned n, highest, lowest;
     };
     for (const Row& row : {Row{6, 12, 3, 4}, Row{10, 9, 0, 5}, Row{20, 7, 2, 2}, Row{6, 14, 0, 1}}) {
         const Profile d = profileOf(uniform(1, row.sides));
-        EXPECT_TRUE(agree(FQDropHelper(d, row.n, row.highest, row.lowest),
+        EXPECT_TRUE(agree(dice::keptSum(d, row.n, row.highest, row.lowest),
                           ReferencePoolEnumeration::keptSum(d, row.n, row.highest, row.lowest)))
             << "drop(1d" << row.sides << "," << row.n << "," << row.lowest << "," << row.highest << ")";
     }
 }
 
-TEST(DropHelperTest, ReferenceVisitsTheWorkedExample) {
+TEST(KeptSumTest, ReferenceVisitsTheWorkedExample) {
     const Profile d = profileOf(uniform(1, 6));
     const double counts[] = {1, 4, 10, 21, 38, 62, 91, 122, 148, 167, 172, 160, 131, 94, 54, 21};
     Outcomes expected;
     for (int s = 3; s <= 18; ++s) expected.push_back({s, counts[s - 3] / 1296});
     EXPECT_TRUE(sameOutcomes(ReferencePoolEnumeration::keptSum(d, 4, 0, 1), expected));
-    EXPECT_TRUE(sameOutcomes(FQDropHelper(d, 4, 0, 1), expected));
+    EXPECT_TRUE(sameOutcomes(dice::keptSum(d, 4, 0, 1), expected));
 }
 
 // The mean of the kept sum from order statistics: the j-th lowest of n dice is at
@@ -101,24 +101,24 @@ long double keptMeanByOrderStatistics(int sides, int n, int highest, int lowest)
     return mean;
 }
 
-TEST(DropHelperTest, LargePoolsKeepTheirMeanAndWeight) {
+TEST(KeptSumTest, LargePoolsKeepTheirMeanAndWeight) {
     // 100 dice: binomial counts beyond 64 bits and probabilities near 1e-78.
     struct Row {
         int sides, n, highest, lowest;
     };
     for (const Row& row : {Row{6, 100, 0, 50}, Row{20, 20, 5, 5}, Row{10, 30, 0, 10}, Row{6, 60, 30, 0}}) {
-        const Profile kept = FQDropHelper(profileOf(uniform(1, row.sides)), row.n, row.highest, row.lowest);
+        const Profile kept = dice::keptSum(profileOf(uniform(1, row.sides)), row.n, row.highest, row.lowest);
         const double expectedMean = static_cast<double>(keptMeanByOrderStatistics(row.sides, row.n, row.highest, row.lowest));
         EXPECT_NEAR(kept.totalWeight().doubleValue(), 1.0, 1e-12) << row.n << " dice";
         EXPECT_NEAR(kept.mean().doubleValue(), expectedMean, 1e-11 * expectedMean) << row.n << " dice";
     }
 }
 
-TEST(DropHelperTest, RefusesWhatItCannotKeep) {
+TEST(KeptSumTest, RefusesWhatItCannotKeep) {
     const Profile d = profileOf(uniform(1, 6));
-    EXPECT_FALSE(FQDropHelper(d, 3, 2, 1).isDefined());
-    EXPECT_FALSE(FQDropHelper(profileOf({{kUndefined, 1}, {1, 1}}), 3, 1, 0).isDefined());
-    EXPECT_TRUE(sameOutcomes(FQDropHelper(d, 2, 0, 0), diceSum(2, 6)));
+    EXPECT_FALSE(dice::keptSum(d, 3, 2, 1).isDefined());
+    EXPECT_FALSE(dice::keptSum(profileOf({{kUndefined, 1}, {1, 1}}), 3, 1, 0).isDefined());
+    EXPECT_TRUE(sameOutcomes(dice::keptSum(d, 2, 0, 0), diceSum(2, 6)));
 }
 
 }  // namespace

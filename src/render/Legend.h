@@ -1,0 +1,19 @@
+#pragma once
+
+#include "numbers/Profile.h"
+#include "render/RenderOptions.h"
+#include "render/Styles.h"
+#include "render/StyledText.h"
+
+#include <optional>
+
+namespace kestro::render {
+
+// The legend section of a contest: what each result code means, read from the
+// profile's title and comparator. «3d6 vs 2d8» gives «1 = 3d6 dominates» and
+// «-1 = 2d8 dominates»; «1d6 ch 1d6» gives «1 = 1d6 succeeds» and «0 = 1d6 fails».
+// A profile without a comparator, or absent options, give nothing.
+StyledText legend(const Profile& profile, const std::optional<RenderOptions>& options,
+                  const StyleMap& styles = defaultStyles());
+
+}  // namespace kestro::render

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "numbers/Profile.h"
+#include "render/RenderOptions.h"
+#include "render/Styles.h"
+#include "render/StyledText.h"
+
+#include <optional>
+
+namespace kestro::render {
+
+// The report of a profile for its options (patched here): header, time stamp, title,
+// statistics, table, diagram, legend, roll, past rolls and footer, each as the
+// options switch it. «3d6» with "statistics" on gives «Mean:\t\t10.5», its deviation,
+// range, values, median and mode. A roll draws from the profile and records the draw
+// in its history, which the past rolls then show. Absent options give nothing.
+StyledText report(Profile& profile, const std::optional<RenderOptions>& options,
+                  const StyleMap& styles = defaultStyles());
+
+}  // namespace kestro::render
