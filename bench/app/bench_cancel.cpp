@@ -14,8 +14,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// Presses Cancel `delay` after the indicator appears and notes when.
-class CancellingDialogs : public kestro::bench::SilentDialogs {
+// Dialogs that press Cancel `delay` after the indicator appears, note when, and count
+// the alerts that follow.
+template <class Base>
+class Cancelling : public Base {
 public:
     std::chrono::milliseconds delay{300};
     Clock::time_point pressed;
@@ -25,6 +27,11 @@ public:
         ++alerts;
         return 0;
     }
+};
+
+// Cancel pressed from the waiting loop itself.
+class CancellingDialogs : public Cancelling<kestro::bench::SilentDialogs> {
+public:
     void waitWhileBusy(const std::string&, const std::function<bool()>& finished,
                        std::atomic<bool>& cancelled) override {
         std::this_thread::sleep_for(delay);
@@ -54,16 +61,8 @@ void BM_CancelOfALongRoll(benchmark::State& state) { measureCancel<CancellingDia
 BENCHMARK(BM_CancelOfALongRoll)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The window's own indicator, whose Cancel button is pressed by a timer.
-class IndicatorDialogs : public kestro::QtDialogs {
+class IndicatorDialogs : public Cancelling<kestro::QtDialogs> {
 public:
-    std::chrono::milliseconds delay{300};
-    Clock::time_point pressed;
-    int alerts = 0;
-
-    int runAlert(const kestro::Alert&) override {
-        ++alerts;
-        return 0;
-    }
     void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
                        std::atomic<bool>& cancelled) override {
         QTimer::singleShot(delay, [this] {
