@@ -67,6 +67,20 @@ void BM_MixedBatchOfThousand(benchmark::State& state) {
     }
 }
 
+// Distinct lines through one dictionary, as a long list or `kestro-cli -` builds them:
+// the time per line should not grow with the lines already kept.
+void BM_DistinctLines(benchmark::State& state) {
+    kestro::seedRandomFromUpTime();
+    for (auto _ : state) {
+        ExpressionDictionary expressions;
+        for (int i = 1; i <= state.range(0); ++i) {
+            const std::string text = std::to_string(i) + "+1d6";
+            benchmark::DoNotOptimize(Expression::expressionWithString(text, expressions)->profileReference().totalWeight());
+        }
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 }  // namespace
 
 BENCHMARK(BM_ThousandD6)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -76,3 +90,4 @@ BENCHMARK(BM_SixWayTie)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HardDefinition)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeepParentheses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedBatchOfThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DistinctLines)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(20000)->Iterations(1)->Complexity();

@@ -23,7 +23,7 @@ EvaluationLimits fuzzLimits() {
     EvaluationLimits limits;
     limits.maxOutcomes = 20'000;
     limits.maxWork = 1'000'000;
-    limits.maxDictionaryBytes = std::size_t(8) << 20;
+    limits.maxMemoryBytes = std::size_t(8) << 20;
     return limits;
 }
 

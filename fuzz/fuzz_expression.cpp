@@ -22,7 +22,7 @@ EvaluationLimits fuzzLimits() {
     limits.maxOutcomes = 50'000;
     limits.maxWork = 2'000'000;
     // Texts that build many cheap expressions («58485c7210») are bounded by memory alone.
-    limits.maxDictionaryBytes = std::size_t(24) << 20;
+    limits.maxMemoryBytes = std::size_t(24) << 20;
     return limits;
 }
 

@@ -27,7 +27,7 @@ EvaluationLimits fuzzLimits() {
     EvaluationLimits limits;
     limits.maxOutcomes = 2'000;
     limits.maxWork = 20'000;
-    limits.maxDictionaryBytes = std::size_t(24) << 20;
+    limits.maxMemoryBytes = std::size_t(24) << 20;
     return limits;
 }
 

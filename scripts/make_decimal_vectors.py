@@ -2,14 +2,20 @@
 """Writes the decimal test vectors under tests/data/decimal/ from Python's decimal module.
 
 Kestro's Decimal is coefficient x 10^exponent with a coefficient below 10^38 and an
-exponent from -128 to 127, rounded half away from zero. In Python's terms that is
-precision 38, ROUND_HALF_UP, clamp=1 with Emax = 127 + 37 (the largest exponent of a
-38-digit coefficient) and Emin = -128 + 37 (so that Etiny, where subnormal results lose
-digits, is -128). Python's overflow (Infinity) and division by zero are Kestro's
-not-a-number; a zero of either sign is "0".
+exponent from -999999999 to 127, rounded half away from zero. In Python's terms that
+is precision 38, ROUND_HALF_UP, clamp=1 with Emax = 127 + 37 (the largest exponent of a
+38-digit coefficient) and Emin = -999999999 + 37 (so that Etiny, where subnormal results
+lose digits, is -999999999). Python's overflow (Infinity) and division
+by zero are Kestro's not-a-number; a zero of either sign is "0".
 
-Every expected result is computed exactly and rounded once in that context, so the
-vectors agree with Kestro digit for digit. Run from the repository root:
+Results are written in Kestro's text form, except those whose text would be longer than
+LONGEST_TEXT characters (values near the exponent limits): they are written as the
+coefficient without trailing zeros, "E" and the exponent, which the test compares with
+the result's own coefficient and exponent, digit for digit.
+
+Every expected result is computed exactly and rounded once in that context (sums by
+the module itself, which rounds them once), so the vectors agree with Kestro digit for
+digit. Run from the repository root:
     python3 scripts/make_decimal_vectors.py
 """
 
@@ -23,8 +29,9 @@ from decimal import Decimal
 sys.set_int_max_str_digits(0)
 
 PREC = 38
-MIN_EXP = -128
+MIN_EXP = -999999999
 MAX_EXP = 127
+LONGEST_TEXT = 400
 OURS = decimal.Context(prec=PREC, rounding=decimal.ROUND_HALF_UP, Emin=MIN_EXP + PREC - 1,
                        Emax=MAX_EXP + PREC - 1, clamp=1, traps=[])
 EXACT = decimal.Context(prec=decimal.MAX_PREC, Emin=decimal.MIN_EMIN, Emax=decimal.MAX_EMAX, traps=[])
@@ -42,6 +49,11 @@ def text(value):
         return NAN
     if value.is_zero():
         return "0"
+    sign, digits, exponent = value.as_tuple()
+    coefficient = "".join(map(str, digits)).rstrip("0")
+    exponent += len(digits) - len(coefficient)
+    if max(abs(exponent), len(coefficient)) + len(coefficient) > LONGEST_TEXT:
+        return f"{'-' if sign else ''}{coefficient}E{exponent}"
     digits = format(value, "f")
     if "." in digits:
         digits = digits.rstrip("0").rstrip(".")
@@ -144,14 +156,17 @@ def operand_pairs(count):
 
 def arithmetic_vectors():
     rows = []
-    specials = ["0", "1", "-1", NAN, "1E127", "99999999999999999999999999999999999999E127",
-                "1E-128", "-5E-128", "99999999999999999999999999999999999999E-128"]
+    specials = ["0", "1", "-1", NAN, f"1E{MAX_EXP}", f"99999999999999999999999999999999999999E{MAX_EXP}",
+                f"1E{MIN_EXP}", f"-5E{MIN_EXP}", f"99999999999999999999999999999999999999E{MIN_EXP}",
+                "1E-128", "1E-800", "-7E-3000"]
     pairs = operand_pairs(1800) + [(a, b) for a in specials for b in specials]
     for a, b in pairs:
         x, y = as_decimal(a), as_decimal(b)
         defined = x is not None and y is not None
-        rows.append(("add", a, b, text(rounded(EXACT.add(x, y))) if defined else NAN))
-        rows.append(("subtract", a, b, text(rounded(EXACT.subtract(x, y))) if defined else NAN))
+        # The decimal module rounds sums and products once from the exact result; written
+        # out exactly, a sum across the exponent range would have two billion digits.
+        rows.append(("add", a, b, text(OURS.add(x, y)) if defined else NAN))
+        rows.append(("subtract", a, b, text(OURS.subtract(x, y)) if defined else NAN))
         rows.append(("multiply", a, b, text(rounded(EXACT.multiply(x, y))) if defined else NAN))
         quotient = NAN if not defined or y.is_zero() else text(OURS.divide(x, y))
         rows.append(("divide", a, b, quotient))
@@ -260,8 +275,9 @@ def round_vectors():
         else:
             expected = rounded(x.quantize(Decimal(f"1E{-scale}"), rounding=ROUNDING[mode], context=EXACT))
         rows.append(("round", a, str(scale), mode, text(expected)))
-    for a in ["1E127", "5E126", "-99999999999999999999999999999999999999E127", "1E-128"]:
-        for scale in [-200, -160, -128, 0, 127, 200]:
+    for a in ["1E127", "5E126", "-99999999999999999999999999999999999999E127", "1E-128", "-5E-3000",
+              f"1E{MIN_EXP}", f"5E{MIN_EXP + 1}"]:
+        for scale in [-200, -160, -128, 0, 127, 200, 3000, -MIN_EXP - 1, -MIN_EXP, -MIN_EXP + 1]:
             x = Decimal(a)
             if x.as_tuple().exponent >= -scale:
                 expected = x
@@ -284,7 +300,9 @@ def parse_vectors():
            "0.0000000000000000000000000000000000000000000000000000000001",
            "123456789012345678901234567890123456785", "123456789012345678901234567890123456784999999",
            "-99999999999999999999999999999999999999.5", "1" + "0" * 200, "0." + "0" * 127 + "15",
-           "0." + "0" * 127 + "149999999999999999", "0." + "0" * 128 + "5", "0." + "0" * 128 + "4999"]
+           "0." + "0" * 127 + "149999999999999999", "0." + "0" * 128 + "5", "0." + "0" * 128 + "4999", "1e-800", "-2.5e-3000",
+           f"1e{MIN_EXP}", f"1e{MIN_EXP - 1}",
+           f"5e{MIN_EXP - 1}", f"4.9e{MIN_EXP - 1}", f"12345e{MIN_EXP - 2}"]
     texts = list(odd)
     for _ in range(1500):
         sign = rng.choice(["", "", "-", "+"])
@@ -322,7 +340,7 @@ def double_vectors():
         a = random_operand(-140 + PREC, 120) if rng.random() < 0.5 else random_operand(-30, 10)
         rows.append(("todouble", a, repr(float(Decimal(a)))))
     for a in ["1E127", "99999999999999999999999999999999999999E127", "1E-128", "9007199254740993E0",
-              "9007199254740992E0", "5E-1", "1E22", "1E23", "-3E-5"]:
+              "9007199254740992E0", "5E-1", "1E22", "1E23", "-3E-5", "1E-330", "-1E-800", f"-1E{MIN_EXP}", f"1E{MIN_EXP}"]:
         rows.append(("todouble", a, repr(float(Decimal(a)))))
     return rows
 

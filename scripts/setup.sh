@@ -6,6 +6,11 @@ packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev)
 if [ "${KESTRO_FUZZ_TOOLS:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The Debian package: CPack's dependency scan (dpkg-shlibdeps, file) and the checks
+# of scripts/check-package.sh.
+if [ "${KESTRO_PACKAGE_TOOLS:-0}" = 1 ]; then
+  packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

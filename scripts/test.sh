@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything from scratch and runs every test:
 # the normal build, then every test again (the application's included) under
-# AddressSanitizer and UBSan with leak checking, then the fuzzers for about a minute in all.
+# AddressSanitizer and UBSan with leak checking, then the fuzzers for about a minute in all,
+# then the Debian package, built from its own Release tree, validated and run unpacked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-KESTRO_FUZZ_TOOLS=1 scripts/setup.sh
+KESTRO_FUZZ_TOOLS=1 KESTRO_PACKAGE_TOOLS=1 scripts/setup.sh
 
 jobs=$(nproc)
 rm -rf build/ci build/ci-sanitize
@@ -22,3 +23,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 
 echo "== fuzzers"
 scripts/fuzz.sh 10
+
+echo "== package"
+package=$(KESTRO_PACKAGE_DIR=build/package-out scripts/package.sh)
+scripts/check-package.sh "$package"

@@ -22,7 +22,8 @@ bool looksLikeOption(const std::string& argument) {
     return second == '-' || (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
 }
 
-constexpr const char* kModeClash = "choose only one of --report, --html, --profile, --json and --roll";
+constexpr const char* kModeClash =
+    "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg";
 
 }  // namespace
 
@@ -74,6 +75,8 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             optionsEnded = true;
         } else if (argument == "--help" || argument == "-h") {
             options.help = true;
+        } else if (argument == "--version") {
+            options.version = true;
         } else if (argument == "--report") {
             if (!chooseMode(OutputMode::Report)) return {std::nullopt, kModeClash};
         } else if (argument == "--html") {
@@ -82,6 +85,15 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             if (!chooseMode(OutputMode::Profile)) return {std::nullopt, kModeClash};
         } else if (argument == "--json") {
             if (!chooseMode(OutputMode::Json)) return {std::nullopt, kModeClash};
+        } else if (argument == "--csv") {
+            if (!chooseMode(OutputMode::Csv)) return {std::nullopt, kModeClash};
+        } else if (argument == "--svg") {
+            if (!chooseMode(OutputMode::Svg)) return {std::nullopt, kModeClash};
+        } else if (argument == "--view" || argument.rfind("--view=", 0) == 0) {
+            const auto name = argument == "--view" ? value() : std::optional<std::string>(argument.substr(7));
+            const auto view = name ? render::chartViewNamed(*name) : std::nullopt;
+            if (!view) return {std::nullopt, "--view needs exactly, at-least or at-most"};
+            options.view = *view;
         } else if (argument == "--roll") {
             const auto count = value();
             const auto parsed = count ? parsePositive<long>(*count) : std::nullopt;
@@ -102,12 +114,12 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             const auto size = value();
             const auto parsed = size ? parseByteCount(*size) : std::nullopt;
             if (!parsed) return {std::nullopt, "--max-memory needs a size such as 512M or 2G"};
-            options.limits.maxDictionaryBytes = *parsed;
+            options.limits.maxMemoryBytes = *parsed;
         } else {
             return {std::nullopt, "unknown option " + argument + " (see --help)"};
         }
     }
-    if (!options.help && options.expressions.empty() && !options.readStandardInput) {
+    if (!options.help && !options.version && options.expressions.empty() && !options.readStandardInput) {
         return {std::nullopt, "give an expression, or - to read expressions from standard input (see --help)"};
     }
     if (options.readStandardInput && !options.expressions.empty()) {
@@ -135,6 +147,17 @@ std::string cliHelpText() {
            "                    {\"text\", \"title\", \"comparator\", \"outcomes\": [[quantity, weight], ...]}\n"
            "                    with the numbers as strings.\n"
            "  --roll N          draw N rolls by weight and print one a line.\n"
+           "  --csv             one CSV table of all expressions, one row per outcome:\n"
+           "                    expression,value,exactly,at least,at most\n"
+           "                    ascending by value, the undefined outcome first (value\n"
+           "                    undefined); chances as decimals with every digit, the\n"
+           "                    weights normalised to 1.\n"
+           "  --svg             one SVG bar chart of all expressions overlaid, on standard\n"
+           "                    output; each bar's tooltip tells its value and chances.\n"
+           "\n"
+           "Charts:\n"
+           "  --view=VIEW       what the bars of --svg show: exactly (the default), at-least\n"
+           "                    or at-most the value.\n"
            "\n" +
            reportOptionsHelpText() +
            "Limits for one evaluation (an evaluation that exceeds them stops with status 3):\n"
@@ -142,16 +165,20 @@ std::string cliHelpText() {
            std::to_string(defaults.maxOutcomes) + ")\n"
            "  --max-work N      work units, about one per pair of outcomes combined (default " +
            std::to_string(defaults.maxWork) + ")\n"
-           "  --max-memory SIZE memory for the expressions kept, such as 512M or 2G (default " +
-           std::to_string(defaults.maxDictionaryBytes >> 20) + "M)\n"
+           "  --max-memory SIZE memory: the expressions kept and the working data, such as 512M or 2G\n"
+           "                    (default " +
+           std::to_string(defaults.maxMemoryBytes >> 20) + "M)\n"
            "\n"
            "Other:\n"
            "  --help, -h        print this help.\n"
+           "  --version         print the program's name and version.\n"
            "  --                end of options: later arguments are expressions.\n"
            "An expression that begins with - and a digit, such as -1d6, needs no --.\n"
            "\n"
            "Exit status: 0 done; 2 wrong usage; 3 an evaluation was stopped (too large or\n"
            "interrupted with Ctrl-C); the reason is printed on standard error.\n";
 }
+
+std::string cliVersionText() { return "kestro-cli " KESTRO_VERSION "\n"; }
 
 }  // namespace kestro

@@ -2,6 +2,7 @@
 
 #include "cli/Output.h"
 #include "expressions/Expression.h"
+#include "render/CsvTable.h"
 
 #include <new>
 #include <string>
@@ -20,7 +21,13 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         out << cliHelpText();
         return kExitSuccess;
     }
+    if (options.version) {
+        out << cliVersionText();
+        return kExitSuccess;
+    }
     ExpressionDictionary expressions;
+    const bool chart = options.mode == OutputMode::Svg;
+    std::vector<std::pair<std::string, Profile>> charted;
     int status = kExitSuccess;
     bool first = true;
     const auto evaluate = [&](const std::string& text) {
@@ -29,17 +36,23 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
-            writeExpression(out, options, text, *expression);
+            if (chart)
+                charted.emplace_back(text, expression->profileReference().copy());
+            else
+                writeExpression(out, options, text, *expression);
+            if (!expression->diagnostic().empty())
+                err << "kestro-cli: warning: " << textForMessage(text) << ": " << expression->diagnostic() << '\n';
         } catch (const EvaluationAborted& aborted) {
-            err << "kestro-cli: " << text << ": " << aborted.what() << '\n';
+            err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
             status = kExitAborted;
         } catch (const std::bad_alloc&) {
-            err << "kestro-cli: " << text << ": The expression needs more memory than this computer can give.\n";
+            err << "kestro-cli: " << textForMessage(text) << ": The expression needs more memory than this computer can give.\n";
             status = kExitAborted;
         }
     };
     const bool html = options.mode == OutputMode::Html;
     if (html) out << htmlPageHead("Kestro");
+    if (options.mode == OutputMode::Csv) out << render::csvHeader();
     if (options.readStandardInput) {
         std::string line;
         while (std::getline(in, line)) {
@@ -50,6 +63,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
         for (const std::string& text : options.expressions) evaluate(text);
     }
     if (html) out << htmlPageTail();
+    if (chart) writeSvgChart(out, charted, options.view);
     out.flush();
     return status;
 }

@@ -1,39 +1,20 @@
 #include "cli/Output.h"
 
+#include "render/CsvTable.h"
+#include "render/SvgChart.h"
+#include "render/Utf8.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace kestro {
-
-namespace {
-
-// The length of the UTF-8 sequence at `i`, or 0 when it is malformed.
-std::size_t utf8SequenceLength(const std::string& text, std::size_t i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    std::size_t length = 0;
-    unsigned minimum = 0;
-    unsigned codePoint = 0;
-    if (byte >= 0xC2 && byte <= 0xDF) { length = 2; minimum = 0x80; codePoint = byte & 0x1F; }
-    else if (byte >= 0xE0 && byte <= 0xEF) { length = 3; minimum = 0x800; codePoint = byte & 0x0F; }
-    else if (byte >= 0xF0 && byte <= 0xF4) { length = 4; minimum = 0x10000; codePoint = byte & 0x07; }
-    else return 0;
-    if (i + length > text.size()) return 0;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(text[i + k]);
-        if ((next & 0xC0) != 0x80) return 0;
-        codePoint = (codePoint << 6) | (next & 0x3F);
-    }
-    if (codePoint < minimum || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return 0;
-    return length;
-}
-
-}  // namespace
 
 std::string jsonString(const std::string& text) {
     std::string out = "\"";
     for (std::size_t i = 0; i < text.size();) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte >= 0x80) {
-            const std::size_t length = utf8SequenceLength(text, i);
+            const std::size_t length = render::utf8SequenceLength(text, i);
             if (length == 0) {
                 out += "\\ufffd";
                 ++i;
@@ -83,8 +64,20 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
     out << "]}\n";
 }
 
+// Drawn in batches, so that a million rolls need no million-entry list at once.
 void writeRolls(std::ostream& out, const Expression& expression, long count) {
-    for (long roll = 0; roll < count; ++roll) out << expression.evaluate().stringValue() << '\n';
+    constexpr long kBatch = 1 << 16;
+    for (long done = 0; done < count; done += kBatch) {
+        const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));
+        for (const Evaluation& roll : expression.drawEvaluations(batch)) out << roll.quantity().stringValue() << '\n';
+    }
+}
+
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+                   render::ChartView view) {
+    std::vector<render::ChartSource> sources;
+    for (const auto& [text, profile] : charted) sources.push_back({text, &profile});
+    out << render::svgChart(render::chartDescription(sources, view));
 }
 
 void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
@@ -95,12 +88,23 @@ void writeExpression(std::ostream& out, const CliOptions& options, const std::st
         case OutputMode::Profile: writeProfile(out, expression); break;
         case OutputMode::Json: writeJson(out, text, expression); break;
         case OutputMode::Roll: writeRolls(out, expression, options.rollCount); break;
+        case OutputMode::Csv: out << render::csvRows(text, expression.profileReference()); break;
+        case OutputMode::Svg: break;
     }
 }
 
 // A report ends in a blank line of its own.
 bool separatesWithBlankLine(OutputMode mode) {
     return mode == OutputMode::Profile || mode == OutputMode::Roll;
+}
+
+std::string textForMessage(const std::string& text) {
+    constexpr std::size_t kShown = 60;
+    if (text.size() <= kShown) return text;
+    std::size_t cut = kShown;
+    // Back up over continuation bytes to the start of a character.
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut) + " ... (" + std::to_string(text.size()) + " bytes)";
 }
 
 }  // namespace kestro

@@ -5,6 +5,8 @@
 
 #include <ostream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kestro {
 
@@ -17,12 +19,22 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
 // `count` draws by weight, one quantity a line; each is recorded in the profile's history.
 void writeRolls(std::ostream& out, const Expression& expression, long count);
 
-// Writes `expression` in the mode of `options`.
+// One SVG chart of the profiles overlaid, each under the text it was given as.
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+                   render::ChartView view);
+
+// Writes `expression` in the mode of `options`; --svg charts all expressions at the
+// end instead (writeSvgChart).
 void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
                      const Expression& expression);
 
 // Whether the mode puts a blank line between the expressions of one run.
 bool separatesWithBlankLine(OutputMode mode);
+
+// An expression text as a message on standard error names it: a long text is cut to
+// its first 60 bytes (never inside a UTF-8 character) and marked with its length, so
+// that a megabyte line still gives a one-line message: "1+1+1+1+ ... (10485759 bytes)".
+std::string textForMessage(const std::string& text);
 
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD.
 std::string jsonString(const std::string& text);

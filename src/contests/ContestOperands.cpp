@@ -130,4 +130,35 @@ Decimal power(const Decimal& x, std::size_t n) {
     return x.decimalNumberByRaisingToPower(static_cast<unsigned>(n));
 }
 
+Decimal finishedFactor(const ContestField& field, const std::vector<std::size_t>& finished, Decimal factor) {
+    for (std::size_t c : finished) factor = factor * power(field.total(c), field.classes()[c].members.size());
+    return factor;
+}
+
+HighestAtValue highestAtValue(const ContestField& field, const std::vector<ActiveClass>& active, const Decimal& finished) {
+    // Adding the operands one at a time, track the chance that none, exactly one or
+    // at least two of them roll v while the rest roll lower. Every step adds products
+    // of chances, never a difference, so a tie that cannot happen stays exactly zero
+    // instead of being left over as a rounding residue of "one minus the rest".
+    Decimal none = finished;
+    Decimal one;
+    Decimal several;
+    for (const ActiveClass& a : active) {
+        const std::size_t members = field.classes()[a.index].members.size();
+        if (a.at.equal.isZero()) {
+            const Decimal lower = power(a.at.below, members);
+            none = none * lower;
+            one = one * lower;
+            several = several * lower;
+            continue;
+        }
+        for (std::size_t m = 0; m < members; ++m) {
+            several = several * a.at.atMost + one * a.at.equal;
+            one = one * a.at.below + none * a.at.equal;
+            none = none * a.at.below;
+        }
+    }
+    return {one, several};
+}
+
 }  // namespace kestro::contests

@@ -67,4 +67,16 @@ private:
 // x^n with x^0 = 1.
 Decimal power(const Decimal& x, std::size_t n);
 
+// Classes past their highest roll are certainly below v: `factor` times each one's
+// total to the power of its members.
+Decimal finishedFactor(const ContestField& field, const std::vector<std::size_t>& finished, Decimal factor);
+
+// The chances that the highest roll is v and held by one operand alone, or shared by
+// two or more, when `finished` is the chance that the finished classes roll below v.
+struct HighestAtValue {
+    Decimal alone;
+    Decimal shared;
+};
+HighestAtValue highestAtValue(const ContestField& field, const std::vector<ActiveClass>& active, const Decimal& finished);
+
 }  // namespace kestro::contests

@@ -39,9 +39,13 @@ Profile tiePatternsCore(const Operands& operands) {
     const Decimal base = noTiePattern(n);
     // Patterns found at different values are summed; one condensing at the end.
     std::map<Decimal, Decimal> found;
+    Decimal notShared;
+    Decimal finished = Decimal::one();
     std::vector<Decimal> equal(n);
     std::vector<Decimal> below(n);
     field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+        finished = finishedFactor(field, done, finished);
+        notShared = notShared + highestAtValue(field, active, finished).alone;
         // 2. eq(v) and lt(v) per operand; finished operands keep their total below v.
         for (std::size_t c : done)
             for (std::size_t member : field.classes()[c].members) {
@@ -77,14 +81,14 @@ Profile tiePatternsCore(const Operands& operands) {
             lowerBefore = lowerBefore * below[i];
         }
     });
-    // 4.-5. The no-tie pattern takes what is left.
+    // 4.-5. The no-tie pattern is summed like the others, so it is absent when
+    // the highest roll is always shared.
     std::vector<Evaluation> patterns;
-    patterns.reserve(found.size());
+    patterns.reserve(found.size() + 1);
     for (const auto& [pattern, weight] : found) patterns.emplace_back(pattern, weight);
+    patterns.emplace_back(base, notShared);
     Profile result;
     result.setEvaluations(patterns);
-    const Decimal rest = result.isDefined() ? Decimal::one() - result.totalWeight() : Decimal::one();
-    result.addQuantity(base, rest);
     return result;
 }
 

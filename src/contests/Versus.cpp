@@ -12,12 +12,6 @@ Decimal operandResult(std::size_t operand) {
     return operand == 0 ? Decimal::one() : Decimal(-static_cast<std::int64_t>(operand));
 }
 
-// Classes past their highest roll are certainly below v: one running factor.
-Decimal finishedFactor(const ContestField& field, const std::vector<std::size_t>& finished, Decimal factor) {
-    for (std::size_t c : finished) factor = factor * power(field.total(c), field.classes()[c].members.size());
-    return factor;
-}
-
 // Each active class's chance to roll v while every other operand rolls strictly
 // lower. Prefix and suffix products spare the quadratic product over the others.
 std::vector<Decimal> aloneAtValue(const ContestField& field, const std::vector<ActiveClass>& active,
@@ -46,21 +40,20 @@ Profile reportingTiesCore(const Operands& operands) {
     const ContestField field(operands);
     // 1.-3. Each operand's chance of being highest alone, summed over the values.
     std::vector<Decimal> alone(field.operandCount());
+    Decimal shared;
     Decimal finished = Decimal::one();
     field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
         finished = finishedFactor(field, done, finished);
         const std::vector<Decimal> chances = aloneAtValue(field, active, finished);
         for (std::size_t k = 0; k < active.size(); ++k) addToMembers(field.classes()[active[k].index], chances[k], alone);
+        shared = shared + highestAtValue(field, active, finished).shared;
     });
     if (alone.empty()) return Profile();
-    // 4. The tie takes what is left; 5. results are 1, 0 and -k.
+    // 4. The tie is summed like the rest, so one that cannot happen has weight zero;
+    // 5. results are 1, 0 and -k.
     std::vector<Evaluation> outcomes;
-    Decimal sum;
-    for (std::size_t i = 0; i < alone.size(); ++i) {
-        outcomes.emplace_back(operandResult(i), alone[i]);
-        sum = sum + alone[i];
-    }
-    outcomes.emplace_back(Decimal::zero(), Decimal::one() - sum);
+    for (std::size_t i = 0; i < alone.size(); ++i) outcomes.emplace_back(operandResult(i), alone[i]);
+    outcomes.emplace_back(Decimal::zero(), shared);
     // 6. Impossible results (weight zero) are dropped.
     Profile result;
     result.setEvaluations(outcomes);

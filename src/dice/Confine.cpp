@@ -11,26 +11,37 @@ enum class ConfineRule { Quantity, Weight, CumulativeWeight };
 // Collected outcomes are condensed into the result in batches of about this many.
 constexpr std::size_t kBatch = 1 << 16;
 
+// Probabilities carry the rounding of their 38 digits (three sixths add up to
+// 0.50000000000000000000000000000000000001): they meet a bound when they agree with
+// it to this many places, so that the stretch of 1d6's third face ends at 0.5.
+constexpr int kProbabilityPlaces = 30;
+
+Decimal comparable(const Decimal& probability) {
+    return roundDecimal(probability, kProbabilityPlaces, RoundingMode::Plain);
+}
+
 // The value's outcomes that qualify for the bounds [low, high] under the rule.
-std::vector<Evaluation> qualifying(const std::vector<Evaluation>& values, ConfineRule rule, double low, double high) {
+std::vector<Evaluation> qualifying(const std::vector<Evaluation>& values, ConfineRule rule, const Decimal& low,
+                                   const Decimal& high) {
     std::vector<Evaluation> kept;
-    double cumulative = 0;
+    Decimal cumulative;
     for (const Evaluation& x : values) {
-        const double weight = x.weight().doubleValue();
         switch (rule) {
             case ConfineRule::Quantity: {
-                const double q = x.quantity().doubleValue();
+                const Decimal& q = x.quantity();
                 if (!(low > q || q > high)) kept.push_back(x);
                 break;
             }
-            case ConfineRule::Weight:
+            case ConfineRule::Weight: {
+                const Decimal weight = comparable(x.weight());
                 if (!(low > weight || weight > high)) kept.push_back(x);
                 break;
+            }
             case ConfineRule::CumulativeWeight:
                 // The outcome's stretch of the cumulative distribution touches [low, high].
-                if (cumulative > high) return kept;
-                cumulative += weight;
-                if (!(low > cumulative)) kept.push_back(x);
+                if (comparable(cumulative) > high) return kept;
+                cumulative = cumulative + x.weight();
+                if (!(low > comparable(cumulative))) kept.push_back(x);
                 break;
         }
     }
@@ -60,9 +71,8 @@ Profile confineProfile(ProfileArguments& arguments, ConfineRule rule) {
     for (const Evaluation& h : outcomes[2]) {
         for (const Evaluation& l : outcomes[1]) {
             EvaluationBudget::chargeWork(values.size());
-            const double pairWeight = h.weight().doubleValue() * l.weight().doubleValue();
-            work.addEvaluations(qualifying(values, rule, l.quantity().doubleValue(), h.quantity().doubleValue()));
-            work.scaleToTotalWeight(Decimal::decimalNumberWithDouble(pairWeight));
+            work.addEvaluations(qualifying(values, rule, l.quantity(), h.quantity()));
+            work.scaleToTotalWeight(h.weight() * l.weight());
             const std::vector<Evaluation> confined = work.evaluations();
             batch.insert(batch.end(), confined.begin(), confined.end());
             work.setEvaluations({});

@@ -7,34 +7,36 @@ namespace kestro::dice {
 Profile count(ProfileArguments& arguments) {
     if (arguments.size() != 3) return Profile();
     std::vector<std::vector<Evaluation>> outcomes;
-    double undefinedShare = 0;
+    Decimal undefinedShare;
     if (!takeNormalisedOutcomes(arguments, 3, outcomes, undefinedShare)) return Profile();
     const std::vector<Evaluation>& values = outcomes[0];
     const std::vector<Evaluation>& lows = outcomes[1];
     const std::vector<Evaluation>& highs = outcomes[2];
 
+    // In decimals throughout: count(1d20,15,20) fails with 0.7, not 0.7000000000000001.
     std::vector<Evaluation> indicator;
-    if (undefinedShare > 0)
-        indicator.emplace_back(Decimal::notANumber(), Decimal::decimalNumberWithDouble(undefinedShare));
-    double failure = 0;
+    if (undefinedShare.compare(Decimal::zero()) > 0) indicator.emplace_back(Decimal::notANumber(), undefinedShare);
+    Decimal failure;
     for (const Evaluation& h : highs) {
         for (const Evaluation& l : lows) {
             EvaluationBudget::chargeWork(values.size());
-            const double w = h.weight().doubleValue() * l.weight().doubleValue();
-            const double low = l.quantity().doubleValue();
-            const double high = h.quantity().doubleValue();
-            double success = 0;
+            // Summed over the value first, so each pair of bounds costs one product.
+            Decimal below;
+            Decimal inside;
             for (const Evaluation& x : values) {
-                const double q = x.quantity().doubleValue();
-                if (low > q || q > high)
-                    failure += x.weight().doubleValue() * w;
+                const Decimal& q = x.quantity();
+                if (l.quantity() > q || q > h.quantity())
+                    below = below + x.weight();
                 else
-                    success += x.weight().doubleValue() * w;
+                    inside = inside + x.weight();
             }
-            if (success > 0) indicator.emplace_back(Decimal::one(), Decimal::decimalNumberWithDouble(success));
+            const Decimal w = h.weight() * l.weight();
+            failure = failure + below * w;
+            const Decimal success = inside * w;
+            if (success.compare(Decimal::zero()) > 0) indicator.emplace_back(Decimal::one(), success);
         }
     }
-    if (failure > 0) indicator.emplace_back(Decimal::zero(), Decimal::decimalNumberWithDouble(failure));
+    if (failure.compare(Decimal::zero()) > 0) indicator.emplace_back(Decimal::zero(), failure);
     Profile result;
     result.addEvaluations(indicator);
     return result;

@@ -137,8 +137,8 @@ Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunc
 }
 
 bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
-                            std::vector<std::vector<Evaluation>>& outcomes, double& undefinedShare) {
-    undefinedShare = 0;
+                            std::vector<std::vector<Evaluation>>& outcomes, Decimal& undefinedShare) {
+    undefinedShare = Decimal::zero();
     outcomes.clear();
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         Profile& argument = arguments[i];
@@ -146,8 +146,8 @@ bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
         argument.scaleToNormal();
         outcomes.push_back(argument.evaluations());
         if (i < windowed && !argument.isAlwaysDefined()) {
-            const double d = argument.undefinedWeight().doubleValue();
-            undefinedShare = (1 - undefinedShare) * d + undefinedShare;
+            const Decimal d = argument.undefinedWeight();
+            undefinedShare = (Decimal::one() - undefinedShare) * d + undefinedShare;
             outcomes.back().erase(outcomes.back().begin());
         }
     }

@@ -37,10 +37,9 @@ Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunc
 
 // Normalises every argument in place and takes its outcomes. The first `windowed`
 // arguments lose their undefined outcome, and `undefinedShare` becomes the probability
-// (in double precision) that at least one of them is undefined. False when some
-// argument is never defined.
+// that at least one of them is undefined. False when some argument is never defined.
 bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
-                            std::vector<std::vector<Evaluation>>& outcomes, double& undefinedShare);
+                            std::vector<std::vector<Evaluation>>& outcomes, Decimal& undefinedShare);
 
 // The outcomes of «x d y» for quantities x and y, normalised: the dice relation.
 // Both are rounded to whole numbers and the roll is negated when exactly one is

@@ -12,7 +12,7 @@ constexpr std::size_t kBatch = 1 << 16;
 Profile keep(ProfileArguments& arguments) {
     if (arguments.size() != 4) return Profile();
     std::vector<std::vector<Evaluation>> outcomes;
-    double undefinedShare = 0;
+    Decimal undefinedShare;
     if (!takeNormalisedOutcomes(arguments, 3, outcomes, undefinedShare)) return Profile();
     const std::vector<Evaluation>& values = outcomes[0];
     const std::vector<Evaluation>& lows = outcomes[1];
@@ -21,31 +21,30 @@ Profile keep(ProfileArguments& arguments) {
 
     Profile result;
     std::vector<Evaluation> batch;
-    if (undefinedShare > 0)
-        batch.emplace_back(Decimal::notANumber(), Decimal::decimalNumberWithDouble(undefinedShare));
+    if (undefinedShare.compare(Decimal::zero()) > 0) batch.emplace_back(Decimal::notANumber(), undefinedShare);
+    // In decimals throughout: keep(1d6,2,6,1d6) gives 1/36 to 38 digits, not 0.027777777777777776.
     for (const Evaluation& r : replacements) {
-        double replaced = 0;
+        Decimal replaced;
         for (const Evaluation& h : highs) {
             for (const Evaluation& l : lows) {
                 EvaluationBudget::chargeWork(values.size());
-                const double w = r.weight().doubleValue() * h.weight().doubleValue() * l.weight().doubleValue();
-                const double low = l.quantity().doubleValue();
-                const double high = h.quantity().doubleValue();
-                const Decimal keptShare = Decimal::decimalNumberWithDouble(w);
+                const Decimal keptShare = r.weight() * h.weight() * l.weight();
+                Decimal outside;
                 for (const Evaluation& x : values) {
-                    const double q = x.quantity().doubleValue();
-                    if (low > q || q > high)
-                        replaced += x.weight().doubleValue() * w;
+                    const Decimal& q = x.quantity();
+                    if (l.quantity() > q || q > h.quantity())
+                        outside = outside + x.weight();
                     else
-                        batch.emplace_back(x.quantity(), x.weight() * keptShare);
+                        batch.emplace_back(q, x.weight() * keptShare);
                 }
+                replaced = replaced + outside * keptShare;
                 if (batch.size() >= kBatch) {
                     result.addEvaluations(batch);
                     batch.clear();
                 }
             }
         }
-        if (replaced > 0) batch.emplace_back(r.quantity(), Decimal::decimalNumberWithDouble(replaced));
+        if (replaced.compare(Decimal::zero()) > 0) batch.emplace_back(r.quantity(), replaced);
     }
     result.addEvaluations(batch);
     return result;

@@ -16,16 +16,12 @@
 // them inside the kept window adds to the kept sum. The choice of which of the n - j
 // remaining dice show face i contributes C(n - j, c) p(i)^c, so the states (dice
 // placed, kept sum) carry the probability of every sorted pool at once, without
-// factorials and in time polynomial in the dice and the faces.
+// factorials and in time polynomial in the dice and the faces. Every probability is a
+// Decimal, so the kept sums carry 38 digits, up to the rounding of each product and sum.
 
 namespace kestro::dice {
 
 namespace {
-
-struct Face {
-    long double value;
-    long double probability;
-};
 
 struct Pool {
     std::uint64_t n;
@@ -40,21 +36,24 @@ struct Pool {
     }
 };
 
-// The factors C(r, c) p^c for c = 0 to r, built by the ratio of neighbours.
-void placementFactors(std::uint64_t r, long double p, std::vector<long double>& factors) {
+// The factors C(r, c) p^c for c = 0 to r. The binomial is built by the ratio of
+// neighbours, exact while it has at most 38 digits; the power of p by products.
+void placementFactors(std::uint64_t r, const Decimal& p, std::vector<Decimal>& factors) {
     factors.resize(r + 1);
-    long double term = 1;
+    Decimal binomial = Decimal::one();
+    Decimal power = Decimal::one();
     for (std::uint64_t c = 0; c <= r; ++c) {
-        factors[c] = term;
-        term = term * p * static_cast<long double>(r - c) / static_cast<long double>(c + 1);
+        factors[c] = binomial * power;
+        binomial = binomial * Decimal(static_cast<std::int64_t>(r - c)) / Decimal(static_cast<std::int64_t>(c + 1));
+        power = power * p;
     }
 }
 
 // Faces on a grid: value(i) = first + step × offset(i) with whole offsets. Sums over the
 // grid then index a dense array.
 struct Grid {
-    long double first = 0;
-    long double step = 1;
+    Decimal first;
+    Decimal step = Decimal::one();
     std::vector<std::uint64_t> offsets;
 };
 
@@ -68,7 +67,7 @@ bool gridOfFaces(const std::vector<Evaluation>& faces, Grid& grid) {
         const Decimal& q = e.quantity();
         __int128 value = static_cast<__int128>(q.coefficient());
         if (value >= kLimit) return false;
-        for (int k = exponent; k < q.exponent(); ++k) {
+        for (int k = exponent; value != 0 && k < q.exponent(); ++k) {
             value *= 10;
             if (value >= kLimit) return false;
         }
@@ -79,8 +78,8 @@ bool gridOfFaces(const std::vector<Evaluation>& faces, Grid& grid) {
     if (divisor == 0) divisor = 1;
     grid.offsets.clear();
     for (const __int128 w : whole) grid.offsets.push_back(static_cast<std::uint64_t>(w - whole.front()) / divisor);
-    grid.first = faces.front().quantity().doubleValue();
-    grid.step = static_cast<long double>(divisor) * std::pow(10.0L, static_cast<long double>(exponent));
+    grid.first = faces.front().quantity();
+    grid.step = Decimal::decimalNumberWithMantissa(divisor, exponent, false);
     return true;
 }
 
@@ -95,16 +94,16 @@ public:
             cells += static_cast<long double>(pool.keptAmong(0, j)) * largest + 1;
         EvaluationBudget::checkOutcomes(cells >= 1e18L ? SIZE_MAX : static_cast<std::size_t>(cells));
         rows_.resize(pool.n + 1);
-        for (std::uint64_t j = 0; j <= pool.n; ++j) rows_[j].assign(pool.keptAmong(0, j) * largest + 1, 0.0L);
+        for (std::uint64_t j = 0; j <= pool.n; ++j) rows_[j].assign(pool.keptAmong(0, j) * largest + 1, Decimal::zero());
         low_.assign(pool.n + 1, 1);
         high_.assign(pool.n + 1, 0);
-        rows_[0][0] = 1;
+        rows_[0][0] = Decimal::one();
         low_[0] = high_[0] = 0;
     }
 
     // Places face i; rows are visited downwards so that each row is spread before the
     // higher rows it feeds are read again.
-    void place(std::size_t i, long double probability, bool lastFace) {
+    void place(std::size_t i, const Decimal& probability, bool lastFace) {
         const std::uint64_t offset = grid_.offsets[i];
         for (std::uint64_t j = pool_.n + 1; j-- > 0;) {
             if (low_[j] > high_[j]) continue;
@@ -120,23 +119,26 @@ public:
 
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
-        const std::vector<long double>& last = rows_[pool_.n];
-        const auto kept = static_cast<long double>(pool_.kept());
+        const std::vector<Decimal>& last = rows_[pool_.n];
+        const Decimal base = Decimal(static_cast<std::int64_t>(pool_.kept())) * grid_.first;
         if (low_[pool_.n] > high_[pool_.n]) return result;
         for (std::uint64_t t = low_[pool_.n]; t <= high_[pool_.n]; ++t) {
-            if (!(last[t] > 0)) continue;
-            const long double sum = kept * grid_.first + static_cast<long double>(t) * grid_.step;
-            result.emplace_back(Decimal::decimalNumberWithDouble(static_cast<double>(sum)),
-                                Decimal::decimalNumberWithDouble(static_cast<double>(last[t])));
+            if (last[t].isZero()) continue;
+            result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step, last[t]);
         }
         return result;
     }
 
 private:
-    void spread(std::uint64_t from, std::uint64_t to, std::uint64_t shift, long double factor) {
-        const std::vector<long double>& source = rows_[from];
-        std::vector<long double>& target = rows_[to];
-        for (std::uint64_t t = low_[from]; t <= high_[from]; ++t) target[t + shift] += source[t] * factor;
+    void spread(std::uint64_t from, std::uint64_t to, std::uint64_t shift, const Decimal& factor) {
+        if (factor.isZero()) return;
+        const std::vector<Decimal>& source = rows_[from];
+        std::vector<Decimal>& target = rows_[to];
+        for (std::uint64_t t = low_[from]; t <= high_[from]; ++t) {
+            if (source[t].isZero()) continue;
+            Decimal& cell = target[t + shift];
+            cell = cell + source[t] * factor;
+        }
         if (low_[to] > high_[to]) {
             low_[to] = low_[from] + shift;
             high_[to] = high_[from] + shift;
@@ -147,25 +149,27 @@ private:
     }
 
     void clear(std::uint64_t j) {
-        std::fill(rows_[j].begin(), rows_[j].end(), 0.0L);
+        std::fill(rows_[j].begin(), rows_[j].end(), Decimal::zero());
         low_[j] = 1;
         high_[j] = 0;
     }
 
     const Pool& pool_;
     const Grid& grid_;
-    std::vector<std::vector<long double>> rows_;
+    std::vector<std::vector<Decimal>> rows_;
     std::vector<std::uint64_t> low_;
     std::vector<std::uint64_t> high_;
-    std::vector<long double> factors_;
+    std::vector<Decimal> factors_;
 };
 
 // States for faces on no usable grid: row j lists (kept sum, probability) pairs.
 class SparseStates {
 public:
-    explicit SparseStates(const Pool& pool) : pool_(pool), rows_(pool.n + 1) { rows_[0].push_back({0.0L, 1.0L}); }
+    explicit SparseStates(const Pool& pool) : pool_(pool), rows_(pool.n + 1) {
+        rows_[0].push_back({Decimal::zero(), Decimal::one()});
+    }
 
-    void place(long double value, long double probability, bool lastFace) {
+    void place(const Decimal& value, const Decimal& probability, bool lastFace) {
         // Every placement is listed before equal sums merge, so count them first.
         long double listed = 0;
         for (std::uint64_t j = 0; j <= pool_.n; ++j)
@@ -178,8 +182,8 @@ public:
             placementFactors(r, probability, factors_);
             const std::uint64_t fewest = lastFace ? r : 1;
             for (std::uint64_t c = std::max<std::uint64_t>(fewest, 1); c <= r; ++c) {
-                const long double added = static_cast<long double>(pool_.keptAmong(j, c)) * value;
-                std::vector<std::pair<long double, long double>>& target = rows_[j + c];
+                const Decimal added = Decimal(static_cast<std::int64_t>(pool_.keptAmong(j, c))) * value;
+                std::vector<State>& target = rows_[j + c];
                 for (const auto& [sum, p] : rows_[j]) target.push_back({sum + added, p * factors_[c]});
             }
             if (lastFace && r > 0) rows_[j].clear();
@@ -195,20 +199,21 @@ public:
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
         for (const auto& [sum, p] : rows_[pool_.n]) {
-            if (p > 0)
-                result.emplace_back(Decimal::decimalNumberWithDouble(static_cast<double>(sum)),
-                                    Decimal::decimalNumberWithDouble(static_cast<double>(p)));
+            if (!p.isZero()) result.emplace_back(sum, p);
         }
         return result;
     }
 
 private:
-    static void mergeEqualSums(std::vector<std::pair<long double, long double>>& row) {
-        std::sort(row.begin(), row.end());
+    // (kept sum, probability)
+    using State = std::pair<Decimal, Decimal>;
+
+    static void mergeEqualSums(std::vector<State>& row) {
+        std::sort(row.begin(), row.end(), [](const State& a, const State& b) { return a.first < b.first; });
         std::size_t kept = 0;
         for (std::size_t k = 0; k < row.size(); ++k) {
             if (kept > 0 && row[kept - 1].first == row[k].first)
-                row[kept - 1].second += row[k].second;
+                row[kept - 1].second = row[kept - 1].second + row[k].second;
             else
                 row[kept++] = row[k];
         }
@@ -216,8 +221,8 @@ private:
     }
 
     const Pool& pool_;
-    std::vector<std::vector<std::pair<long double, long double>>> rows_;
-    std::vector<long double> factors_;
+    std::vector<std::vector<State>> rows_;
+    std::vector<Decimal> factors_;
 };
 
 // Dense rows pay for every offset between the lowest and highest kept sum; beyond
@@ -258,21 +263,19 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     // 3. The faces in ascending order with their probabilities.
     const std::vector<Evaluation> faces = die.evaluations();
     if (faces.empty()) return result;
-    std::vector<Face> read;
-    for (const Evaluation& e : faces) read.push_back({e.quantity().doubleValue(), e.weight().doubleValue()});
     const Pool pool{n, lowest, n - highest};
-    refuseHopelessPool(pool, read.size());
+    refuseHopelessPool(pool, faces.size());
 
     // 4. Face by face, lowest first; the last face fills every remaining position.
     Grid grid;
     if (gridOfFaces(faces, grid) && denseIsWorthIt(pool, grid)) {
         DenseStates states(pool, grid);
-        for (std::size_t i = 0; i < read.size(); ++i) states.place(i, read[i].probability, i + 1 == read.size());
+        for (std::size_t i = 0; i < faces.size(); ++i) states.place(i, faces[i].weight(), i + 1 == faces.size());
         result.addEvaluations(states.outcomes());
     } else {
         SparseStates states(pool);
-        for (std::size_t i = 0; i < read.size(); ++i)
-            states.place(read[i].value, read[i].probability, i + 1 == read.size());
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            states.place(faces[i].quantity(), faces[i].weight(), i + 1 == faces.size());
         result.addEvaluations(states.outcomes());
     }
     return result;

@@ -4,6 +4,12 @@
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
+
 namespace kestro {
 
 namespace {
@@ -47,13 +53,76 @@ void refuseHopelessSums(const std::vector<Profile>& profiles, const std::string&
         pairs += held * width;
         held = held > 0 && width > 0 ? held + width - 1 : 0;
         if (held > static_cast<long double>(limits.maxOutcomes)) {
-            throw EvaluationAborted(EvaluationAborted::Reason::TooManyOutcomes,
-                                    "The expression has more outcomes than Kestro can hold.");
+            throw EvaluationAborted::tooManyOutcomes();
         }
     }
     if (EvaluationBudget::active() && pairs > static_cast<long double>(limits.maxWork)) {
-        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
-                                "The expression needs more computation than Kestro allows for one evaluation.");
+        throw EvaluationAborted::tooMuchWork();
+    }
+}
+
+// Weighted outcomes fed from the last of a list to its first, summed by quantity as
+// condensing that list would sum them: each sum starts from its last member. The sums
+// are working memory of the evaluation.
+class BackwardSums {
+public:
+    void add(const Decimal& quantity, const Decimal& weight) {
+        if (weight.isNaN() || weight.isZero() || weight.isNegative()) return;  // condensing drops it
+        if (quantity.isNaN()) {
+            undefined_ = undefined_ ? Evaluation(undefined_->quantity(), weight + undefined_->weight())
+                                    : Evaluation(quantity, weight);
+            return;
+        }
+        const auto [entry, added] = sums_.try_emplace(quantity, quantity, weight);
+        if (added) {
+            memory_.grow(kEntryBytes);
+        } else {
+            entry->second = Evaluation(entry->second.quantity(), weight + entry->second.weight());
+        }
+    }
+
+    std::size_t size() const { return sums_.size() + (undefined_ ? 1 : 0); }
+
+    // Ascending, the undefined outcome first.
+    std::vector<Evaluation> outcomes() const {
+        std::vector<Evaluation> result;
+        result.reserve(size());
+        if (undefined_) result.push_back(*undefined_);
+        for (const auto& [quantity, sum] : sums_) result.push_back(sum);
+        return result;
+    }
+
+private:
+    struct QuantityLess {
+        bool operator()(const Decimal& a, const Decimal& b) const { return a.compare(b) < 0; }
+    };
+    // A map node: the key, the sum and the tree's links.
+    static constexpr std::size_t kEntryBytes = sizeof(Decimal) + sizeof(Evaluation) + 4 * sizeof(void*);
+
+    std::map<Decimal, Evaluation, QuantityLess> sums_;
+    std::optional<Evaluation> undefined_;
+    MemoryCharge memory_;
+};
+
+// A die count or side count as the dice text names it: the magnitude rounded to a
+// whole number, saturated as the dice parse saturates it.
+long double wholeCount(const Decimal& value) {
+    const Decimal magnitude = value.isNegative() ? -value : value;
+    const double whole = roundDecimal(magnitude, 0, RoundingMode::Plain).doubleValue();
+    return std::min<long double>(whole, std::numeric_limits<std::int32_t>::max());
+}
+
+// Distinct outcomes of one die of `sides` for a dice letter, never more than the die
+// has (a lower bound keeps the estimate below from refusing what would fit).
+long double singleDieWidth(char letter, long double sides) {
+    if (sides < 1) return 1;
+    switch (letter) {
+        case 'd': return sides;
+        case 'c': return sides < 10 ? 2 : 1;
+        case 'p': return sides < 100 ? 2 : 1;
+        case 'v': return std::min<long double>(sides, 10) + (sides < 10 ? 1 : 0);
+        case 'w': return std::min<long double>(sides, 100) + (sides < 100 ? 1 : 0);
+        default: return 1;
     }
 }
 
@@ -131,43 +200,103 @@ Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const
     return Profile();
 }
 
+// A dice product builds, for every side count, the dice up to the largest count (each
+// count from the one below it), keeps them, and mixes their outcomes. All of that
+// follows from the operands alone, so what could never fit the budget is refused
+// before any of it is built. The estimate counts only work and memory the build would
+// certainly spend, so it never refuses what fits.
+void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>& lefts,
+                                                   const std::vector<Evaluation>& rights, char letter,
+                                                   const ExpressionDictionary* expressions) {
+    long double largest = -1, countSum = 0, countNumber = 0;
+    for (const Evaluation& a : lefts) {
+        if (!a.isDefined()) continue;
+        const long double count = wholeCount(a.quantity());
+        largest = std::max(largest, count);
+        countSum += count;
+        ++countNumber;
+    }
+    if (countNumber == 0) return;
+    // Each pair (x, y) mixes the x(width - 1) + 1 outcomes of its dice.
+    std::set<long double> sideCounts;
+    long double growthSum = 0, sideNumber = 0;
+    for (const Evaluation& b : rights) {
+        if (!b.isDefined()) continue;
+        const long double sides = wholeCount(b.quantity());
+        sideCounts.insert(sides);
+        growthSum += singleDieWidth(letter, sides) - 1;
+        ++sideNumber;
+    }
+    const long double mixed = countSum * growthSum + countNumber * sideNumber;
+
+    const auto kept = [&](long double count, long double sides) {
+        if (!expressions) return false;
+        const std::string text = std::to_string(static_cast<std::int64_t>(count)) + letter +
+                                 std::to_string(static_cast<std::int64_t>(sides));
+        const auto found = expressions->find(text);
+        return found != expressions->end() && found->second;
+    };
+    const EvaluationLimits& limits = EvaluationBudget::limits();
+    long double pairs = 0, keptOutcomes = 0;
+    for (const long double sides : sideCounts) {
+        const long double width = singleDieWidth(letter, sides);
+        if (largest < 2 || width < 2 || kept(largest, sides)) continue;
+        const auto outcomesOf = [&](long double k) { return k * (width - 1) + 1; };
+        const auto outcomesFrom = [&](long double low, long double high) {
+            return (high - low + 1) * (outcomesOf(low) + outcomesOf(high)) / 2;
+        };
+        if (outcomesOf(largest) > static_cast<long double>(limits.maxOutcomes)) throw EvaluationAborted::tooManyOutcomes();
+        // Counts `from` to `largest` are built, as the dice expression builds them: each
+        // pairs the count below with the die.
+        long double from = 2;
+        if (kept(largest - 1, sides)) {
+            from = largest;
+        } else {
+            while (from < largest - 1 && kept(from, sides)) ++from;
+        }
+        pairs += width * outcomesFrom(from - 1, largest - 1);
+        if (expressions) keptOutcomes += outcomesFrom(from, largest);
+    }
+    EvaluationBudget::checkWorkAhead(pairs + mixed);
+    const long double bytes = keptOutcomes * static_cast<long double>(sizeof(Evaluation));
+    if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) > static_cast<long double>(limits.maxMemoryBytes))
+        throw EvaluationAborted::tooMuchMemory();
+}
+
 // For every pair of outcomes, the dice expression their values name, weighted by the
-// pair's weight: «(1d4)d6» mixes 1d6 to 4d6 a quarter each.
+// pair's weight: «(1d4)d6» mixes 1d6 to 4d6 a quarter each. The pairs are visited from
+// the last to the first and summed by quantity as they come, which is how condensing
+// the list of all their outcomes would sum them, without ever holding that list.
 Profile CompoundExpression::diceProduct(const Profile& left, const Profile& right, char letter,
                                         ExpressionDictionary* expressions) const {
     const std::vector<Evaluation> rights = right.evaluations();
     const std::vector<Evaluation> lefts = left.evaluations();
-    // The largest pair names the costliest dice, so it is built first: a hopeless
-    // «(1d1000)d(1d1000)» is refused at once instead of after all the smaller pairs.
-    if (!lefts.empty() && !rights.empty() && lefts.back().isDefined() && rights.back().isDefined())
-        expressionWithStringAndExpressions(
-            diceExpressionText(lefts.back().quantity(), rights.back().quantity(), letter), expressions);
-    std::vector<Evaluation> collected;
-    for (const Evaluation& a : lefts) {
-        for (const Evaluation& b : rights) {
-            const Decimal weight = a.weight() * b.weight();
-            if (!a.isDefined() || !b.isDefined()) {
-                collected.emplace_back(Decimal::notANumber(), weight);
+    refuseHopelessDiceProduct(lefts, rights, letter, expressions);
+    BackwardSums sums;
+    for (auto a = lefts.rbegin(); a != lefts.rend(); ++a) {
+        for (auto b = rights.rbegin(); b != rights.rend(); ++b) {
+            const Decimal weight = a->weight() * b->weight();
+            if (!a->isDefined() || !b->isDefined()) {
+                sums.add(Decimal::notANumber(), weight);
                 continue;
             }
             const ExpressionPtr dice = expressionWithStringAndExpressions(
-                diceExpressionText(a.quantity(), b.quantity(), letter), expressions);
+                diceExpressionText(a->quantity(), b->quantity(), letter), expressions);
             const std::vector<Evaluation> outcomes = dice->profileReference().evaluations();
             const Decimal total = totalWeightOf(outcomes);
             if (total.isZero() || total.isNaN()) {
-                collected.emplace_back(Decimal::notANumber(), weight);
+                sums.add(Decimal::notANumber(), weight);
                 continue;
             }
             const Decimal factor = weight / total;
-            for (const Evaluation& outcome : outcomes) {
-                collected.emplace_back(outcome.quantity(), outcome.weight() * factor);
-            }
-            EvaluationBudget::checkOutcomes(collected.size());
+            for (auto outcome = outcomes.rbegin(); outcome != outcomes.rend(); ++outcome)
+                sums.add(outcome->quantity(), outcome->weight() * factor);
+            EvaluationBudget::checkOutcomes(sums.size());
             EvaluationBudget::chargeWork(outcomes.size());
         }
     }
     Profile product;
-    product.addEvaluations(collected);
+    product.setEvaluations(sums.outcomes());
     return product;
 }
 

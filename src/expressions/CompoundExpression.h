@@ -56,6 +56,8 @@ private:
     std::string markComparators(const std::string& text);
     void splitOperands(const std::string& text, const std::string& mainText, ExpressionDictionary* expressions);
     Profile diceProduct(const Profile& left, const Profile& right, char letter, ExpressionDictionary* expressions) const;
+    static void refuseHopelessDiceProduct(const std::vector<Evaluation>& lefts, const std::vector<Evaluation>& rights,
+                                          char letter, const ExpressionDictionary* expressions);
     Profile contestProfile(std::vector<Profile>& operands) const;
 
     std::vector<ExpressionPtr> subExpressions_;

@@ -171,7 +171,7 @@ const ExpressionClass& CompoundExpression::expressionClass() {
 
 ExpressionDictionary* CompoundExpression::dictionaryFor(ExpressionDictionary* expressions) {
     if (expressions) return expressions;
-    if (!ownDictionary_) ownDictionary_ = std::make_unique<ExpressionDictionary>();
+    if (!ownDictionary_) ownDictionary_ = std::make_unique<ExpressionDictionary>(ExpressionDictionary::Use::Working);
     return ownDictionary_.get();
 }
 
@@ -229,12 +229,19 @@ std::string CompoundExpression::substitutedText(std::string text,
     for (const std::string& name : comparatorArray()) table[name] = name;
     for (const auto& [name, value] : constants()) table[name] = "(" + value + ")";
     for (const auto& [name, value] : definitions) table[name] = "(" + value + ")";
+    if (text.size() > kMaxSubstitutedLength) {
+        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
+                                "The expression is too long for Kestro: more than " +
+                                    std::to_string(kMaxSubstitutedLength) + " characters.");
+    }
     for (std::size_t pass = 0; pass < definitions.size() + 2; ++pass) {
         EvaluationBudget::chargeWork(text.size() * table.size() / 64 + 1);
         std::string next = substitutionPass(text, table);
         if (next.size() > kMaxSubstitutedLength) {
             throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
-                                    "The expression's definitions expand to a text too long for Kestro.");
+                                    definitions.empty()
+                                        ? "The expression's constants expand to a text too long for Kestro."
+                                        : "The expression's definitions expand to a text too long for Kestro.");
         }
         if (next == text) break;
         ExpressionConstruction::checkNesting(next);

@@ -64,19 +64,16 @@ void refuseHopelessCount(std::int64_t from, std::int64_t x, std::size_t width, b
     };
     const EvaluationLimits& limits = EvaluationBudget::limits();
     if (outcomesOf(x) > static_cast<long double>(limits.maxOutcomes)) {
-        throw EvaluationAborted(EvaluationAborted::Reason::TooManyOutcomes,
-                                "The expression has more outcomes than Kestro can hold.");
+        throw EvaluationAborted::tooManyOutcomes();
     }
     const long double pairs = static_cast<long double>(width) * outcomesFrom(from - 1, x - 1);
     if (EvaluationBudget::active() && pairs > static_cast<long double>(limits.maxWork)) {
-        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
-                                "The expression needs more computation than Kestro allows for one evaluation.");
+        throw EvaluationAborted::tooMuchWork();
     }
     const long double bytes = outcomesFrom(from, x) * static_cast<long double>(sizeof(Evaluation));
-    if (kept && bytes > static_cast<long double>(limits.maxDictionaryBytes)) {
-        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
-                                "The expressions kept in memory would need more than Kestro may use.");
-    }
+    if (kept && bytes + static_cast<long double>(EvaluationBudget::heldBytes()) >
+                    static_cast<long double>(limits.maxMemoryBytes))
+        throw EvaluationAborted::tooMuchMemory();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "expressions/ExpressionDictionary.h"
 #include "numbers/Profile.h"
 #include "render/Report.h"
 
@@ -7,17 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace kestro {
-
-class Expression;
-using ExpressionPtr = std::shared_ptr<const Expression>;
-
-// The caller-owned memory of built expressions, from cleaned text to expression.
-// A null entry counts as absent.
-using ExpressionDictionary = std::unordered_map<std::string, ExpressionPtr>;
 
 // One class of the expression tree as the type dispatch sees it: its acceptance test,
 // the classes tried after it (its descendants, in order) and a way to make an empty one.
@@ -65,6 +58,11 @@ public:
     // dictionary's memory budget.
     std::size_t memoryBytes() const { return memoryBytes_; }
 
+    // Why the text could not be read as written, for a front end to say; empty when
+    // there is nothing to say. «((((…1…))))» nested past the bound gives
+    // "nested deeper than 300 levels" with an undefined profile.
+    const std::string& diagnostic() const { return diagnostic_; }
+
     Profile profile() const { return profile_; }  // a copy
     const Profile& profileReference() const { return profile_; }
     const std::string& rawString() const { return rawString_; }
@@ -73,6 +71,7 @@ public:
     // A roll: draws from the profile and records the draw in its history.
     Evaluation evaluation() const { return profile_.evaluation(); }
     Decimal evaluate() const { return profile_.evaluate(); }
+    std::vector<Evaluation> drawEvaluations(std::size_t count) const { return profile_.drawEvaluations(count); }
     // The report of the profile, render::report; a roll section draws from the profile
     // and records the draw in its history.
     StyledText report(const std::optional<RenderOptions>& options,
@@ -99,6 +98,7 @@ protected:
 private:
     friend class ExpressionConstruction;
     std::size_t memoryBytes_ = 0;
+    std::string diagnostic_;
 };
 
 }  // namespace kestro

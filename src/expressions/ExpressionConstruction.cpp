@@ -20,13 +20,12 @@ struct ConstructionSession {
     ExpressionDictionary* root = nullptr;
     // Every entry stored in the root dictionary, with what was there before (absent: none).
     std::vector<std::pair<std::string, std::optional<ExpressionPtr>>> journal;
-    std::size_t bytes = 0;
     int depth = 0;
 
     void rollback() {
         for (auto entry = journal.rbegin(); entry != journal.rend(); ++entry) {
             if (entry->second) {
-                (*root)[entry->first] = *entry->second;
+                root->assign(entry->first, *entry->second);
             } else {
                 root->erase(entry->first);
             }
@@ -78,11 +77,7 @@ ExpressionPtr ExpressionConstruction::constructOutermost(const std::string& text
     if (!EvaluationBudget::active()) budget.emplace();
     ConstructionSession current;
     current.root = expressions;
-    if (expressions) {
-        for (const auto& [key, value] : *expressions) {
-            if (value) current.bytes += value->memoryBytes() + key.size();
-        }
-    }
+    const EvaluationBudget::KeptMemory kept(expressions ? &expressions->runningMemoryBytes() : nullptr);
     session = &current;
     struct SessionReset {
         ~SessionReset() { session = nullptr; }
@@ -95,6 +90,7 @@ ExpressionPtr ExpressionConstruction::constructOutermost(const std::string& text
         blank->rawString_ = Expression::cleanString(text);
         blank->titleRawString_ = text;
         blank->profile_.setTitleString(blank->rawString_);
+        blank->diagnostic_ = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
         return blank;
     } catch (...) {
         current.rollback();
@@ -131,17 +127,14 @@ void ExpressionConstruction::checkNesting(std::string_view text) {
 
 void ExpressionConstruction::store(ExpressionDictionary& expressions, const ExpressionPtr& expression) {
     const std::string& key = expression->rawString();
-    session->bytes += expression->memoryBytes() + key.size();
-    if (session->bytes > EvaluationBudget::limits().maxDictionaryBytes) {
-        throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
-                                "The expressions kept in memory would need more than Kestro may use.");
-    }
     if (&expressions == session->root) {
         const auto previous = expressions.find(key);
         session->journal.emplace_back(key, previous == expressions.end() ? std::nullopt
                                                                          : std::optional<ExpressionPtr>(previous->second));
     }
-    expressions[key] = expression;
+    expressions.assign(key, expression);
+    // Over the budget, the rollback takes the entry back out of the kept dictionary.
+    EvaluationBudget::checkMemory();
 }
 
 std::size_t ExpressionConstruction::estimateBytes(const Expression& expression) {

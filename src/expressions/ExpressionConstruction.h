@@ -14,7 +14,7 @@ namespace kestro {
 class ExpressionConstruction {
 public:
     // Deeper nesting (parentheses, calls, definitions) makes the whole text undefined
-    // rather than exhaust the stack.
+    // rather than exhaust the stack, and its expression's diagnostic says so.
     static constexpr int kMaxNesting = 300;
 
     static ExpressionPtr construct(const std::string& text, ExpressionDictionary* expressions);

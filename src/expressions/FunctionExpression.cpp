@@ -123,7 +123,7 @@ const ExpressionClass& FunctionExpression::expressionClass() {
 
 // Commas at depth 1 separate the arguments; empty arguments are dropped.
 void FunctionExpression::parseRawStringWithExpressions(ExpressionDictionary* given) {
-    ExpressionDictionary own;
+    ExpressionDictionary own(ExpressionDictionary::Use::Working);
     ExpressionDictionary* expressions = given ? given : &own;
     function_ = functionNameAtStart(rawString_);
     const auto open = rawString_.find('(');

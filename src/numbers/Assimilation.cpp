@@ -59,6 +59,8 @@ void Profile::assimilateProfileWithoutNormalizing(const Profile& other, Combinin
     std::vector<char> repeatsWeight(right.size(), 0);
     for (std::size_t j = 1; j < right.size(); ++j)
         repeatsWeight[j] = right[j].weight().compare(right[j - 1].weight()) == 0;
+    // The pairs, and as much again for condensing them (a sort buffer or the merged list).
+    const MemoryCharge held(2 * pairs * sizeof(Evaluation));
     std::vector<Evaluation> products;
     products.reserve(pairs);
     for (const Evaluation& a : left) {
@@ -87,10 +89,13 @@ void Profile::assimilateProfileWithoutNormalizing(const Profile& other, Combinin
 
     // 2. Each pair's distribution, scaled by the pair's weight.
     std::vector<Evaluation> collected;
+    MemoryCharge held;
     for (const Evaluation& a : left) {
         for (const Evaluation& b : right) {
             const Decimal pairWeight = a.weight() * b.weight();
-            for (Evaluation e : relation(a.quantity(), b.quantity())) {
+            const std::vector<Evaluation> outcomes = relation(a.quantity(), b.quantity());
+            held.grow(2 * outcomes.size() * sizeof(Evaluation));  // collected, then condensed
+            for (Evaluation e : outcomes) {
                 e.scale(pairWeight);
                 collected.push_back(e);
             }

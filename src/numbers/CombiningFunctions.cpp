@@ -167,8 +167,35 @@ Decimal power(const Decimal& a, const Decimal& b) {
     return fromDouble(isEven(numerator) ? magnitude : -magnitude);
 }
 
+namespace {
+
+// a × 10^b for a whole b, exactly: only the exponent moves, so 1e20 is 10^20 and not
+// the double nearest to exp(20 ln 10). Rounded to 10 places like the double path.
+Decimal scaledByPowerOfTen(const Decimal& a, const Decimal& b) {
+    if (a.isZero()) return Decimal::zero();
+    int digits = 0;
+    for (unsigned __int128 c = a.coefficient(); c != 0; c /= 10) ++digits;
+    // Shifts beyond this take every coefficient out of the window below either way.
+    constexpr std::int64_t kReach =
+        static_cast<std::int64_t>(Decimal::kMaxExponent) - Decimal::kMinExponent + 2 * Decimal::kDigits;
+    const Decimal magnitude = b.absoluteValueChanged(nullptr, nullptr);
+    std::int64_t shift = magnitude.compare(Decimal(kReach)) == 1 ? kReach : static_cast<std::int64_t>(magnitude.unsignedIntegerValue());
+    if (b.isNegative()) shift = -shift;
+    const std::int64_t exponent = a.exponent() + shift;
+    // Below 10^-11 everything rounds to 0 at 10 places; above the largest decimal, nothing is left.
+    if (exponent + digits < -kPlaces) return Decimal::zero();
+    if (exponent + digits > Decimal::kMaxExponent + Decimal::kDigits) return Decimal::notANumber();
+    const Decimal scaled = Decimal::decimalNumberWithMantissa(a.coefficient(), static_cast<int>(exponent), a.isNegative());
+    return roundDecimal(scaled, kPlaces, RoundingMode::Plain);
+}
+
+}  // namespace
+
 Decimal exponentNotation(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
+    bool fractional = false;
+    b.roundToScale(0, RoundingMode::Plain, &fractional);
+    if (!fractional) return scaledByPowerOfTen(a, b);
     return fromDouble(a.doubleValue() * std::exp(std::log(10.0) * b.doubleValue()));
 }
 

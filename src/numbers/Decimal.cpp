@@ -5,7 +5,9 @@
 #include <array>
 #include <bit>
 #include <charconv>
+#include <system_error>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <ostream>
 
@@ -18,7 +20,7 @@ using u64 = std::uint64_t;
 struct DecimalBuilder {
     static Decimal make(u128 coefficient, std::int64_t exponent, bool negative) {
         if (coefficient == 0) return Decimal();
-        return Decimal(coefficient, static_cast<std::int16_t>(exponent), negative, false);
+        return Decimal(coefficient, static_cast<std::int32_t>(exponent), negative, false);
     }
 };
 
@@ -240,8 +242,9 @@ bool roundsAway(RoundingMode mode, bool negative, const Dropped& dropped, bool l
 }
 
 // Rounds an exact result coefficient x 10^exponent (plus `sticky`, a non-zero amount
-// below its last digit) once: to 38 digits, and no lower than 10^-128, which makes tiny
-// results lose digits gradually. An exponent that stays above 127 is not-a-number.
+// below its last digit) once: to 38 digits, and no lower than 10^kMinExponent, which makes
+// tiny results lose digits gradually. An exponent that stays above kMaxExponent is
+// not-a-number.
 Decimal finish(bool negative, W4 coefficient, std::int64_t exponent, bool sticky,
                RoundingMode mode = RoundingMode::Plain) {
     const int digits = digitCount(coefficient);
@@ -652,7 +655,9 @@ Decimal Decimal::decimalNumberWithString(std::string_view text, char decimalSepa
         if (at(i) == '+' || at(i) == '-') negativeExponent = text[i++] == '-';
         if (!isDigit(at(i))) return notANumber();
         std::int64_t exponent = 0;
-        for (; isDigit(at(i)); ++i) exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), 1'000'000'000);
+        // Clamped well beyond the exponent range, which the digits can shift by only their count.
+        constexpr std::int64_t kClamp = 1'000'000'000'000'000;
+        for (; isDigit(at(i)); ++i) exponent = std::min<std::int64_t>(exponent * 10 + (text[i] - '0'), kClamp);
         reader.exponent += negativeExponent ? -exponent : exponent;
     }
     if (i != text.size()) return notANumber();
@@ -803,11 +808,14 @@ double Decimal::doubleValue() const {
         const double exact = static_cast<double>(static_cast<u64>(coefficient_));
         magnitude = exponent_ < 0 ? exact / power : exact * power;
     } else {
-        std::array<char, 48> text;
+        std::array<char, 56> text;
         char* end = writeDigits(coefficient(), text.data());
         *end++ = 'e';
         end = std::to_chars(end, text.data() + text.size(), static_cast<int>(exponent_)).ptr;
-        std::from_chars(text.data(), end, magnitude);
+        // Beyond the doubles' range the reader leaves its result alone: an infinity
+        // above, and 0 below (a tiny probability).
+        if (std::from_chars(text.data(), end, magnitude).ec == std::errc::result_out_of_range)
+            magnitude = exponent_ > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative_ ? -magnitude : magnitude;
 }
@@ -827,9 +835,14 @@ std::uint64_t Decimal::unsignedIntegerValue() const {
 std::string Decimal::stringValue() const {
     if (nan_) return "NaN";
     if (coefficient() == 0) return "0";
-    // Longest forms: 38 digits and 127 zeros, or "0." with 127 zeros and 38 digits.
-    std::array<char, 2 * kDigits + 2 * kMaxExponent> text;
-    char* out = text.data();
+    // Longest form: a sign, "0." and the exponent's zeros before 38 digits. Common values
+    // are written on the stack; only tiny ones need a buffer as long as their zeros.
+    const std::size_t zeros = static_cast<std::size_t>(exponent_ < 0 ? -static_cast<std::int64_t>(exponent_) : exponent_);
+    const std::size_t longest = zeros + kDigits + 4;
+    std::array<char, 2 * kDigits + 2 * kMaxExponent> onStack;
+    std::string onHeap(longest > onStack.size() ? longest : 0, '\0');
+    char* const begin = longest > onStack.size() ? onHeap.data() : onStack.data();
+    char* out = begin;
     if (negative_) *out++ = '-';
     std::array<char, 40> digits;
     const char* const digitsBegin = digits.data();
@@ -838,7 +851,7 @@ std::string Decimal::stringValue() const {
     if (exponent_ >= 0) {
         out = std::copy(digitsBegin, digitsEnd, out);
         out = std::fill_n(out, exponent_, '0');
-        return std::string(text.data(), out);
+        return std::string(begin, out);
     }
     // Trailing zeros of the coefficient are fraction digits here, and never shown.
     const char* significantEnd = digitsEnd;
@@ -860,7 +873,7 @@ std::string Decimal::stringValue() const {
         out = std::fill_n(out, -integerLength, '0');
         out = std::copy(digitsBegin, significantEnd, out);
     }
-    return std::string(text.data(), out);
+    return std::string(begin, out);
 }
 
 std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.stringValue(); }

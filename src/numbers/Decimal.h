@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace kestro {
 
@@ -12,7 +13,7 @@ namespace kestro {
 enum class RoundingMode : int { Plain = 0, Down = 1, Up = 2, Bankers = 3 };
 
 // An exact decimal of at most 38 significant digits: sign, coefficient below 10^38,
-// exponent from -128 to 127, or not-a-number. Every arithmetic result is the exact
+// exponent from -999999999 to 127, or not-a-number. Every arithmetic result is the exact
 // result rounded once to 38 digits, halves away from zero. Not-a-number marks an
 // undefined quantity: it equals itself, orders below every number and turns every
 // arithmetic result it enters into not-a-number.
@@ -22,7 +23,10 @@ enum class RoundingMode : int { Plain = 0, Down = 1, Up = 2, Bankers = 3 };
 class Decimal {
 public:
     static constexpr int kDigits = 38;
-    static constexpr int kMinExponent = -128;
+    // Low enough that no probability a dice expression can reach underflows (6^-3200 is
+    // near 10^-2490). Large values keep their old limit (10^165): nothing needs more,
+    // and a quantity's text never runs to millions of digits on that side.
+    static constexpr int kMinExponent = -999'999'999;
     static constexpr int kMaxExponent = 127;
 
     constexpr Decimal() = default;  // zero
@@ -41,7 +45,8 @@ public:
     static Decimal decimalNumberWithString(std::string_view text);
     static Decimal decimalNumberWithString(std::string_view text, char decimalSeparator);
     // The shortest decimal text that reads back as the same double: 0.1 becomes 0.1.
-    // Infinities, NaN and doubles beyond 10^165 give not-a-number; below 10^-128, 0.
+    // Infinities, NaN and doubles beyond 10^165 give not-a-number; every smaller double
+    // has its decimal, down to 5e-324.
     static Decimal decimalNumberWithDouble(double value);
 
     Decimal decimalNumberByAdding(const Decimal& other) const;
@@ -104,16 +109,19 @@ private:
     Decimal multiplyGeneral(const Decimal& other) const;
     int compareGeneral(const Decimal& other) const;
 
-    constexpr Decimal(unsigned __int128 coefficient, std::int16_t exponent, bool negative, bool nan)
+    constexpr Decimal(unsigned __int128 coefficient, std::int32_t exponent, bool negative, bool nan)
         : coefficient_(coefficient), exponent_(exponent), negative_(negative), nan_(nan) {}
 
     // 8-byte alignment keeps a Decimal at 24 bytes instead of 32.
     typedef unsigned __int128 Coefficient __attribute__((aligned(8)));
     Coefficient coefficient_ = 0;
-    std::int16_t exponent_ = 0;
+    std::int32_t exponent_ = 0;
     bool negative_ = false;
     bool nan_ = false;
 };
+
+// Profiles hold millions of these and copy them freely.
+static_assert(sizeof(Decimal) == 24 && std::is_trivially_copyable_v<Decimal>);
 
 // Fast paths for the inner loops of assimilation and condensing, inline so that they cost
 // no call: operands with the same exponent, and products of 64-bit coefficients.
@@ -142,10 +150,10 @@ inline Decimal Decimal::decimalNumberByMultiplyingBy(const Decimal& other) const
     if (((coefficient_ | other.coefficient_) >> 64) == 0 && !nan_ && !other.nan_) {
         const unsigned __int128 product =
             static_cast<unsigned __int128>(static_cast<std::uint64_t>(coefficient_)) * static_cast<std::uint64_t>(other.coefficient_);
-        const int exponent = exponent_ + other.exponent_;
+        const std::int64_t exponent = static_cast<std::int64_t>(exponent_) + other.exponent_;
         if (product == 0) return Decimal();
         if (product < kCoefficientLimit && exponent >= kMinExponent && exponent <= kMaxExponent) {
-            return Decimal(product, static_cast<std::int16_t>(exponent), negative_ != other.negative_, false);
+            return Decimal(product, static_cast<std::int32_t>(exponent), negative_ != other.negative_, false);
         }
     }
     return multiplyGeneral(other);

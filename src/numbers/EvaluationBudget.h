@@ -17,6 +17,11 @@ public:
     EvaluationAborted(Reason reason, const std::string& message) : std::runtime_error(message), reason_(reason) {}
     Reason reason() const { return reason_; }
 
+    // The plain messages of the three budgets.
+    static EvaluationAborted tooManyOutcomes();
+    static EvaluationAborted tooMuchWork();
+    static EvaluationAborted tooMuchMemory();
+
 private:
     Reason reason_;
 };
@@ -27,8 +32,9 @@ struct EvaluationLimits {
     std::size_t maxOutcomes = 20'000'000;
     // Work units (roughly one per outcome pair or per pool state visited) for one evaluation.
     std::uint64_t maxWork = 4'000'000'000ULL;
-    // Bytes of profiles kept by one expressions dictionary.
-    std::size_t maxDictionaryBytes = std::size_t(4) << 30;
+    // Bytes one evaluation may hold: the expressions kept in the dictionary it builds
+    // into, and its working data (pair lists, operand copies, dictionaries of its own).
+    std::size_t maxMemoryBytes = std::size_t(4) << 30;
 };
 
 // Installs limits and a cancellation flag for the evaluations run on this thread
@@ -49,14 +55,64 @@ public:
     static void checkpoint();
     // Counts `units` of work against the budget, then checks for cancellation.
     static void chargeWork(std::uint64_t units);
+    // The work counted by the innermost budget so far (0 without one).
+    static std::uint64_t workCharged();
+    // Throws TooMuchWork when `units` more would exceed the budget; counts nothing.
+    static void checkWorkAhead(long double units);
     // Throws when a profile or combination step of `count` outcomes is over the limit.
     static void checkOutcomes(std::size_t count);
+
+    // Memory held on this thread: the running total of the kept dictionary (while a
+    // KeptMemory scope names one) and the working bytes.
+    static std::size_t heldBytes();
+    // Throws TooMuchMemory when what is held, `more` bytes besides, is over the limit.
+    static void checkMemory(std::size_t more = 0);
+    // Working bytes come and go with the data they stand for; neither call throws.
+    static void addWorkingBytes(std::size_t bytes);
+    static void removeWorkingBytes(std::size_t bytes);
+
+    // Counts the running total at `bytes` as held while it lives (the outermost
+    // construction names its dictionary's total).
+    class KeptMemory {
+    public:
+        explicit KeptMemory(const std::size_t* bytes);
+        ~KeptMemory();
+        KeptMemory(const KeptMemory&) = delete;
+        KeptMemory& operator=(const KeptMemory&) = delete;
+
+    private:
+        const std::size_t* outer_;
+    };
 
 private:
     EvaluationLimits limits_;
     const std::atomic<bool>* cancelled_;
     std::uint64_t work_ = 0;
     EvaluationBudget* outer_;
+};
+
+// Working memory counted against the budget while it lives: take the charge before
+// allocating, so a list too large for the limit is refused before it exists.
+//
+//   MemoryCharge pairs(pairCount * sizeof(Evaluation));  // throws when over the limit
+//   products.reserve(pairCount);
+class MemoryCharge {
+public:
+    MemoryCharge() = default;
+    explicit MemoryCharge(std::size_t bytes) { grow(bytes); }
+    ~MemoryCharge() { EvaluationBudget::removeWorkingBytes(bytes_); }
+    MemoryCharge(const MemoryCharge&) = delete;
+    MemoryCharge& operator=(const MemoryCharge&) = delete;
+
+    // Adds `bytes`, or throws TooMuchMemory (adding nothing) when they would exceed the budget.
+    void grow(std::size_t bytes) {
+        EvaluationBudget::checkMemory(bytes);
+        bytes_ += bytes;
+        EvaluationBudget::addWorkingBytes(bytes);
+    }
+
+private:
+    std::size_t bytes_ = 0;
 };
 
 }  // namespace kestro

@@ -242,15 +242,23 @@ void Profile::setComparatorString(const std::optional<std::string>& comparator) 
     comparatorString_ = comparator.value_or(std::string());
 }
 
+namespace {
+
+// A draw's target within the total weight, from one random value u in [0, 1), through
+// a double as the draw always has.
+Decimal drawTarget(const Decimal& total) {
+    const double u = std::ldexp(static_cast<double>(nextRandom()), -31);
+    return Decimal::decimalNumberWithDouble(u) * total;
+}
+
+}  // namespace
+
 // Exactly one nextRandom() per draw of a non-empty profile, none for an empty one.
 Evaluation Profile::evaluation() {
     Evaluation drawn;
     if (!evaluations_.empty()) {
-        // 1. u in [0, 1) from one random value, through a double as the draw always has.
-        const double u = std::ldexp(static_cast<double>(nextRandom()), -31);
-        // 2. The target within the total weight.
-        const Decimal target = Decimal::decimalNumberWithDouble(u) * totalWeight();
-        // 3. The first outcome whose running weight passes the target.
+        const Decimal target = drawTarget(totalWeight());
+        // The first outcome whose running weight passes the target.
         Decimal running;
         for (const Evaluation& e : evaluations_) {
             running = running + e.weight();
@@ -261,6 +269,25 @@ Evaluation Profile::evaluation() {
         }
     }
     evaluationHistory_.push_back(drawn);
+    return drawn;
+}
+
+std::vector<Evaluation> Profile::drawEvaluations(std::size_t count) {
+    std::vector<Evaluation> drawn(count);
+    if (!evaluations_.empty()) {
+        // The running weights as evaluation() adds them, once for all draws; they never
+        // decrease, so the first one past a target is found by binary search.
+        std::vector<Decimal> running;
+        running.reserve(evaluations_.size());
+        Decimal sum;
+        for (const Evaluation& e : evaluations_) running.push_back(sum = sum + e.weight());
+        const Decimal total = totalWeight();
+        for (Evaluation& draw : drawn) {
+            const auto passed = std::upper_bound(running.begin(), running.end(), drawTarget(total));
+            if (passed != running.end()) draw = evaluations_[static_cast<std::size_t>(passed - running.begin())];
+        }
+    }
+    evaluationHistory_.insert(evaluationHistory_.end(), drawn.begin(), drawn.end());
     return drawn;
 }
 

@@ -83,6 +83,9 @@ public:
     // history; an empty profile gives (NaN, 0) without drawing.
     Evaluation evaluation();
     Decimal evaluate();  // the quantity of evaluation()
+    // `count` draws, the same as `count` calls of evaluation() (the same random values,
+    // outcomes and history), each found in one cumulative table by binary search.
+    std::vector<Evaluation> drawEvaluations(std::size_t count);
     // Every outcome drawn, oldest first.
     const std::vector<Evaluation>& evaluationHistory() const { return evaluationHistory_; }
     void setEvaluationHistory(const std::vector<Evaluation>& history);

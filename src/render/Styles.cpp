@@ -14,13 +14,16 @@ struct DefaultStyle {
     bool centred;
 };
 
+// Each reaches 4.5:1 against a white page; the weight's green and the roll's yellow
+// are darkened to get there, keeping their hues (they were #26FF00 and #FFF533, at
+// 1.4:1 and 1.1:1).
 constexpr std::array<DefaultStyle, 21> kDefaultStyles{{
     {"title", {0x33, 0x33, 0x33}, false},
     {"heading", {0x40, 0x40, 0x40}, false},
     {"item", {0x00, 0x00, 0xFF}, false},
     {"statistic", {0x00, 0x00, 0x00}, false},
     {"quantity", {0x00, 0x00, 0x00}, false},
-    {"weight", {0x26, 0xFF, 0x00}, false},
+    {"weight", {0x14, 0x8A, 0x00}, false},
     {"total weight", {0x80, 0x00, 0x00}, false},
     {"running weight", {0x0A, 0x40, 0x00}, false},
     {"running total weight", {0x40, 0x00, 0x00}, false},
@@ -34,7 +37,7 @@ constexpr std::array<DefaultStyle, 21> kDefaultStyles{{
     {"legend key", {0x80, 0x00, 0x37}, false},
     {"legend circumstance", {0x40, 0x40, 0x40}, false},
     {"date", {0x40, 0x40, 0x40}, false},
-    {"roll", {0xFF, 0xF5, 0x33}, true},
+    {"roll", {0x80, 0x79, 0x00}, true},
     {"roll text", {0x00, 0x00, 0x00}, true},
 }};
 

@@ -18,8 +18,8 @@ using StyleMap = std::map<std::string, TextAttributes>;
 
 namespace kestro::render {
 
-// The 21 report styles, made once: "title" #333333, "item" #0000FF, "weight" #26FF00,
-// "roll" #FFF533 centred, ... The reports use them unless they are given others.
+// The 21 report styles, made once: "title" #333333, "item" #0000FF, "weight" #148A00,
+// "roll" #807900 centred, ... The reports use them unless they are given others.
 const StyleMap& defaultStyles();
 
 // What a run in `style` looks like: the map's attributes, or none (plain text) for a

@@ -176,8 +176,8 @@ TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
     item.trigger();
     EXPECT_TRUE(defaults->boolForKey("runningCalculation"));
     type("3d6");
-    // Built up from a string: "(" + a temporary trips GCC 12's -Wrestrict at -O3.
-    const std::string expected = std::string("(") + window().rollField->string() + ")";
+    const std::string rolled = window().rollField->string();
+    const std::string expected = "(" + rolled + ")";
     EXPECT_EQ(window().expressionField->stringValue(), expected);
     QCoreApplication::processEvents();  // the deferred caret placement
     EXPECT_EQ(window().expressionField->cursorPosition(), window().expressionField->text().size());

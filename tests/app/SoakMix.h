@@ -104,8 +104,16 @@ inline std::string expressionText(Draw& d) {
         return d.pick(undefined);
     }
     case 14: return "\n " + dice(d) + "  \n";
-    // Built up from a string: "(" + a temporary trips GCC 12's -Wrestrict at -O3.
-    default: return std::string("(") + dice(d, 3) + ")*(" + die(d) + "-" + n + ")";
+    default: {
+        // Appended piece by piece: a literal put in front of a temporary trips GCC 12's
+        // -Wrestrict at -O3.
+        std::string text = "(";
+        text += dice(d, 3);
+        text += ")*(";
+        text += die(d);
+        text += "-" + n + ")";
+        return text;
+    }
     }
 }
 

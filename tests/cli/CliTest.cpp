@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace kestro {
@@ -111,12 +112,47 @@ TEST(CliErrors, AnAbortedEvaluationExitsWithThreeAndSaysWhy) {
     EXPECT_NE(memory.err.find("memory"), std::string::npos);
 }
 
+// A refused line is named, not repeated: a ten-megabyte sum gives one short line
+// that says the text itself is too long.
+TEST(CliErrors, ALongTextIsNamedByItsStartAndLength) {
+    std::string sum = "1";
+    while (sum.size() < (std::size_t(10) << 20)) sum += "+1";
+    const CliRun result = run({"--profile", "-"}, "1d2\n" + sum + "\n2d2\n");
+    EXPECT_EQ(result.status, kExitAborted);
+    EXPECT_EQ(result.err, "kestro-cli: " + sum.substr(0, 60) + " ... (" + std::to_string(sum.size()) +
+                              " bytes): The expression is too long for Kestro: more than 1048576 characters.\n");
+    EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n");
+}
+
+// Nesting past the bound still prints the undefined result, exits 0, and says why.
+TEST(CliErrors, NestingTooDeepIsAWarning) {
+    const std::string deep = std::string(400, '(') + "1d6" + std::string(400, ')');
+    const CliRun result = run({"--profile", "1d2", deep, "(1d2)"});
+    EXPECT_EQ(result.status, kExitSuccess);
+    EXPECT_EQ(result.out, "1\t1\n2\t1\n\nNaN\t1\n\n1\t0.5\n2\t0.5\n");
+    EXPECT_EQ(result.err, "kestro-cli: warning: " + std::string(60, '(') + " ... (803 bytes): nested deeper than 300 levels\n");
+}
+
+TEST(CliErrors, TextsInMessagesAreCutAtACharacter) {
+    const std::string sixty(60, 'x');
+    const struct {
+        std::string text, shown;
+    } rows[] = {
+        {"3d6", "3d6"},
+        {sixty, sixty},
+        {sixty + "y", sixty + " ... (61 bytes)"},
+        // A two-byte character across the cut goes whole to the part left out.
+        {std::string(59, 'x') + "\u00e9" + "yz", std::string(59, 'x') + " ... (63 bytes)"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(textForMessage(row.text), row.shown) << row.text;
+}
+
 TEST(CliOptions, LimitsAndByteCounts) {
     const auto parsed = parseCliOptions({"--max-outcomes", "1000", "--max-work", "77", "--max-memory", "3M", "1d6"});
     ASSERT_TRUE(parsed.options) << parsed.error;
     EXPECT_EQ(parsed.options->limits.maxOutcomes, 1000u);
     EXPECT_EQ(parsed.options->limits.maxWork, 77u);
-    EXPECT_EQ(parsed.options->limits.maxDictionaryBytes, std::size_t(3) << 20);
+    EXPECT_EQ(parsed.options->limits.maxMemoryBytes, std::size_t(3) << 20);
     EXPECT_EQ(parseByteCount("2G"), std::size_t(2) << 30);
     EXPECT_EQ(parseByteCount("512k"), std::size_t(512) << 10);
     EXPECT_EQ(parseByteCount("100"), 100u);
@@ -128,8 +164,21 @@ TEST(CliOptions, LimitsAndByteCounts) {
 TEST(CliHelp, DocumentsEveryOption) {
     const CliRun result = run({"--help"});
     EXPECT_EQ(result.status, kExitSuccess);
-    for (const char* option : {"--profile", "--json", "--roll", "--max-outcomes", "--max-work", "--max-memory", "--help", "Exit status"}) {
+    for (const char* option : {"--profile", "--json", "--roll", "--csv", "--svg", "--view", "--max-outcomes",
+                               "--max-work", "--max-memory", "--help", "--version", "Exit status"}) {
         EXPECT_NE(result.out.find(option), std::string::npos) << option;
+    }
+}
+
+// GNU style: the name and the version on one line, whatever else is given.
+TEST(CliVersion, PrintsOneLineAndEvaluatesNothing) {
+    const std::vector<std::string> commandLines[] = {{"--version"}, {"--version", "3d6"}, {"--profile", "--version"}};
+    for (const auto& arguments : commandLines) {
+        const CliRun result = run(arguments);
+        EXPECT_EQ(result.status, kExitSuccess) << arguments.back();
+        EXPECT_EQ(result.out, std::string("kestro-cli ") + KESTRO_VERSION + "\n") << arguments.back();
+        EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 1);
+        EXPECT_EQ(result.err, "");
     }
 }
 

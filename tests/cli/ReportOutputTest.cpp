@@ -85,7 +85,7 @@ TEST(CliReport, UnusableReportArguments) {
         {{"1d2", "--option"}, "--option needs KEY=VALUE"},
         {{"--option", "table", "1d2"}, "--option needs KEY=VALUE"},
         {{"--option", "=yes", "1d2"}, "--option needs KEY=VALUE"},
-        {{"--html", "--json", "1d2"}, "choose only one of --report, --html, --profile, --json and --roll"},
+        {{"--html", "--json", "1d2"}, "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg"},
         {{"--profile", "--report", "1d2"}, "choose only one of"},
     };
     for (const auto& c : cases) {

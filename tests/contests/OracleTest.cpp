@@ -93,18 +93,13 @@ Profile run(Kind kind, Operands operands) {
     return Profile();
 }
 
-// Results the enumeration finds impossible may appear in a contest only with a
-// rounding residue (the tie and no-tie shares are "one minus the rest").
+// Every possible result with its weight, and no other: a result the enumeration
+// finds impossible must be absent, not left over as a rounding residue.
 ::testing::AssertionResult matchesEnumeration(const Profile& actual, const std::map<Decimal, Decimal>& expected) {
     std::vector<Row> rows;
     for (const auto& [quantity, weight] : expected)
         if (!weight.isZero()) rows.push_back({quantity.stringValue(), weight});
-    Profile trimmed;
-    std::vector<Evaluation> kept;
-    for (const Evaluation& e : actual.evaluations())
-        if (expected.count(e.quantity()) || !closeWeights(e.weight(), Decimal::zero())) kept.push_back(e);
-    trimmed.setEvaluations(kept);
-    return sameOutcomes(trimmed, rows);
+    return sameOutcomes(actual, rows);
 }
 
 Operands alternating(std::size_t count, const Profile& even, const Profile& odd) {

@@ -59,6 +59,31 @@ TEST(VersusAndTies, ConstantsAndCertainResults) {
     });
 }
 
+// `profile` with every quantity moved up by `offset`.
+Profile shifted(const Profile& profile, std::int64_t offset) {
+    Profile result;
+    for (const Evaluation& e : profile.evaluations()) result.addQuantity(e.quantity() + Decimal(offset), e.weight());
+    return result;
+}
+
+// Operands whose ranges do not meet can never share the highest roll: no tie outcome
+// at all, not a residue of 1 minus the other weights.
+TEST(VersusAndTies, ImpossibleTiesHaveNoWeight) {
+    using namespace contests;
+    runCases({
+        {"2d6 vt 1", {dice(2, 6), constant(1)}, versusReportingTies, {{"1", frac(1, 1)}}},
+        {"3d6 vt 2", {dice(3, 6), constant(2)}, versusReportingTies, {{"1", frac(1, 1)}}},
+        {"5d6 vt 4", {dice(5, 6), constant(4)}, versusReportingTies, {{"1", frac(1, 1)}}},
+        {"1 vt 2d6", {constant(1), dice(2, 6)}, versusReportingTies, {{"-1", frac(1, 1)}}},
+        {"3d6 tt 2", {dice(3, 6), constant(2)}, tiePatterns, {{"800", frac(1, 1)}}},
+        {"2d6+12 cl 2d6", {shifted(dice(2, 6), 12), dice(2, 6)}, challengeLosingTies, {{"1", frac(1, 1)}}},
+        {"3d6 cu 2", {dice(3, 6), constant(2)}, challengeUndefinedTies, {{"1", frac(1, 1)}}},
+        // Ties that can happen keep their weight; 2d6 and 1d4 meet at 2, 3 and 4.
+        {"2d6 vt 1d4", {dice(2, 6), dice(1, 4)}, versusReportingTies,
+         {{"-1", frac(4, 144)}, {"0", frac(6, 144)}, {"1", frac(134, 144)}}},
+    });
+}
+
 TEST(VersusAndTies, UndefinedOperandRolls) {
     using namespace contests;
     const Profile halfUndefinedFour = withUndefined(constant(4), frac(1, 2));
@@ -121,6 +146,8 @@ TEST(Challenges, ChallengerThatAlwaysWins) {
     for (Contest contest : {challengeSplittingTies, challengeWinningTies, challengeLosingTies, challengeUndefinedTies}) {
         Operands operands{constant(10), dice(1, 6), dice(2, 4)};
         EXPECT_TRUE(sameOutcomes(contest(operands), {{"1", frac(1, 1)}}));
+        Operands diceChallenger{shifted(dice(2, 6), 12), dice(2, 6), constant(3)};
+        EXPECT_TRUE(sameOutcomes(contest(diceChallenger), {{"1", frac(1, 1)}}));
     }
 }
 

@@ -67,7 +67,7 @@ TEST(DiceBudgetTest, RepetitionsThatStopChangingFinishAtOnce) {
         {"dieMult(2.5,1000000)", dice::dieMult, {constant(2.5), constant(1000000)}, {{2500000, 1}}},
         {"diePow(1,1000000)", dice::diePow, {profileOf({{1, 5}}), constant(1000000)}, {{1, 1}}},
         {"diePow(2,1000000) overflows", dice::diePow, {constant(2), constant(1000000)}, {{kUndefined, 1}}},
-        {"diePow(0.5,1000000) underflows", dice::diePow, {constant(0.5), constant(1000000)}, {{0, 1}}},
+        {"diePow(0,1000000)", dice::diePow, {constant(0), constant(1000000)}, {{0, 1}}},
         {"dier(1e12,1) saturates", dice::dieR, {constant(1e12), constant(1)}, {{2147483647, 1}}},
         {"dier(-3,1)", dice::dieR, {constant(-3), constant(1)}, {{-3, 1}}},
     });

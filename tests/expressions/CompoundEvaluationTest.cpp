@@ -23,6 +23,9 @@ TEST(CompoundEvaluation, PrecedenceAndAssociativity) {
         {"1/3*3", {{"0.99999999999999999999999999999999999999", "1"}}},
         {"3e2", {{"300", "1"}}},
         {"2e-1", {{"0.2", "1"}}},
+        {"1e15", {{"1000000000000000", "1"}}},
+        {"round(1e40)", {{"10000000000000000000000000000000000000000", "1"}}},
+        {"1d1e9", {{"1000000000", "1"}}},
         {"3d6e2", {{"300", "1"}, {"400", "3"}, {"500", "6"}, {"600", "10"}, {"700", "15"}, {"800", "21"}, {"900", "25"},
                    {"1000", "27"}, {"1100", "27"}, {"1200", "25"}, {"1300", "21"}, {"1400", "15"}, {"1500", "10"},
                    {"1600", "6"}, {"1700", "3"}, {"1800", "1"}}},
@@ -54,6 +57,59 @@ TEST(CompoundEvaluation, DiceLettersBetweenAnyOperands) {
         {"(1d2)c5", {{"0", "3"}, {"1", "4"}, {"2", "1"}}},
         {"2(1d4)", {{"2", "1"}, {"4", "1"}, {"6", "1"}, {"8", "1"}}},
     });
+}
+
+// The dice product as its definition reads: every pair's dice outcomes, scaled to the
+// pair's weight, in one list that is condensed once.
+Profile diceProductByCondensingAllPairs(const std::string& leftText, const std::string& rightText, char letter) {
+    // The operands as the product's own text builds them, in parentheses.
+    Profile left = Expression::expressionWithString("(" + leftText + ")")->profile();
+    Profile right = Expression::expressionWithString("(" + rightText + ")")->profile();
+    left.scaleToNormal();
+    right.scaleToNormal();
+    std::vector<Evaluation> all;
+    for (const Evaluation& a : left.evaluations()) {
+        for (const Evaluation& b : right.evaluations()) {
+            const Decimal weight = a.weight() * b.weight();
+            if (!a.isDefined() || !b.isDefined()) {
+                all.emplace_back(Decimal::notANumber(), weight);
+                continue;
+            }
+            const std::vector<Evaluation> outcomes =
+                Expression::expressionWithString(diceExpressionText(a.quantity(), b.quantity(), letter))
+                    ->profile()
+                    .evaluations();
+            Decimal total;
+            for (const Evaluation& e : outcomes) total = total + e.weight();
+            for (const Evaluation& e : outcomes) all.emplace_back(e.quantity(), e.weight() * (weight / total));
+        }
+    }
+    Profile product;
+    product.addEvaluations(all);
+    return product;
+}
+
+// Summing the pairs as they come must give every digit that condensing them all gives.
+TEST(CompoundEvaluation, DiceProductsEqualCondensingAllPairsToTheLastDigit) {
+    struct Row {
+        std::string left, right;
+        char letter;
+    };
+    const Row rows[] = {
+        {"1d4", "6", 'd'},          {"1d7", "1d7", 'd'},       {"1d6-3", "1d6-3", 'd'}, {"3d4", "2d3", 'd'},
+        {"1d2", "1/0", 'd'},        {"1d3-1", "1d13", 'd'},    {"1d6/2", "1d7/3", 'd'}, {"1d4", "1d12", 'v'},
+        {"1d3", "1d120", 'w'},      {"1d6", "1d12", 'c'},      {"2d3", "1d150", 'p'},
+    };
+    for (const Row& row : rows) {
+        const std::string text = "(" + row.left + ")" + row.letter + "(" + row.right + ")";
+        const std::vector<Evaluation> actual = Expression::expressionWithString(text)->profile().evaluations();
+        const std::vector<Evaluation> expected = diceProductByCondensingAllPairs(row.left, row.right, row.letter).evaluations();
+        ASSERT_EQ(actual.size(), expected.size()) << text;
+        for (std::size_t i = 0; i < actual.size(); ++i) {
+            EXPECT_EQ(actual[i].quantity().stringValue(), expected[i].quantity().stringValue()) << text << " outcome " << i;
+            EXPECT_EQ(actual[i].weight().stringValue(), expected[i].weight().stringValue()) << text << " outcome " << i;
+        }
+    }
 }
 
 TEST(CompoundEvaluation, SumsAreNormalised) {

@@ -120,5 +120,37 @@ TEST(DiceExpression, ManyDiceBuildWithoutDeepRecursion) {
     EXPECT_EQ(expressions.size(), 1000u);
 }
 
+// Weights far below 10^-128 are kept: every total of 1000d6 is there, down to 6^-1000.
+// The expected weights are the exact counts over 6^1000 (Python, integer arithmetic),
+// rounded to 38 digits; 1000 additions of dice may move the last digits by rounding.
+TEST(DiceExpression, BigSumsKeepEveryOutcome) {
+    const std::vector<Evaluation> outcomes = Expression::expressionWithString("1000d6")->profile().evaluations();
+    ASSERT_EQ(outcomes.size(), 5001u);
+    EXPECT_EQ(outcomes.front().quantity(), Decimal(1000));
+    EXPECT_EQ(outcomes.back().quantity(), Decimal(6000));
+    struct Row {
+        std::size_t index;
+        const char* exact;
+    };
+    const Row rows[] = {
+        {0, "7.0591045861652320868363416010892341694E-779"},
+        {1, "7.0591045861652320868363416010892341694E-776"},
+        {2500, "0.0073858042088807159286105560032430750495"},
+        {5000, "7.0591045861652320868363416010892341694E-779"},
+    };
+    const Decimal bound = Decimal::decimalNumberWithString("1e-34");
+    for (const Row& row : rows) {
+        const Decimal exact = Decimal::decimalNumberWithString(row.exact);
+        const Decimal error = ((outcomes[row.index].weight() - exact) / exact).absoluteValueChanged(nullptr, nullptr);
+        EXPECT_EQ(error.compare(bound), -1) << "total " << outcomes[row.index].quantity() << ": relative error " << error;
+    }
+    for (const char* text : {"200d6", "300d6"}) {
+        const std::vector<Evaluation> sums = Expression::expressionWithString(text)->profile().evaluations();
+        const std::int64_t dice = std::stoll(text);
+        EXPECT_EQ(sums.size(), static_cast<std::size_t>(5 * dice + 1)) << text;
+        EXPECT_EQ(sums.front().quantity(), Decimal(dice)) << text;
+    }
+}
+
 }  // namespace
 }  // namespace kestro

@@ -90,11 +90,11 @@ TEST_F(ExpressionDictionaryTest, TitlesPlayNoPartInTheProfile) {
 
 TEST_F(ExpressionDictionaryTest, PreloadedEntriesAreReturnedAndNullEntriesReplaced) {
     const ExpressionPtr blank = Expression::expressionWithString("");
-    expressions[""] = blank;
+    expressions.assign("", blank);
     EXPECT_EQ(Expression::expressionWithString("   ", expressions), blank);
     EXPECT_EQ(Expression::expressionWithString("", expressions), blank);
 
-    expressions["2d4"] = nullptr;
+    expressions.assign("2d4", nullptr);
     const ExpressionPtr built = Expression::expressionWithString("2d4", expressions);
     ASSERT_NE(built, nullptr);
     EXPECT_EQ(expressions.at("2d4"), built);

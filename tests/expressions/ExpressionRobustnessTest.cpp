@@ -33,20 +33,28 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
     ExpressionDictionary expressions;
     Expression::expressionWithString("1d2", expressions);
     const std::size_t before = expressions.size();
+    const std::string tooDeep = "nested deeper than 300 levels";
     std::string product = "1+";
     product += nested(5000, "2*") + "2";
-    for (const std::string& text : {nested(10000, "3"), nested(10000, "1d2") + "+1", product}) {
+    for (const std::string& text : {nested(ExpressionConstruction::kMaxNesting + 1, "3"), nested(10000, "3"),
+                                    nested(10000, "1d2") + "+1", product}) {
         const ExpressionPtr e = Expression::expressionWithString(text, expressions);
         EXPECT_FALSE(e->profile().isDefined());
+        EXPECT_EQ(e->diagnostic(), tooDeep) << text.size();
         EXPECT_EQ(expressions.size(), before);
     }
+    // Undefined for other reasons, or nested within the bound: nothing to say.
+    for (const std::string& text : {std::string("1/0"), std::string("hello"), nested(ExpressionConstruction::kMaxNesting - 5, "3")})
+        EXPECT_EQ(Expression::expressionWithString(text, expressions)->diagnostic(), "") << text.size();
     std::string chain = "a0=1";
     for (int i = 1; i < 2000; ++i) chain += ";a" + std::to_string(i) + "=a" + std::to_string(i - 1) + "+1";
     EXPECT_FALSE(Expression::expressionWithString(chain + ";a1999")->profile().isDefined());
+    EXPECT_EQ(Expression::expressionWithString(chain + ";a1999")->diagnostic(), tooDeep);
     // Hard definitions recurse once per definition, without parentheses.
     std::string hard;
     for (int i = 0; i < 1000; ++i) hard += 'h' + std::to_string(i) + "~1d1;";
     EXPECT_FALSE(Expression::expressionWithString(hard + "h0+h0")->profile().isDefined());
+    EXPECT_EQ(Expression::expressionWithString(hard + "h0+h0")->diagnostic(), tooDeep);
     EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString("h1~1d2;h2~1d1;h1+h1+h2")->profile(),
                                          {{"3", "1"}, {"5", "1"}}));
 }
@@ -67,7 +75,7 @@ TEST(ExpressionBudget, AnAbortedEvaluationRemovesWhatItStored) {
 TEST(ExpressionBudget, TheDictionaryHasAMemoryBudget) {
     ExpressionDictionary expressions;
     EvaluationLimits limits;
-    limits.maxDictionaryBytes = 200'000;
+    limits.maxMemoryBytes = 200'000;
     const EvaluationBudget budget(limits);
     Expression::expressionWithString("10d6", expressions);
     const std::size_t before = expressions.size();
@@ -78,6 +86,54 @@ TEST(ExpressionBudget, TheDictionaryHasAMemoryBudget) {
         EXPECT_EQ(aborted.reason(), EvaluationAborted::Reason::TooMuchMemory);
     }
     EXPECT_EQ(expressions.size(), before);
+}
+
+// What the entries of `expressions` hold, counted afresh.
+std::size_t recountedBytes(const ExpressionDictionary& expressions) {
+    std::size_t bytes = 0;
+    for (const auto& [key, expression] : expressions) {
+        if (expression) bytes += expression->memoryBytes() + key.size();
+    }
+    return bytes;
+}
+
+// The budget reads the dictionary's running total instead of summing it for every
+// build, so the total must follow every store, replacement, rollback and removal.
+TEST(ExpressionBudget, TheDictionaryKeepsAnExactRunningTotal) {
+    ExpressionDictionary expressions;
+    const auto expectExact = [&](const char* step) {
+        EXPECT_EQ(expressions.memoryBytes(), recountedBytes(expressions)) << step;
+        EXPECT_EQ(EvaluationBudget::heldBytes(), 0u) << step << ": working memory left counted";
+    };
+    expressions.assign("1d6", nullptr);
+    Expression::expressionWithString("3d6+(1d4)d4", expressions);
+    expectExact("after a build");
+    EXPECT_NE(expressions.at("1d6"), nullptr);
+    const std::size_t kept = expressions.memoryBytes();
+    EXPECT_GT(kept, 0u);
+
+    // Aborted after storing (and replacing a null entry): everything is taken back.
+    expressions.assign("1d8", nullptr);
+    const ExpressionDictionary before = expressions;
+    for (const EvaluationLimits& limits : {EvaluationLimits{.maxOutcomes = 100}, EvaluationLimits{.maxMemoryBytes = kept + 3000}}) {
+        const EvaluationBudget budget(limits);
+        EXPECT_THROW(Expression::expressionWithString("30d8+1d20", expressions), EvaluationAborted);
+        EXPECT_EQ(expressions, before);
+        expectExact("after an aborted build");
+    }
+    EXPECT_EQ(expressions.memoryBytes(), kept);
+
+    expressions.assign("3d6", Expression::expressionWithString("40d6"));
+    expectExact("after a replacement");
+    EXPECT_GT(expressions.memoryBytes(), kept);
+    expressions.erase("3d6");
+    expressions.erase("no such text");
+    expectExact("after removals");
+    ExpressionDictionary copy = expressions;
+    EXPECT_EQ(copy.memoryBytes(), expressions.memoryBytes());
+    expressions.clear();
+    EXPECT_EQ(expressions.memoryBytes(), 0u);
+    expectExact("after clearing");
 }
 
 TEST(ExpressionBudget, CancellationStopsTheEvaluation) {
@@ -98,6 +154,33 @@ TEST(ExpressionBudget, DefinitionsThatExplodeAreRefused) {
     EXPECT_THROW(Expression::expressionWithString(text), EvaluationAborted);
 }
 
+// A text too long to read is refused with its own cause: too long as typed, or grown
+// too long by the constants or definitions substituted into it.
+TEST(ExpressionBudget, TextsTooLongNameTheirCause) {
+    const auto repeated = [](const std::string& piece, std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += piece;
+        return text + "1";
+    };
+    const struct {
+        std::string text, message;
+    } rows[] = {
+        {repeated("1+", 5u << 20), "The expression is too long for Kestro: more than 1048576 characters."},
+        {"a=1;" + repeated("a+", 5u << 20), "The expression is too long for Kestro: more than 1048576 characters."},
+        {repeated("pi+", 200'000), "The expression's constants expand to a text too long for Kestro."},
+        {"a=1d6+1d6+1d6+1d6;" + repeated("a+", 150'000), "The expression's definitions expand to a text too long for Kestro."},
+    };
+    for (const auto& row : rows) {
+        try {
+            Expression::expressionWithString(row.text);
+            ADD_FAILURE() << row.message << ": evaluated";
+        } catch (const EvaluationAborted& aborted) {
+            EXPECT_EQ(std::string(aborted.what()), row.message);
+        }
+    }
+    EXPECT_TRUE(Expression::expressionWithString(repeated("1+", 500'000))->profile().isDefined());
+}
+
 // Random and adversarial texts from the language's alphabet: every one yields an
 // expression, or an evaluation stopped by the budget; none crashes.
 TEST(ExpressionFuzz, RandomTextsNeverCrash) {
@@ -108,7 +191,7 @@ TEST(ExpressionFuzz, RandomTextsNeverCrash) {
     EvaluationLimits limits;
     limits.maxOutcomes = 20'000;
     limits.maxWork = 2'000'000;
-    limits.maxDictionaryBytes = 64 << 20;
+    limits.maxMemoryBytes = 64 << 20;
     const EvaluationBudget budget(limits);
     ExpressionDictionary shared;
     int built = 0, aborted = 0;

@@ -20,7 +20,33 @@ std::string repeated(const std::string& piece, const std::string& separator, int
 bool isBudgetMessage(const std::string& message) {
     return message == "The expression has more outcomes than Kestro can hold." ||
            message == "The expression needs more computation than Kestro allows for one evaluation." ||
-           message == "The expressions kept in memory would need more than Kestro may use.";
+           message == "The expression needs more memory than Kestro may use.";
+}
+
+struct LimitRow {
+    std::string text;
+    EvaluationLimits limits;
+    std::optional<EvaluationAborted::Reason> refused;
+};
+
+// Under the row's limits the text gives a defined result, or the row's refusal with the
+// plain budget message, which leaves the dictionary empty and no working memory
+// counted. Returns the work the evaluation counted.
+std::uint64_t expectLimitRow(const LimitRow& row) {
+    SCOPED_TRACE(row.text.substr(0, 60));
+    ExpressionDictionary expressions;
+    const EvaluationBudget budget(row.limits);
+    try {
+        const Profile profile = Expression::expressionWithString(row.text, expressions)->profile();
+        EXPECT_FALSE(row.refused.has_value());
+        EXPECT_TRUE(profile.isDefined());
+    } catch (const EvaluationAborted& aborted) {
+        EXPECT_EQ(aborted.reason(), row.refused) << aborted.what();
+        EXPECT_TRUE(isBudgetMessage(aborted.what())) << aborted.what();
+        EXPECT_TRUE(expressions.empty());
+    }
+    EXPECT_EQ(EvaluationBudget::heldBytes(), 0u);
+    return EvaluationBudget::workCharged();
 }
 
 enum class Outcome { Aborts, Undefined, Defined };
@@ -69,36 +95,45 @@ TEST(ResourceLimits, HostileInputsEndWithAResultOrTheBudgetAbort) {
 // smaller count with the die; a chain of sums grows the same way. Refusals fall
 // exactly past what the limits allow.
 TEST(ResourceLimits, DiceCountsAndSumsAreRefusedExactlyPastTheLimits) {
-    struct Row {
-        std::string text;
-        EvaluationLimits limits;
-        std::optional<EvaluationAborted::Reason> refused;
-    };
     // 10d6 pairs 6 × (6 + 11 + ... + 46) = 1404 outcomes on the way, at most 6 × 46 at once.
-    const Row rows[] = {
+    const LimitRow rows[] = {
         {"10d6", {.maxOutcomes = 276}, {}},
         {"11d6", {.maxOutcomes = 276}, EvaluationAborted::Reason::TooManyOutcomes},
         {"999999999d6", {}, EvaluationAborted::Reason::TooManyOutcomes},
         {"10d6", {.maxWork = 1404}, {}},
         {"10d6", {.maxWork = 1403}, EvaluationAborted::Reason::TooMuchWork},
         {"1000d1000", {}, EvaluationAborted::Reason::TooMuchWork},
-        {"300d6", {.maxDictionaryBytes = 1 << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"300d6", {.maxMemoryBytes = 1 << 20}, EvaluationAborted::Reason::TooMuchMemory},
         {"1d6+1d6-1d6", {.maxWork = 1000}, {}},
         {"1d6+1d6-1d6", {.maxWork = 50}, EvaluationAborted::Reason::TooMuchWork},
         {repeated("1d6", "+", 100000), {}, EvaluationAborted::Reason::TooMuchWork},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.text.substr(0, 40));
-        ExpressionDictionary expressions;
-        const EvaluationBudget budget(row.limits);
-        try {
-            const Profile profile = Expression::expressionWithString(row.text, expressions)->profile();
-            EXPECT_FALSE(row.refused.has_value());
-            EXPECT_TRUE(profile.isDefined());
-        } catch (const EvaluationAborted& aborted) {
-            ASSERT_TRUE(row.refused.has_value()) << aborted.what();
-            EXPECT_EQ(aborted.reason(), *row.refused) << aborted.what();
-            EXPECT_TRUE(expressions.empty());
+    for (const LimitRow& row : rows) expectLimitRow(row);
+}
+
+// A dice product's cost follows from its operands: every side count needs the dice up
+// to the largest count, built and kept. What could never fit is refused before any of
+// it is built (almost no work counted), and the working memory of an evaluation, not
+// only the kept expressions, counts against the memory limit.
+TEST(ResourceLimits, DiceOfDiceAndWorkingMemoryAreRefusedBeforeTheyAreSpent) {
+    const LimitRow rows[] = {
+        {"(1d20)d(1d20)", {}, {}},
+        {"(1d200)d(1d200)", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"(1d256)d(1d256)", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"a=(1d4)d(1d4);b=(a)d(a);f=(b)d(b);g=(f)d(f);h=(g)d(g);h", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"(1d100)d(1d100)", {.maxMemoryBytes = std::size_t(512) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"(1d30)d(1d30)", {.maxMemoryBytes = std::size_t(1) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        // A v die has at most eleven faces, whatever its number: this fits, 30 sides would not.
+        {"(1d30)v(1d30)", {.maxMemoryBytes = std::size_t(16) << 20}, {}},
+        // 90,000 pairs of fractions are collected and condensed: 8 MB of working memory.
+        {"1d300/1d300", {.maxMemoryBytes = std::size_t(2) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"1d300/1d300", {.maxMemoryBytes = std::size_t(64) << 20}, {}},
+    };
+    for (const LimitRow& row : rows) {
+        const std::uint64_t work = expectLimitRow(row);
+        // Refused from the operands alone, before the dice were built.
+        if (row.refused && row.text.find(")d(") != std::string::npos) {
+            EXPECT_LT(work, 1'000'000u) << row.text;
         }
     }
 }

@@ -56,9 +56,9 @@ TEST(AssimilationFunction, ProductOfTwoProfiles) {
         {"no sorted runs", {{"1", "1"}, {"2", "1"}, {"3", "1"}}, {{"1", "1"}, {"2", "1"}}, wrapAround, false,
          "1:1 2:1 3:2 4:2"},
         {"negative factors", {{"-2", "1"}, {"3", "1"}}, {{"-1", "1"}, {"2", "1"}}, multiply, false, "-4:1 -3:1 2:1 6:1"},
-        // 10^-100 × 10^-100 is below the exponent range: that pair becomes 0 and vanishes.
-        {"vanishing products", {{"1", "1e-100"}, {"2", "1"}}, {{"1", "1e-100"}, {"2", "1"}}, add, false,
-         "3:0." + std::string(99, '0') + "2 4:1"},
+        // 10^-100 × 10^-100 was below the old limit of 10^-128; it is kept.
+        {"tiny products", {{"1", "1e-100"}, {"2", "1"}}, {{"1", "1e-100"}, {"2", "1"}}, add, false,
+         "2:0." + std::string(199, '0') + "1 3:0." + std::string(99, '0') + "2 4:1"},
     };
     for (const FunctionCase& c : cases) {
         Profile receiver = profileOf(c.left);
@@ -70,6 +70,20 @@ TEST(AssimilationFunction, ProductOfTwoProfiles) {
         EXPECT_EQ(describe(receiver.rawEvaluations()), c.expected) << c.name;
         EXPECT_EQ(describe(other.rawEvaluations()), describe(profileOf(c.right).rawEvaluations())) << c.name;
     }
+}
+
+// 10^-600000000 × 10^-600000000 is below the exponent range: that pair becomes 0 and
+// vanishes. (Weights this small are checked by their parts: their text has 600 million digits.)
+TEST(AssimilationFunction, ProductsBelowTheExponentRangeVanish) {
+    const testing::Outcomes coin = {{"1", "1e-600000000"}, {"2", "1"}};
+    Profile receiver = profileOf(coin);
+    receiver.assimilateProfileWithoutNormalizing(profileOf(coin), add);
+    const std::vector<Evaluation> outcomes = receiver.rawEvaluations();
+    ASSERT_EQ(outcomes.size(), 2u);
+    EXPECT_EQ(outcomes[0].quantity(), Decimal(3));
+    EXPECT_EQ(outcomes[0].weight(), Decimal::decimalNumberWithString("2e-600000000"));
+    EXPECT_EQ(outcomes[1].quantity(), Decimal(4));
+    EXPECT_EQ(outcomes[1].weight(), Decimal::one());
 }
 
 TEST(AssimilationFunction, ScaledWeightOfAnEmptyOperandTakesPart) {

@@ -125,6 +125,31 @@ TEST(ElementaryFunctions, PowerAndExponentNotation) {
     });
 }
 
+// A whole exponent moves the decimal point exactly; the double path would give
+// 1000000000000005.9 for 1e15.
+TEST(ElementaryFunctions, ExponentNotationWithWholeExponentIsExact) {
+    const std::string largest = std::string(38, '9') + std::string(127, '0');
+    runRows({
+        {"1e15", combining::exponentNotation, "1", "15", "1000000000000000"},
+        {"1e20", combining::exponentNotation, "1", "20", "100000000000000000000"},
+        {"1e40", combining::exponentNotation, "1", "40", "10000000000000000000000000000000000000000"},
+        {"all 38 digits kept", combining::exponentNotation, "1.2345678901234567890123456789012345678", "37",
+         "12345678901234567890123456789012345678"},
+        {"1.5e-1", combining::exponentNotation, "1.5", "-1", "0.15"},
+        {"whole exponent written with a point", combining::exponentNotation, "7", "2.000", "700"},
+        {"rounded to 10 places like the double path", combining::exponentNotation, "1.23456789056", "-1", "0.1234567891"},
+        {"below 10 places", combining::exponentNotation, "1", "-11", "0"},
+        {"zero to any power of ten", combining::exponentNotation, "0", "100000", "0"},
+        {"the largest decimal", combining::exponentNotation, "9.9999999999999999999999999999999999999", "164", largest.c_str()},
+        {"beyond the largest decimal", combining::exponentNotation, "1", "165", "NaN"},
+        {"far beyond", combining::exponentNotation, "1", "1000", "NaN"},
+        {"farther beyond", combining::exponentNotation, "1", "1e100", "NaN"},
+        {"far below", combining::exponentNotation, "-3", "-1e100", "0"},
+        // A fractional exponent keeps the double path.
+        {"1e0.5", combining::exponentNotation, "1", "0.5", "3.1622776602"},
+    });
+}
+
 TEST(ElementaryFunctions, UndefinedOperandGivesUndefined) {
     const std::vector<Function> functions = {
         combining::ln,    combining::log10,   combining::exp,    combining::sin,

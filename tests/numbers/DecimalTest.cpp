@@ -1,4 +1,5 @@
 #include "numbers/Decimal.h"
+#include "ScientificText.h"
 
 #include <gtest/gtest.h>
 
@@ -12,11 +13,11 @@
 namespace kestro {
 namespace {
 
+using testing::scientific;
+
 Decimal D(const char* text) { return Decimal::decimalNumberWithString(text); }
 const Decimal kNaN = Decimal::notANumber();
 
-static_assert(std::is_trivially_copyable_v<Decimal>, "profiles copy Decimals by the million");
-static_assert(sizeof(Decimal) <= 24, "profiles hold Decimals by the million");
 
 TEST(DecimalTest, NotANumberIsItselfAndBelowEveryNumber) {
     struct Case {
@@ -91,8 +92,9 @@ TEST(DecimalTest, ArithmeticRoundsOnceToThirtyEightDigits) {
 }
 
 TEST(DecimalTest, ExponentLimits) {
+    static_assert(Decimal::kMinExponent == -999'999'999 && Decimal::kMaxExponent == 127);
     const Decimal largest = D("99999999999999999999999999999999999999E127");
-    const Decimal tiny = D("1E-128");
+    const Decimal tiny = D("1E-999999999");
     struct Case {
         Decimal result;
         std::string expected;
@@ -101,20 +103,40 @@ TEST(DecimalTest, ExponentLimits) {
         {largest * Decimal(10), "NaN"},
         {largest + D("1E127"), "NaN"},
         {-largest - largest, "NaN"},
-        {D("1E100") * D("1E64"), "1" + std::string(164, '0')},  // the coefficient takes the extra zeros
+        {largest - D("1E127"), "99999999999999999999999999999999999998E127"},
+        // The coefficient takes the extra zeros.
+        {D("1E100") * D("1E64"), "1E164"},
         {D("1E100") * D("1E65"), "NaN"},
-        // Gradual underflow: digits are lost at 10^-128, finally everything.
-        {D("12345E-130"), "0." + std::string(125, '0') + "123"},
-        {tiny / Decimal(2), "0." + std::string(127, '0') + "1"},
+        {D("1E-500000000") * D("1E-499999999"), "1E-999999999"},
+        // Gradual underflow: digits are lost at the lowest exponent, finally everything.
+        {D("12345E-1000000001"), "123E-999999999"},
+        {tiny / Decimal(2), "1E-999999999"},
         {tiny / Decimal(3), "0"},
-        {-tiny / Decimal(2), "-0." + std::string(127, '0') + "1"},
-        {D("1E-100") * D("1E-40"), "0"},
-        {Decimal::decimalNumberWithMantissa(1, 130, false), "1" + std::string(130, '0')},
-        {Decimal::decimalNumberWithMantissa(1, 200, false), "NaN"},
-        {Decimal::decimalNumberWithMantissa(~static_cast<unsigned __int128>(0), 0, true),
-         "-340282366920938463463374607431768211460"},
+        {-tiny / Decimal(2), "-1E-999999999"},
+        {D("1E-500000000") * D("1E-500000000"), "0"},
+        {Decimal::decimalNumberWithMantissa(1, 130, false), "1E130"},
+        {Decimal::decimalNumberWithMantissa(1, 164, false), "1E164"},
+        {Decimal::decimalNumberWithMantissa(1, 165, false), "NaN"},
+        {Decimal::decimalNumberWithMantissa(1, -1'000'000'000, false), "0"},
+        {Decimal::decimalNumberWithMantissa(15, -1'000'000'000, false), "2E-999999999"},
+        {Decimal::decimalNumberWithMantissa(~static_cast<unsigned __int128>(0), 0, true), "-34028236692093846346337460743176821146E1"},
+        // What underflowed at the old limit of 10^-128 keeps its digits.
+        {D("1E-100") * D("1E-40"), "1E-140"},
+        {D("1.5E-200") / D("3E100"), "5E-301"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.result.stringValue(), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(scientific(c.result), c.expected);
+    EXPECT_EQ(tiny.exponent(), Decimal::kMinExponent);
+    EXPECT_EQ(largest.exponent(), Decimal::kMaxExponent);
+}
+
+// Values far below the doubles' range have their text, and 0 as their double.
+TEST(DecimalTest, ValuesBelowTheDoubles) {
+    EXPECT_EQ(D("1E-3000").stringValue(), "0." + std::string(2999, '0') + "1");
+    EXPECT_EQ(D("-25E-3000").stringValue(), "-0." + std::string(2998, '0') + "25");
+    EXPECT_EQ(D("1E-800").doubleValue(), 0.0);
+    EXPECT_TRUE(std::signbit(D("-1E-999999999").doubleValue()));
+    EXPECT_EQ(D("2E-320").doubleValue(), 2e-320);
+    EXPECT_EQ(D("1E164").doubleValue(), 1e164);
 }
 
 TEST(DecimalTest, RoundToScale) {
@@ -226,7 +248,8 @@ TEST(DecimalTest, DoubleConversions) {
         {std::numeric_limits<double>::infinity(), "NaN"},
         {std::nan(""), "NaN"},
         {1e300, "NaN"},
-        {5e-324, "0"},
+        {1e164, "1" + std::string(164, '0')},
+        {5e-324, "0." + std::string(323, '0') + "5"},
     };
     for (const auto& c : cases) EXPECT_EQ(Decimal::decimalNumberWithDouble(c.value).stringValue(), c.expected);
     EXPECT_TRUE(std::isnan(kNaN.doubleValue()));
@@ -266,7 +289,7 @@ TEST(DecimalTest, PowersOfEdgeValues) {
         {Decimal(-2), 3, "-8"},
         {Decimal(-2), 4, "16"},
         {D("1E-1"), 128, "0." + std::string(127, '0') + "1"},
-        {D("1E-1"), 129, "0"},
+        {D("1E-1"), 129, "0." + std::string(128, '0') + "1"},
         {D("10"), 164, "1" + std::string(164, '0')},
         {D("10"), 165, "NaN"},
         {D("-1"), 4294967295U, "-1"},
@@ -275,6 +298,12 @@ TEST(DecimalTest, PowersOfEdgeValues) {
     for (const auto& c : cases) {
         EXPECT_EQ(c.base.decimalNumberByRaisingToPower(c.power).stringValue(), c.expected) << c.base << "^" << c.power;
     }
+    EXPECT_EQ(scientific(D("1E-1").decimalNumberByRaisingToPower(999'999'999)), "1E-999999999");
+    EXPECT_EQ(scientific(D("1E-1").decimalNumberByRaisingToPower(1'000'000'000)), "0");
+    // Far below the old limit of 10^-128: 0.16666666666666666666666666666666666667^1000,
+    // rounded once (from Python's decimal module at 100000 digits).
+    EXPECT_EQ(scientific((Decimal::one() / Decimal(6)).decimalNumberByRaisingToPower(1000)),
+              "70591045861652320868363416010892343106E-816");
 }
 
 }  // namespace

@@ -272,7 +272,48 @@ TEST_F(ProfileDraw, FirstOutcomeWhoseRunningWeightPassesTheTarget) {
         next = c.random;
         const Evaluation drawn = profile.evaluation();
         EXPECT_EQ(describe({drawn}), c.expected) << describe(profile.rawEvaluations()) << " with " << c.random;
+        // The table of running weights finds the same outcome, also at its edges.
+        EXPECT_EQ(describe(profile.drawEvaluations(1)), c.expected) << describe(profile.rawEvaluations()) << " with "
+                                                                    << c.random << ", by the table";
     }
+}
+
+TEST_F(ProfileDraw, ManyDrawsAreTheSameAsOneAtATime) {
+    // Thirds and a tiny weight: running sums that round, and a target on each edge.
+    const Outcomes outcomes = {{"NaN", "1e-40"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "0.5"}};
+    std::vector<long> randoms;
+    for (long r = 0; r < (1L << 31); r += 104729 * 97) randoms.push_back(r);
+    for (long edge : {0L, 1L, (1L << 30) - 1, 1L << 30, (1L << 31) - 1}) randoms.push_back(edge);
+    Profile one = profileOf(outcomes);
+    Profile many = profileOf(outcomes);
+    one.scaleToNormal();
+    many.scaleToNormal();
+    std::vector<Evaluation> singly;
+    for (long r : randoms) {
+        next = r;
+        singly.push_back(one.evaluation());
+    }
+    calls = 0;
+    std::vector<Evaluation> together;
+    for (long r : randoms) {
+        next = r;
+        const std::vector<Evaluation> drawn = many.drawEvaluations(1);
+        together.insert(together.end(), drawn.begin(), drawn.end());
+    }
+    EXPECT_EQ(calls, static_cast<int>(randoms.size()));
+    EXPECT_EQ(describe(together), describe(singly));
+    EXPECT_EQ(describe(many.evaluationHistory()), describe(one.evaluationHistory()));
+    // A batch draws one random value per roll and records them all.
+    next = 1L << 30;
+    const Evaluation half = one.evaluation();
+    calls = 0;
+    const std::size_t recorded = many.evaluationHistory().size();
+    EXPECT_EQ(describe(many.drawEvaluations(3)), describe({half, half, half}));
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(many.evaluationHistory().size(), recorded + 3);
+    Profile empty;
+    EXPECT_EQ(describe(empty.drawEvaluations(2)), "NaN:0 NaN:0");
+    EXPECT_EQ(calls, 3);
 }
 
 TEST_F(ProfileDraw, OneRandomValuePerDrawAndEveryDrawRecorded) {

@@ -6,15 +6,8 @@ namespace kestro {
 namespace {
 
 using render_testing::profileOf;
+using render_testing::contest;
 using render_testing::textInStyle;
-
-Profile contest(const std::string& title, const std::string& comparator,
-                const std::vector<std::pair<std::string, std::string>>& outcomes) {
-    Profile profile = profileOf(outcomes);
-    profile.setTitleString(title);
-    profile.setComparatorString(comparator);
-    return profile;
-}
 
 std::string legend(const Profile& profile, const RenderOptions& options = {}) {
     return render::legend(profile, render::patchOptions(options)).plainText();

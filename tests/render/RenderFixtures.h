@@ -28,6 +28,15 @@ inline Profile profileOf(const std::vector<std::pair<std::string, std::string>>&
     return profile;
 }
 
+// A comparison's profile: its outcomes, title and comparator.
+inline Profile contest(const std::string& title, const std::string& comparator,
+                       const std::vector<std::pair<std::string, std::string>>& outcomes) {
+    Profile profile = profileOf(outcomes);
+    profile.setTitleString(title);
+    profile.setComparatorString(comparator);
+    return profile;
+}
+
 // Faces 1 to `sides`, weight 1 each.
 inline Profile die(int sides) {
     Profile profile;

@@ -19,7 +19,7 @@ TEST(Styles, DefaultStylesAreTheTwentyOneReportStyles) {
         {"item", {0x00, 0x00, 0xFF}, false},
         {"statistic", {0x00, 0x00, 0x00}, false},
         {"quantity", {0x00, 0x00, 0x00}, false},
-        {"weight", {0x26, 0xFF, 0x00}, false},
+        {"weight", {0x14, 0x8A, 0x00}, false},
         {"total weight", {0x80, 0x00, 0x00}, false},
         {"running weight", {0x0A, 0x40, 0x00}, false},
         {"running total weight", {0x40, 0x00, 0x00}, false},
@@ -33,7 +33,7 @@ TEST(Styles, DefaultStylesAreTheTwentyOneReportStyles) {
         {"legend key", {0x80, 0x00, 0x37}, false},
         {"legend circumstance", {0x40, 0x40, 0x40}, false},
         {"date", {0x40, 0x40, 0x40}, false},
-        {"roll", {0xFF, 0xF5, 0x33}, true},
+        {"roll", {0x80, 0x79, 0x00}, true},
         {"roll text", {0x00, 0x00, 0x00}, true},
     };
     const StyleMap& styles = render::defaultStyles();

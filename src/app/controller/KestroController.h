@@ -49,8 +49,8 @@ public:
     explicit KestroController(const KestroEnvironment& environment);
     ~KestroController() override;
 
-    // Registers the defaults of "FQKSRegistrationDefaults" and starts the number
-    // subsystem; once per process, before the first controller.
+    // Registers the defaults of the resource "FQKSRegistrationDefaults" and seeds the
+    // rolls; once per process, before the first controller.
     static void initialize(UserDefaults& defaults);
 
     // Start-up: the offer to reset after a crash, the first-run flags, the preferences,

@@ -30,7 +30,7 @@ public:
     // Writes `report` at the top, after the oldest reports beyond the preferred number go.
     void writeReport(const StyledText& report);
     // The rolls of the newest report go just before its last two characters, ahead of
-    // its separator; called after every report, written or not.
+    // its separator; called for every report due, whether the Log box let it be written.
     void startRollsOfNewestReport();
     // Writes a roll after the earlier ones of the newest report.
     void writeRoll(const StyledText& roll);

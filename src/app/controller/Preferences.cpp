@@ -200,14 +200,14 @@ void Preferences::addLogOptions(RenderOptions& options, int height, bool compari
     options["legend"] = stringForBool(comparison && values_.logLegend);
     options["legend precision"] = decimalText(values_.valuePrecision);
     options["past rolls"] = stringForBool(values_.logRolls);
-    options["past rolls number"] = "0";
+    options["past rolls number"] = decimalText(0);
     options["past rolls precision"] = decimalText(values_.valuePrecision);
 }
 
 // One roll, unfinished so that the next one can go on the same line; a continuation
 // follows an earlier roll of the same log entry.
 void Preferences::addRollOptions(RenderOptions& options, bool continuation) const {
-    options["past rolls number"] = "1";
+    options["past rolls number"] = decimalText(1);
     options["past rolls unfinished"] = "yes";
     options["past rolls continuation"] = stringForBool(continuation);
     options["past rolls precision"] = decimalText(values_.valuePrecision);

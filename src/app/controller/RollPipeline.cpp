@@ -65,7 +65,7 @@ void RollPipeline::start() {
     blank_ = Expression::expressionWithString("");
     // The placeholders of the two menus evaluate to the blank expression.
     for (const std::string& text : {std::string(), kExpressionPlaceholder, kComparisonPlaceholder}) {
-        expressions_[Expression::cleanString(text)] = blank_;
+        expressions_.assign(Expression::cleanString(text), blank_);
     }
     expression_ = comparison_ = blank_;
     lastRoll_ = {};
@@ -217,7 +217,8 @@ void RollPipeline::drawRoll(bool redisplayed) {
     // A running calculation goes on from the value rolled, the caret behind it once the
     // field has finished with the key press that rolled.
     if (defaults_.boolForKey(QStringLiteral("runningCalculation"))) {
-        window_.expressionField->setStringValue("(" + window_.rollField->string() + ")");
+        const std::string rolled = window_.rollField->string();
+        window_.expressionField->setStringValue("(" + rolled + ")");
         QTimer::singleShot(0, this, &RollPipeline::placeCaretAtEnd);
     }
     lastRoll_ = {expression_->rawString(), comparison_->rawString(), true};
