@@ -87,7 +87,7 @@ public:
     ListExporter& exporter() { return exporter_; }
     Printing& printing() { return printing_; }
     HelpAndAbout& help() { return help_; }
-    // The Kestro menu's switch of the user default "runningCalculation".
+    // The Edit menu's switch of the user default "runningCalculation".
     QAction& runningCalculationItem() { return *runningCalculationItem_; }
     bool storesStateAtQuit() const { return storesStateAtQuit_; }
 
