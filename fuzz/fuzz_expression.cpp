@@ -1,7 +1,9 @@
 // Any text through the expression language, with one dictionary shared across inputs
 // so that later inputs meet the operands earlier ones left behind, then the full report
-// of its profile with every section switched on and the other options from the input.
+// of its profile with every section switched on and the other options from the input,
+// and the diagnosis of a text that comes out undefined.
 #include "FuzzInput.h"
+#include "expressions/Diagnostics.h"
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 #include "numbers/Profile.h"
@@ -58,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)profile.mean();
         const StyledText report = render::report(profile, reportOptions(lines));
         (void)report.plainText();
+        // What a front end says about an unreadable text.
+        if (!profile.isDefined()) {
+            EvaluationBudget own(fuzzLimits());
+            if (const auto diagnosis = diagnoseText(lines.front())) (void)diagnosis->message();
+        }
     } catch (const EvaluationAborted& aborted) {
         // A full dictionary would refuse every later input; start afresh instead.
         if (aborted.reason() == EvaluationAborted::Reason::TooMuchMemory) expressions.clear();

@@ -176,7 +176,8 @@ std::string cliHelpText() {
            "An expression that begins with - and a digit, such as -1d6, needs no --.\n"
            "\n"
            "Exit status: 0 done; 2 wrong usage; 3 an evaluation was stopped (too large or\n"
-           "interrupted with Ctrl-C); the reason is printed on standard error.\n";
+           "interrupted with Ctrl-C); the reason is printed on standard error. A text that\n"
+           "cannot be read is printed undefined, with a warning on standard error.\n";
 }
 
 std::string cliVersionText() { return "kestro-cli " KESTRO_VERSION "\n"; }

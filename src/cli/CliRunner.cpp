@@ -1,10 +1,13 @@
 #include "cli/CliRunner.h"
 
 #include "cli/Output.h"
+#include "expressions/Diagnostics.h"
 #include "expressions/Expression.h"
+#include "numbers/EvaluationBudget.h"
 #include "render/CsvTable.h"
 
 #include <new>
+#include <optional>
 #include <string>
 
 namespace kestro {
@@ -12,6 +15,20 @@ namespace kestro {
 namespace {
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
+
+// The result stands as it is, undefined: scripts rely on every text giving one. The
+// warning says which part could not be read; looking again takes a budget of its own,
+// and a look that is over it says nothing.
+void warnIfUnreadable(const std::string& text, const Expression& expression, std::ostream& err,
+                      const CliOptions& options, const std::atomic<bool>* cancelled) {
+    if (expression.profileReference().isDefined() && expression.diagnostic().empty()) return;
+    try {
+        const EvaluationBudget budget(options.limits, cancelled);
+        if (const std::optional<Diagnosis> diagnosis = diagnoseText(text, expression))
+            err << "kestro-cli: warning: " << textForMessage(text) << ": " << diagnosis->message() << '\n';
+    } catch (const EvaluationAborted&) {
+    }
+}
 
 }  // namespace
 
@@ -40,8 +57,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
                 charted.emplace_back(text, expression->profileReference().copy());
             else
                 writeExpression(out, options, text, *expression);
-            if (!expression->diagnostic().empty())
-                err << "kestro-cli: warning: " << textForMessage(text) << ": " << expression->diagnostic() << '\n';
+            warnIfUnreadable(text, *expression, err, options, cancelled);
         } catch (const EvaluationAborted& aborted) {
             err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
             status = kExitAborted;

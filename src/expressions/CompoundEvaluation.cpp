@@ -1,6 +1,7 @@
 #include "expressions/CompoundExpression.h"
 
 #include "contests/Contests.h"
+#include "expressions/Comparisons.h"
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
@@ -24,7 +25,10 @@ CombiningFunction arithmeticFunction(char op) {
         case '/': return &combining::divide;
         case '+': return &combining::add;
         case '-': return &combining::subtract;
-        default: return &combining::undefined;
+        default: {
+            const CombiningFunction compared = comparison::combiningFunction(op);
+            return compared ? compared : &combining::undefined;
+        }
     }
 }
 

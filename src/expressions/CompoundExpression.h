@@ -11,7 +11,8 @@ namespace kestro {
 
 // An expression built from parts: arithmetic on dice and numbers «3d6+2», dice letters
 // between any operands «(1d4)d6», exponent notation «3e2», named constants «pi»,
-// definitions «a=1d6;a+a» and contests «3d6 vs 2d8». The text is split at its top level
+// definitions «a=1d6;a+a», comparisons «1d20+5>=15», other tools' dice notation
+// «4d6kh3» and contests «3d6 vs 2d8». The text is split at its top level
 // into operands and operators; precedence is applied when the profile is made.
 class CompoundExpression : public Expression {
 public:
@@ -23,13 +24,16 @@ public:
     std::string typeString() const override { return "compound"; }
 
     // The vocabulary: operator characters by level, evaluated first to last ("", "edcpvw",
-    // "^", "*/", "+-", "%"); all twelve operator characters; the comparators; the
-    // function names (longer names before their prefixes); the named constants.
+    // "^", "*/", "+-", the six comparison characters, "%"); all eighteen operator
+    // characters; the comparators; the function names (longer names before their
+    // prefixes); the named constants.
     static const std::vector<std::string>& operatorLevelArray();
     static const std::string& operatorArray();
     static const std::vector<std::string>& comparatorArray();
     static const std::vector<std::string>& functionArray();
     static const std::map<std::string, std::string>& constants();
+    // The function names that give way to a definition overlapping them.
+    static const std::vector<std::string>& namesYieldingToDefinitions();
 
     // Combines all the profiles of `profiles`, left to right, with one operator character;
     // the profiles are normalised in place, so pass copies.

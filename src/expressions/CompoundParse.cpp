@@ -1,11 +1,14 @@
 #include "expressions/CompoundExpression.h"
 
+#include "expressions/Comparisons.h"
+#include "expressions/DiceNotation.h"
 #include "expressions/ExpressionConstruction.h"
 #include "expressions/HardCompoundExpression.h"
 #include "expressions/TextSubstitution.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
+#include <set>
 
 namespace kestro {
 
@@ -107,12 +110,12 @@ bool rebuildsAsCompound(const std::string& operand) {
 // ---- Vocabulary ---------------------------------------------------------------------
 
 const std::vector<std::string>& CompoundExpression::operatorLevelArray() {
-    static const std::vector<std::string> kLevels{"", "edcpvw", "^", "*/", "+-", "%"};
+    static const std::vector<std::string> kLevels{"", "edcpvw", "^", "*/", "+-", comparison::operatorCharacters(), "%"};
     return kLevels;
 }
 
 const std::string& CompoundExpression::operatorArray() {
-    static const std::string kOperators = "edcpvw^*/+-%";
+    static const std::string kOperators = "edcpvw^*/+-" + comparison::operatorCharacters() + "%";
     return kOperators;
 }
 
@@ -123,12 +126,19 @@ const std::vector<std::string>& CompoundExpression::comparatorArray() {
 
 const std::vector<std::string>& CompoundExpression::functionArray() {
     static const std::vector<std::string> kFunctions{
-        "ln",     "log",    "exp",    "sin",     "cos",     "tan",    "round",   "floor",
+        "explode", "ln",    "log",    "exp",    "sin",     "cos",     "tan",    "round",   "floor",
         "ceil",   "abs",    "arcsin", "arccos",  "arctan",  "mean",   "stddev",  "minval",
         "maxval", "values", "median", "mode",    "range",   "max",    "min",     "dieMult",
         "diePow", "diew",   "dier",   "die",     "keep",    "count",  "confineweightrange",
-        "confineweight",    "confine", "criterion", "drop"};
+        "confineweight",    "confine", "criterion", "drop", "successes", "percentile", "if"};
     return kFunctions;
+}
+
+// Texts written before these names existed may use their letters as definitions
+// («i=2;f=3;if(1)» is 6): there the definitions win.
+const std::vector<std::string>& CompoundExpression::namesYieldingToDefinitions() {
+    static const std::vector<std::string> kNames{"explode", "successes", "percentile", "if"};
+    return kNames;
 }
 
 const std::map<std::string, std::string>& CompoundExpression::constants() {
@@ -154,6 +164,7 @@ bool CompoundExpression::isExpressionString(std::string_view text) {
            body.find_first_of(operatorArray()) != std::string::npos ||
            (semicolon != std::string::npos && semicolon + 1 < body.size()) ||
            containsAny(body, functionArray()) || containsAny(body, comparatorArray()) ||
+           comparison::containsComparison(body) ||
            std::any_of(constants().begin(), constants().end(),
                        [&](const auto& constant) { return body.find(constant.first) != std::string::npos; });
 }
@@ -191,9 +202,8 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     for (auto semicolon = text.find(';'); semicolon != std::string::npos; semicolon = text.find(';')) {
         const std::string segment = text.substr(0, semicolon);
         text.erase(0, semicolon + 1);
-        const auto equals = segment.find('=');
-        if (equals != std::string::npos && segment.find('=', equals + 1) == std::string::npos) {
-            definitions[segment.substr(0, equals)] = segment.substr(equals + 1);
+        if (const auto equals = comparison::definitionEquals(segment)) {
+            definitions[segment.substr(0, *equals)] = segment.substr(*equals + 1);
         }
     }
     const std::string mainText = text;
@@ -201,8 +211,10 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     // 3 and 4. Substitute names, then clean again.
     rawString_ = cleanString(substitutedText(text, definitions));
 
-    // 5. Characters used internally stand for undefined operands when typed.
-    text = replacedCharacters(rawString_, std::string("&%") + kFunctionMark, "(1/0)");
+    // 5. Other tools' dice notation becomes the calls it means; characters used
+    // internally stand for undefined operands when typed.
+    text = replacedCharacters(rewriteDiceNotation(rawString_),
+                              std::string("&%") + kFunctionMark + comparison::operatorCharacters(), "(1/0)");
 
     // 6. One enclosing pair of parentheses.
     if (!text.empty() && text.front() == '(' && matchingParenthesis(text, 0) == text.size() - 1) {
@@ -213,6 +225,7 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     // 7 and 8. Top-level function calls and comparators.
     text = markFunctionCalls(text);
     text = markComparators(text);
+    text = comparison::markedAtTopLevel(text);
 
     // 9 and 10. Implicit multiplication and a leading sign.
     text = withImplicitMultiplication(text);
@@ -225,10 +238,21 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
 std::string CompoundExpression::substitutedText(std::string text,
                                                 const std::map<std::string, std::string>& definitions) const {
     std::map<std::string, std::string> table;
-    for (const std::string& name : functionArray()) table[name] = name;
+    const std::vector<std::string>& yielding = namesYieldingToDefinitions();
+    for (const std::string& name : functionArray()) {
+        if (std::find(yielding.begin(), yielding.end(), name) == yielding.end()) table[name] = name;
+    }
     for (const std::string& name : comparatorArray()) table[name] = name;
     for (const auto& [name, value] : constants()) table[name] = "(" + value + ")";
-    for (const auto& [name, value] : definitions) table[name] = "(" + value + ")";
+    std::set<std::string> defined;
+    for (const auto& [name, value] : definitions) {
+        table[name] = "(" + value + ")";
+        defined.insert(name);
+    }
+    std::vector<std::string> yieldingNow;
+    for (const std::string& name : yielding) {
+        if (!defined.count(name)) yieldingNow.push_back(name);
+    }
     if (text.size() > kMaxSubstitutedLength) {
         throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
                                 "The expression is too long for Kestro: more than " +
@@ -236,7 +260,7 @@ std::string CompoundExpression::substitutedText(std::string text,
     }
     for (std::size_t pass = 0; pass < definitions.size() + 2; ++pass) {
         EvaluationBudget::chargeWork(text.size() * table.size() / 64 + 1);
-        std::string next = substitutionPass(text, table);
+        std::string next = substitutionPass(text, table, yieldingNow, defined);
         if (next.size() > kMaxSubstitutedLength) {
             throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
                                     definitions.empty()
@@ -251,9 +275,15 @@ std::string CompoundExpression::substitutedText(std::string text,
 }
 
 std::string CompoundExpression::markFunctionCalls(const std::string& text) {
+    static const std::vector<std::string> kLongerFirst = [] {
+        std::vector<std::string> names = functionArray();
+        std::stable_sort(names.begin(), names.end(),
+                         [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+        return names;
+    }();
     const std::vector<int> depths = depthsBefore(text);
     const auto claims =
-        claimNames(text, functionArray(), [&](std::size_t position, std::size_t) { return depths[position] == 0; });
+        claimNames(text, kLongerFirst, [&](std::size_t position, std::size_t) { return depths[position] == 0; });
     std::string result;
     std::size_t copied = 0;
     for (const NameClaim& claim : claims) {

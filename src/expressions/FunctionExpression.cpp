@@ -1,5 +1,6 @@
 #include "expressions/FunctionExpression.h"
 
+#include "dice/NotationFunctions.h"
 #include "dice/ProfileFunctions.h"
 #include "expressions/CompoundExpression.h"
 #include "numbers/CombiningFunctions.h"
@@ -79,6 +80,10 @@ const std::unordered_map<std::string, Computation>& computations() {
         {"confine", &dice::confine},
         {"criterion", &dice::criterion},
         {"drop", &dice::drop},
+        {"explode", &dice::explode},
+        {"successes", &dice::successes},
+        {"percentile", &dice::percentile},
+        {"if", &dice::conditional},
     };
     return kComputations;
 }

@@ -4,7 +4,7 @@
 
 namespace kestro {
 
-int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_view b) {
+int compareLongerFirst(std::string_view a, std::string_view b) {
     if (a.size() > b.size()) return -1;
     if (a.size() < b.size()) return 1;
     return 0;
@@ -12,9 +12,11 @@ int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_vie
 
 std::vector<NameClaim> claimNames(std::string_view text, std::vector<std::string> names,
                                   const std::function<bool(std::size_t, std::size_t)>& eligible) {
-    std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-        return CompoundExpressionStringShortnessCompare(a, b) < 0;
-    });
+    const auto longerFirst = [](const std::string& a, const std::string& b) {
+        return compareLongerFirst(a, b) < 0;
+    };
+    // Fixed vocabularies come sorted already; sorting them for every text was much of a parse.
+    if (!std::is_sorted(names.begin(), names.end(), longerFirst)) std::stable_sort(names.begin(), names.end(), longerFirst);
     std::vector<char> claimed(text.size(), 0);
     std::vector<NameClaim> claims;
     for (const std::string& name : names) {
@@ -39,20 +41,72 @@ std::vector<NameClaim> claimNames(std::string_view text, std::vector<std::string
     return claims;
 }
 
-std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table) {
+namespace {
+
+std::vector<std::string> namesOf(const std::map<std::string, std::string>& table) {
     std::vector<std::string> names;
     names.reserve(table.size());
     for (const auto& entry : table) names.push_back(entry.first);
+    return names;
+}
+
+// The claimed stretches replaced; a name missing from the table stands for itself.
+std::string replacedClaims(std::string_view text, const std::vector<NameClaim>& claims,
+                           const std::map<std::string, std::string>& table) {
     std::string result;
     result.reserve(text.size());
     std::size_t copied = 0;
-    for (const NameClaim& claim : claimNames(text, std::move(names))) {
+    for (const NameClaim& claim : claims) {
         result.append(text.substr(copied, claim.position - copied));
-        result.append(table.at(claim.name));
+        const auto found = table.find(claim.name);
+        result.append(found == table.end() ? claim.name : found->second);
         copied = claim.position + claim.length;
     }
     result.append(text.substr(copied));
     return result;
+}
+
+bool overlaps(const NameClaim& claim, const std::vector<char>& mask) {
+    return std::any_of(mask.begin() + static_cast<std::ptrdiff_t>(claim.position),
+                       mask.begin() + static_cast<std::ptrdiff_t>(claim.position + claim.length),
+                       [](char c) { return c != 0; });
+}
+
+void markClaim(const NameClaim& claim, std::vector<char>& mask) {
+    std::fill(mask.begin() + static_cast<std::ptrdiff_t>(claim.position),
+              mask.begin() + static_cast<std::ptrdiff_t>(claim.position + claim.length), 1);
+}
+
+}  // namespace
+
+std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table) {
+    return replacedClaims(text, claimNames(text, namesOf(table)), table);
+}
+
+std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table,
+                             const std::vector<std::string>& yielding, const std::set<std::string>& winning) {
+    std::vector<NameClaim> claims = claimNames(text, namesOf(table));
+    const bool anyYielding = std::any_of(yielding.begin(), yielding.end(), [&](const std::string& name) {
+        return !name.empty() && text.find(name) != std::string_view::npos;
+    });
+    if (!anyYielding) return replacedClaims(text, claims, table);
+
+    std::vector<char> won(text.size(), 0);
+    for (const NameClaim& claim : claims) {
+        if (winning.count(claim.name)) markClaim(claim, won);
+    }
+    const std::vector<NameClaim> protectedClaims = claimNames(text, yielding, [&](std::size_t position, std::size_t length) {
+        return !overlaps({position, length, {}}, won);
+    });
+    std::vector<char> guarded(text.size(), 0);
+    for (const NameClaim& claim : protectedClaims) markClaim(claim, guarded);
+    std::vector<NameClaim> merged = protectedClaims;
+    for (const NameClaim& claim : claims) {
+        if (!overlaps(claim, guarded)) merged.push_back(claim);
+    }
+    std::sort(merged.begin(), merged.end(),
+              [](const NameClaim& a, const NameClaim& b) { return a.position < b.position; });
+    return replacedClaims(text, merged, table);
 }
 
 }  // namespace kestro

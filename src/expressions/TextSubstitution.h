@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +11,7 @@
 namespace kestro {
 
 // Orders texts longer first: -1 when `a` is longer, 1 when `b` is longer, 0 for equal lengths.
-int CompoundExpressionStringShortnessCompare(std::string_view a, std::string_view b);
+int compareLongerFirst(std::string_view a, std::string_view b);
 
 // A stretch of a text claimed by one name of a substitution table.
 struct NameClaim {
@@ -29,5 +30,14 @@ std::vector<NameClaim> claimNames(std::string_view text, std::vector<std::string
 // not searched again. A name that maps to itself protects its stretches from shorter names.
 //   substitutionPass("a+ab", {{"a","(1d6)"},{"ab","2"}}) == "(1d6)+2"
 std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table);
+
+// The same pass, in which the `yielding` names (not in the table) also protect their
+// occurrences, except those that overlap a stretch claimed by one of the `winning`
+// names of the table: names added to a language after texts were written with their
+// letters as definitions.
+//   substitutionPass("if(1)", {{"i","2"},{"f","3"}}, {"if"}, {"i","f"}) == "23(1)"
+//   substitutionPass("explode", {{"ex","(e)"}}, {"explode"}, {}) == "explode"
+std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table,
+                             const std::vector<std::string>& yielding, const std::set<std::string>& winning);
 
 }  // namespace kestro

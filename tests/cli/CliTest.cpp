@@ -184,3 +184,36 @@ TEST(CliVersion, PrintsOneLineAndEvaluatesNothing) {
 
 }  // namespace
 }  // namespace kestro
+
+namespace kestro {
+namespace {
+
+// An unreadable text still gives its undefined result and exit status 0, with a
+// warning; an arithmetic undefined result has none.
+TEST(CliWarning, SaysWhichPartCouldNotBeRead) {
+    const struct {
+        std::string text;
+        std::string warning;  // empty: none
+    } cases[] = {
+        {"4d6kh", "kestro-cli: warning: 4d6kh: \u00ab4d6kh\u00bb needs a number after \u00abkh\u00bb: how many dice; "
+                  "write \u00ab4d6kh1\u00bb\n"},
+        {"d20+5", "kestro-cli: warning: d20+5: \u00abd20\u00bb has no number of dice; write \u00ab1d20\u00bb\n"},
+        {"1d6+h", "kestro-cli: warning: 1d6+h: \u00abh\u00bb is not a number, a defined name or a function call\n"},
+        {"1/0", ""},
+        {"0/(1d2-1)", ""},
+        {"4d6kh3", ""},
+    };
+    for (const auto& row : cases) {
+        const CliRun result = run({"--profile", row.text});
+        EXPECT_EQ(result.status, kExitSuccess) << row.text;
+        EXPECT_EQ(result.err, row.warning) << row.text;
+        EXPECT_FALSE(result.out.empty()) << row.text;
+    }
+    const CliRun batch = run({"--profile", "-"}, "1d2\n2d\n1d2\n");
+    EXPECT_EQ(batch.status, kExitSuccess);
+    EXPECT_EQ(batch.out, "1\t1\n2\t1\n\nNaN\t1\n\n1\t1\n2\t1\n");
+    EXPECT_EQ(std::count(batch.err.begin(), batch.err.end(), '\n'), 1) << batch.err;
+}
+
+}  // namespace
+}  // namespace kestro

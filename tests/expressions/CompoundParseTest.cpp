@@ -146,10 +146,38 @@ TEST(TextSubstitution, LongerNamesClaimFirstAndReplacementsAreNotSearchedAgain) 
     for (const auto& row : cases) EXPECT_EQ(substitutionPass(row.text, row.table), row.result) << row.text;
 }
 
+// Names newer than the texts may be: protected against constants and shorter names,
+// given up wherever a definition claims any of their letters.
+TEST(TextSubstitution, YieldingNamesGiveWayToDefinitionsOnly) {
+    const std::map<std::string, std::string> constants{{"ex", "(e)"}, {"exp", "exp"}};
+    const struct {
+        std::string text;
+        std::map<std::string, std::string> definitions;
+        std::string result;
+    } cases[] = {
+        {"explode(1)", {}, "explode(1)"},
+        {"explode(1)+ex", {}, "explode(1)+(e)"},
+        {"explode(x)", {{"x", "(2)"}}, "explode((2))"},
+        {"explode", {{"plode", "(2)"}}, "(e)(2)"},
+        {"if(i)", {{"i", "(1)"}, {"f", "(3)"}}, "(1)(3)((1))"},
+        {"if(x)", {{"x", "(1)"}}, "if((1))"},
+        {"2if(1)", {{"2i", "(1)"}}, "(1)f(1)"},
+    };
+    for (const auto& row : cases) {
+        std::map<std::string, std::string> table = constants;
+        std::set<std::string> defined;
+        for (const auto& [name, value] : row.definitions) {
+            table[name] = value;
+            defined.insert(name);
+        }
+        EXPECT_EQ(substitutionPass(row.text, table, {"explode", "if"}, defined), row.result) << row.text;
+    }
+}
+
 TEST(TextSubstitution, ShortnessCompareOrdersLongerFirst) {
-    EXPECT_EQ(CompoundExpressionStringShortnessCompare("abc", "ab"), -1);
-    EXPECT_EQ(CompoundExpressionStringShortnessCompare("ab", "abc"), 1);
-    EXPECT_EQ(CompoundExpressionStringShortnessCompare("ab", "xy"), 0);
+    EXPECT_EQ(compareLongerFirst("abc", "ab"), -1);
+    EXPECT_EQ(compareLongerFirst("ab", "abc"), 1);
+    EXPECT_EQ(compareLongerFirst("ab", "xy"), 0);
 }
 
 }  // namespace

@@ -51,6 +51,14 @@ inline ::testing::AssertionResult hasDistribution(const Profile& profile, const 
     return ::testing::AssertionSuccess();
 }
 
+// A profile's outcomes as expected outcomes, to compare another profile with it.
+inline std::vector<Outcome> outcomesOf(const Profile& profile) {
+    std::vector<Outcome> outcomes;
+    for (const Evaluation& e : profile.evaluations())
+        outcomes.push_back({e.isDefined() ? e.quantity().stringValue() : "NaN", e.weight().stringValue()});
+    return outcomes;
+}
+
 // Equal to within 1e-30: sums of rounded 38-digit weights may miss 1 in the last digit.
 inline ::testing::AssertionResult isNearly(const Decimal& actual, const Decimal& expected) {
     const Decimal difference = actual > expected ? actual - expected : expected - actual;

@@ -68,6 +68,12 @@ TEST(ResourceLimits, HostileInputsEndWithAResultOrTheBudgetAbort) {
         {"one megabyte sum", repeated("1", "+", 512 * 1024), Outcome::Defined, 512 * 1024},
         {"one megabyte of dice", repeated("1d6", "+", 256 * 1024), Outcome::Aborts, {}},
         {"ten thousand contestants", repeated("1d6", "vs", 10000), Outcome::Defined, {}},
+        {"huge keep-highest pool", "1000000d6kh1", Outcome::Aborts, {}},
+        {"huge pool of Fate dice", "1000000dF", Outcome::Aborts, {}},
+        {"huge pool of exploding dice", "10000000d6!", Outcome::Aborts, {}},
+        {"explosion on every face", "explode(1d6,1,6,1000000000)", Outcome::Aborts, {}},
+        {"explosion a billion rolls deep", "explode(1d6,1000000000)", Outcome::Aborts, {}},
+        {"ten thousand comparisons", repeated("1d6", "<", 10000), Outcome::Defined, {}},
     };
     for (const HostileCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,142 @@
+#include "expressions/DiceNotation.h"
+
+#include "expressions/CompoundExpression.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+
+namespace kestro {
+
+namespace {
+
+// Dice texts saturate at 32 bits; longer numbers are not notation we read.
+constexpr std::size_t kMaxDigits = 9;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A character that would make the notation part of a longer word or number.
+bool joinsWord(char c) { return isDigit(c) || isLetter(c) || c == '.' || c == '_'; }
+
+// White space is gone by now, so «1d20 vs 2d20kh1» reads «1d20vs2d20kh1»: a contest's
+// comparator next to the notation ends a word.
+bool comparatorEndsAt(std::string_view text, std::size_t end) {
+    const auto& comparators = CompoundExpression::comparatorArray();
+    return std::any_of(comparators.begin(), comparators.end(), [&](const std::string& c) {
+        return end >= c.size() && text.substr(end - c.size(), c.size()) == c;
+    });
+}
+bool comparatorStartsAt(std::string_view text, std::size_t start) {
+    const auto& comparators = CompoundExpression::comparatorArray();
+    return std::any_of(comparators.begin(), comparators.end(),
+                       [&](const std::string& c) { return text.substr(start, c.size()) == c; });
+}
+bool endsWord(std::string_view text, std::size_t at) {
+    return at >= text.size() || !joinsWord(text[at]) || comparatorStartsAt(text, at);
+}
+bool startsWord(std::string_view text, std::size_t at) {
+    return at == 0 || !joinsWord(text[at - 1]) || comparatorEndsAt(text, at);
+}
+
+struct Cursor {
+    std::string_view text;
+    std::size_t at;
+
+    std::optional<std::int64_t> number() {
+        std::size_t end = at;
+        while (end < text.size() && isDigit(text[end])) ++end;
+        if (end == at || end - at > kMaxDigits) return std::nullopt;
+        const std::int64_t value = std::stoll(std::string(text.substr(at, end - at)));
+        at = end;
+        return value;
+    }
+    bool take(std::string_view word) {
+        if (text.substr(at, word.size()) != word) return false;
+        at += word.size();
+        return true;
+    }
+};
+
+std::string str(std::int64_t n) { return std::to_string(n); }
+
+std::string dropCall(std::int64_t count, std::int64_t sides, std::int64_t lowest, std::int64_t highest) {
+    return "drop(1d" + str(sides) + "," + str(count) + "," + str(lowest) + "," + str(highest) + ")";
+}
+
+// The call for the notation starting at `start`, and where it ends; nothing when the
+// text there is not a whole notation word.
+std::optional<std::string> notationAt(std::string_view text, std::size_t start, std::size_t& end) {
+    Cursor cursor{text, start};
+    const auto count = cursor.number();
+    if (!count || !cursor.take("d")) return std::nullopt;
+    std::optional<std::string> call;
+    if (cursor.take("F")) {
+        call = "dieMult(die(0-1,0,1)," + str(*count) + ")";
+    } else {
+        const auto sides = cursor.number();
+        if (!sides) return std::nullopt;
+        const std::string die = "1d" + str(*sides);
+        if (cursor.take("!")) {
+            // «4d6!=3» compares 4d6 with 3.
+            if (cursor.at < text.size() && text[cursor.at] == '=') return std::nullopt;
+            call = "dieMult(explode(" + die + ")," + str(*count) + ")";
+        } else {
+            static const std::string_view kSuffixes[] = {"kh", "kl", "k", "dh", "dl", "ro", "r"};
+            std::string_view suffix;
+            for (const std::string_view s : kSuffixes) {
+                if (cursor.take(s)) {
+                    suffix = s;
+                    break;
+                }
+            }
+            if (suffix.empty()) return std::nullopt;
+            const auto k = cursor.number();
+            if (!k) return std::nullopt;
+            if (suffix == "r" || suffix == "ro") {
+                if (*k >= *sides) return std::nullopt;
+                const std::string kept = str(*k + 1) + "," + str(*sides);
+                call = suffix == "r" ? "dieMult(confine(" + die + "," + kept + ")," + str(*count) + ")"
+                                     : "dieMult(keep(" + die + "," + kept + "," + die + ")," + str(*count) + ")";
+            } else {
+                if (*k > *count) return std::nullopt;
+                if (suffix == "kh" || suffix == "k") call = dropCall(*count, *sides, *count - *k, 0);
+                if (suffix == "kl") call = dropCall(*count, *sides, 0, *count - *k);
+                if (suffix == "dl") call = dropCall(*count, *sides, *k, 0);
+                if (suffix == "dh") call = dropCall(*count, *sides, 0, *k);
+            }
+        }
+    }
+    if (!endsWord(text, cursor.at)) return std::nullopt;
+    end = cursor.at;
+    return call;
+}
+
+}  // namespace
+
+std::string rewriteDiceNotation(std::string_view text) {
+    // Every form has a "d" and a letter or "!" after the sides; most texts have none.
+    if (text.find('d') == std::string_view::npos || text.find_first_of("khlrF!") == std::string_view::npos)
+        return std::string(text);
+    std::string result;
+    result.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const bool wordStart = isDigit(text[i]) && startsWord(text, i);
+        std::size_t end = 0;
+        if (wordStart) {
+            if (const auto call = notationAt(text, i, end)) {
+                result += *call;
+                i = end;
+                continue;
+            }
+        }
+        // Skip the rest of a word, so that no notation starts inside it.
+        do {
+            result.push_back(text[i]);
+            ++i;
+        } while (wordStart && i < text.size() && !startsWord(text, i));
+    }
+    return result;
+}
+
+}  // namespace kestro

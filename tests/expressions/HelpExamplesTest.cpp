@@ -1,0 +1,121 @@
+#include "expressions/Expression.h"
+#include "render/Styles.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace kestro {
+namespace {
+
+std::string helpDocument(const std::string& name) {
+    std::ifstream file(std::string(KESTRO_TEST_DATA) + "/../../resources/help/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string htmlEscaped(const std::string& text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '<') escaped += "&lt;";
+        else if (c == '>') escaped += "&gt;";
+        else if (c == '&') escaped += "&amp;";
+        else escaped.push_back(c);
+    }
+    return escaped;
+}
+
+enum class Figure { Mean, PercentOf, Value };
+
+// The figure as the help writes it, computed by the core: a mean or a percentage at
+// two places, or the single value of the profile.
+std::string computedFigure(const std::string& text, Figure figure, int quantity) {
+    const Profile profile = Expression::expressionWithString(text)->profile();
+    switch (figure) {
+        case Figure::Mean: return render::numberText(profile.mean(), 2);
+        case Figure::Value: {
+            const std::vector<Evaluation> outcomes = profile.evaluations();
+            return outcomes.size() == 1 ? outcomes.front().quantity().stringValue() : "several values";
+        }
+        case Figure::PercentOf: {
+            Decimal share;
+            for (const Evaluation& e : profile.evaluations()) {
+                if (e.isDefined() && e.quantity() == Decimal(quantity)) share = e.weight() / profile.totalWeight();
+            }
+            return render::numberText(share * Decimal(100), 2) + "%";
+        }
+    }
+    return "";
+}
+
+// Each example of the sections on other tools' notation, exploding dice, comparisons
+// and conditions: the help says what the core computes.
+TEST(HelpExamples, NotationExplodingAndComparisonsShowWhatTheCoreComputes) {
+    const std::string help = helpDocument("helpExpressions.html");
+    ASSERT_FALSE(help.empty());
+    const struct {
+        std::string example;
+        std::string phrase;  // the help's words after the example, ending with the figure
+        Figure figure;
+        int quantity = 0;
+    } cases[] = {
+        {"4d6kh3", ": mean 12.24", Figure::Mean},
+        {"2d20kh1", ", advantage: mean 13.83", Figure::Mean},
+        {"2d20kl1", ", disadvantage: mean 7.18", Figure::Mean},
+        {"4d6dl1", ": mean 12.24", Figure::Mean},
+        {"3d6dh1", ": mean 5.54", Figure::Mean},
+        {"4d6r1", ": mean 16", Figure::Mean},
+        {"4d6ro1", ": mean 15.67", Figure::Mean},
+        {"4dF", ": 0 with 23.46%", Figure::PercentOf, 0},
+        {"3d6!", ": mean 12.6", Figure::Mean},
+        {"explode(1d6,2)", ": 1 to 5 with 16.67%", Figure::PercentOf, 1},
+        {"explode(1d6)", " has mean 4.2", Figure::Mean},
+        {"explode(1d10,9,10,1)", ", a d10 that explodes once on 9 or 10: mean 6.6", Figure::Mean},
+        {"1d20+5>=15", ": 1 with 55%", Figure::PercentOf, 1},
+        {"3>2>1", " is (3&gt;2)&gt;1 = 0", Figure::Value},
+        {"if(1d20==20,2d8,1d8)", ", a critical hit on 20: mean 4.73", Figure::Mean},
+        {"x~1d20;if(x==20,2d8,1d8)+x", " has mean 15.23", Figure::Mean},
+        {"successes(1d10,6,8,10)", ", six d10 hitting on 8 or more: 2 most often\n(32.41%", Figure::PercentOf, 2},
+        {"percentile(3d6,50)", " is 10", Figure::Value},
+        {"percentile(3d6,90)", " is\n14", Figure::Value},
+        {"i=2;f=3;if(1)", "\nthe text is 2 &times; 3 &times; 1 = 6", Figure::Value},
+    };
+    for (const auto& row : cases) {
+        const std::string written = "<tt>" + htmlEscaped(row.example) + "</tt>" + row.phrase;
+        EXPECT_NE(help.find(written), std::string::npos) << "the help lacks «" << written << "»";
+        const std::string figure = computedFigure(row.example, row.figure, row.quantity);
+        const bool endsWithFigure = row.phrase.size() >= figure.size() &&
+                                    row.phrase.compare(row.phrase.size() - figure.size(), figure.size(), figure) == 0;
+        EXPECT_TRUE(endsWithFigure) << row.example << " computes " << figure;
+    }
+}
+
+}  // namespace
+}  // namespace kestro
+
+namespace kestro {
+namespace {
+
+// The list a new user finds first: each of its expressions gives a result.
+TEST(HelpExamples, EverySampleExpressionIsDefined) {
+    std::ifstream file(std::string(KESTRO_TEST_DATA) + "/../../resources/lists/Sample Expressions.txt");
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    const std::string text = contents.str();
+    std::size_t count = 0;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find("\\\n", start), text.size());
+        const std::string entry = text.substr(start, end - start);
+        start = end + 2;
+        if (entry.find_first_not_of("\n") == std::string::npos) continue;
+        ++count;
+        EXPECT_TRUE(Expression::expressionWithString(entry)->profile().isDefined()) << entry;
+    }
+    EXPECT_GT(count, 0u);
+}
+
+}  // namespace
+}  // namespace kestro
