@@ -141,6 +141,20 @@ void Displays::showVersusWithTie(const ExpressionPtr& contest) {
                 *views_.versusWithTieBView);
 }
 
+const char* const Displays::kComparisonNeeded =
+    "A comparison is needed.\n\nChoose one in the Comparison menu to see how the expression fares against it. "
+    "Tick Mirror to choose from the expressions above, or pick a comparison list.";
+
+void Displays::showComparisonNeeded() {
+    const StyledText needed(kComparisonNeeded);
+    showInFieldAndView(needed, *window_.versusField, *views_.versusAView);
+    showInFieldAndView(needed, *window_.versusWithTieField, *views_.versusWithTieAView);
+    for (TextView* legend : {window_.versusLegendField, window_.versusWithTieLegendField, views_.versusBView,
+                             views_.versusWithTieBView}) {
+        legend->clearView();
+    }
+}
+
 void Displays::showRoll(const StyledText& roll) { showInFieldAndView(roll, *window_.rollField, *views_.rollView); }
 
 void Displays::clearExpressionDisplays() {

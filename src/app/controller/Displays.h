@@ -26,6 +26,9 @@ public:
     // The table and legend of «(a)vs(b)» (Versus tab) and of «(a)vt(b)» (Versus with Tie).
     void showVersus(const ExpressionPtr& contest);
     void showVersusWithTie(const ExpressionPtr& contest);
+    // Both contest tabs without a comparison: what they need and how to choose it.
+    void showComparisonNeeded();
+    static const char* const kComparisonNeeded;
     // The roll display and its full view.
     void showRoll(const StyledText& roll);
 

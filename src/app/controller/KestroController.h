@@ -92,7 +92,7 @@ public:
     ListExporter& exporter() { return exporter_; }
     Printing& printing() { return printing_; }
     HelpAndAbout& help() { return help_; }
-    // The Kestro menu's switch of the user default "runningCalculation".
+    // The Edit menu's switch of the user default "runningCalculation".
     QAction& runningCalculationItem() { return *runningCalculationItem_; }
     bool storesStateAtQuit() const { return storesStateAtQuit_; }
 
@@ -103,6 +103,9 @@ private:
     void showSampleOnFirstRun();
     void tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
                         const std::string& after);
+    void endRun();
+    void placeWindow();
+    void storeWindowPlacement();
 
     UserDefaults& defaults_;
     Dialogs& dialogs_;
