@@ -25,6 +25,7 @@ TextView* displayField(QWidget* parent) {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       expressionField(new ExpressionField(this)),
+      fieldNote(new QLabel(this)),
       evaluateButton(new QPushButton(tr("Roll"), this)),
       clearButton(new QPushButton(tr("Clear"), this)),
       backButton(new QPushButton(tr("<"), this)),
@@ -68,6 +69,13 @@ MainWindow::MainWindow(QWidget* parent)
     input->addWidget(clearButton);
     input->addWidget(evaluateButton);
 
+    // A quiet line, not an alert: the user may go on typing.
+    fieldNote->setWordWrap(true);
+    fieldNote->setTextFormat(Qt::PlainText);
+    fieldNote->setForegroundRole(QPalette::PlaceholderText);
+    fieldNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fieldNote->hide();
+
     auto* menus = new QGridLayout;
     menus->addWidget(new QLabel(tr("Expression:"), this), 0, 0);
     menus->addWidget(expressionPop, 0, 1);
@@ -103,12 +111,20 @@ MainWindow::MainWindow(QWidget* parent)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(input);
+    layout->addWidget(fieldNote);
     layout->addLayout(menus);
     layout->addWidget(rollField);
     layout->addLayout(statistics);
     layout->addWidget(displayTab, 1);
     setCentralWidget(central);
     resize(900, 860);
+}
+
+void MainWindow::showFieldNote(const std::string& note) {
+    const QString text = QString::fromStdString(note);
+    fieldNote->setText(text);
+    fieldNote->setVisible(!text.isEmpty());
+    expressionField->setAccessibleDescription(text);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

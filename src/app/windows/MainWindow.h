@@ -5,6 +5,7 @@
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/TextView.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QTabWidget>
@@ -18,6 +19,8 @@ public:
     explicit MainWindow(QWidget* parent = nullptr);
 
     ExpressionField* expressionField;
+    // Why the last text rolled could not be read; hidden while there is nothing to say.
+    QLabel* fieldNote;
     QPushButton* evaluateButton;
     QPushButton* clearButton;
     QPushButton* backButton;
@@ -45,6 +48,10 @@ public:
     TextView* versusLegendField;
     TextView* versusWithTieField;
     TextView* versusWithTieLegendField;
+
+    // Shows `note` under the expression field, or hides the line when it is empty; the
+    // field's accessible description carries it too, for screen readers.
+    void showFieldNote(const std::string& note);
 
 signals:
     void resized();
