@@ -3,9 +3,12 @@
 #include "app/toolkit/StyledTextDocument.h"
 
 #include <QFontDatabase>
+#include <QImage>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 namespace kestro {
 
@@ -15,6 +18,16 @@ TextView::TextView(QWidget* parent, bool editable) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::NoWrap);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
+}
+
+// A blank image rather than nothing: for a null one Qt opens the named file itself.
+QVariant TextView::loadResource(int type, const QUrl&) {
+    if (type == QTextDocument::ImageResource) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return QByteArray(" ");
 }
 
 std::string TextView::string() const { return toPlainText().toStdString(); }

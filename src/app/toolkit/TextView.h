@@ -26,6 +26,11 @@ public:
     void scrollToTop();
     int frameHeight() const { return height(); }
     int length() const;  // in document positions (UTF-16 units, one per line break)
+
+protected:
+    // Styled text names no resources; one in a stored log (an image of /dev/zero) is
+    // never opened.
+    QVariant loadResource(int type, const QUrl& name) override;
 };
 
 }  // namespace kestro
