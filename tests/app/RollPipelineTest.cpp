@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
 
@@ -60,6 +61,68 @@ TEST_F(RollPipeline, ContestTabsWithoutAComparisonSayHowToChooseOne) {
     EXPECT_EQ(rolls().comparison()->rawString(), "2d6");
     EXPECT_EQ(window().versusField->string().rfind("(3d6vs2d8)vs(2d6)", 0), 0u) << window().versusField->string();
     EXPECT_EQ(window().versusWithTieField->string().rfind("(3d6vs2d8)vt(2d6)", 0), 0u);
+}
+
+// The note under the field: the part that could not be read, in the field's accessible
+// description too, never an alert; nothing for arithmetic undefined results.
+TEST_F(RollPipeline, FieldNoteSaysWhichPartCouldNotBeRead) {
+    struct Row {
+        std::string text;
+        std::vector<std::string> inNote;  // none: no note
+    };
+    const Row rows[] = {
+        {"4d6kh", {"\u00ab4d6kh\u00bb", "4d6kh1"}},
+        {"d6", {"\u00abd6\u00bb", "1d6"}},
+        {"Mean(3d6)", {"Mean"}},
+        {std::string(301, '(') + "1" + std::string(301, ')'), {"nested deeper than 300 levels"}},
+        {"1/0", {}},
+        {"0/(1d2-1)", {}},
+        {"3d6", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text.substr(0, 20));
+        type(row.text);
+        const std::string note = window().fieldNote->text().toStdString();
+        for (const std::string& piece : row.inNote) {
+            EXPECT_NE(note.find(piece), std::string::npos) << note;
+        }
+        EXPECT_EQ(note.empty(), row.inNote.empty()) << note;
+        EXPECT_EQ(window().fieldNote->isVisible(), !row.inNote.empty());
+        EXPECT_EQ(window().expressionField->accessibleDescription().toStdString(), note);
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(window().fieldNote);
+        ASSERT_NE(readable, nullptr);
+        EXPECT_EQ(readable->text(QAccessible::Name).toStdString(), note);
+    }
+    EXPECT_TRUE(dialogs.alerts.empty());
+}
+
+TEST_F(RollPipeline, FieldNoteIsClearedByAReadableRollOrAnEmptyField) {
+    for (const std::string next : {"3d6", "1/0", "", "   "}) {
+        SCOPED_TRACE(next);
+        type("4d6kh");
+        ASSERT_FALSE(window().fieldNote->text().isEmpty());
+        type("4d6kh");  // the same text again is only rolled, and keeps its note
+        ASSERT_FALSE(window().fieldNote->text().isEmpty());
+        type(next);
+        EXPECT_TRUE(window().fieldNote->text().isEmpty());
+        EXPECT_FALSE(window().fieldNote->isVisible());
+        EXPECT_TRUE(window().expressionField->accessibleDescription().isEmpty());
+    }
+    // Starting afresh blanks the note with the displays.
+    type("4d6kh");
+    window().mirror->setState(1);
+    rolls().mirrorChanged();
+    EXPECT_TRUE(window().fieldNote->text().isEmpty());
+    // A replayed pair starts from a blank display, and an unreadable one says so again.
+    launch();
+    type("d6");
+    type("3d6");
+    const auto unreadable = std::find_if(historyEntries().begin(), historyEntries().end(),
+                                         [](const HistoryEntry& entry) { return entry.expressionTitle == "d6 "; });
+    ASSERT_NE(unreadable, historyEntries().end());
+    const HistoryEntry entry = *unreadable;
+    ASSERT_TRUE(rolls().replay(entry));
+    EXPECT_NE(window().fieldNote->text().toStdString().find("1d6"), std::string::npos);
 }
 
 TEST_F(RollPipeline, MenuTitlesGainBlanksToStayDistinct) {

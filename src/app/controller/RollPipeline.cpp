@@ -10,6 +10,7 @@
 #include "app/toolkit/Dialogs.h"
 #include "app/windows/ExpressionPanel.h"
 #include "app/windows/MainWindow.h"
+#include "expressions/Diagnostics.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <QTimer>
@@ -112,6 +113,7 @@ void RollPipeline::rollTypedTitle(const std::string& typedTitle, bool recordsHis
 
     // Show the text evaluated.
     window_.expressionField->setStringValue(text);
+    window_.showFieldNote(plan.note);
     expressionPanel_.expressionView->setString(text);
     const ExpressionPtr previous = expression_;
     expression_ = plan.expression;
@@ -131,6 +133,7 @@ void RollPipeline::rollTypedTitle(const std::string& typedTitle, bool recordsHis
 RollPipeline::Plan RollPipeline::planFor(const std::string& text) {
     Plan plan;
     plan.expression = builder_.expressionWithString(text, expressions_);
+    plan.note = noteFor(text, *plan.expression);
     const std::string raw = plan.expression->rawString();
     const bool sameExpression = lastRoll_.expression == raw;
     const bool samePair = sameExpression && lastRoll_.displayed && lastRoll_.comparison == comparison_->rawString();
@@ -151,11 +154,31 @@ RollPipeline::Plan RollPipeline::planFor(const std::string& text) {
     return plan;
 }
 
+// A defined text has nothing to say at once; a wholly undefined one is built once more
+// on its own to find the part that could not be read. That look is a courtesy: over
+// budget or cancelled, it says nothing and the roll goes on.
+std::string RollPipeline::noteFor(const std::string& text, const Expression& expression) {
+    if (expression.profileReference().isDefined() && expression.diagnostic().empty()) {
+        return {};
+    }
+    std::string note;
+    try {
+        builder_.run([&] {
+            if (const std::optional<Diagnosis> diagnosis = diagnoseText(text, expression)) {
+                note = diagnosis->message();
+            }
+        });
+    } catch (const EvaluationAborted&) {
+    }
+    return note;
+}
+
 // A blank field empties the displays of the expression; the comparison statistics and
 // the Tables and Diagrams tabs keep what they show.
 void RollPipeline::showBlankField() {
     window_.expressionPop->selectItemWithTitle(kExpressionPlaceholder);
     window_.expressionField->setStringValue("");
+    window_.showFieldNote("");
     expressionPanel_.expressionView->setString("");
     displays_.clearExpressionDisplays();
     lastRoll_.displayed = false;
@@ -378,6 +401,7 @@ void RollPipeline::forgetShownTitles() {
 
 void RollPipeline::blankDisplay() {
     window_.expressionField->setStringValue("");
+    window_.showFieldNote("");
     expressionPanel_.expressionView->setString("");
     displays_.clearAll();
 }

@@ -109,11 +109,14 @@ private:
         ExpressionPtr comparison;
         ExpressionPtr versus;
         ExpressionPtr versusWithTie;
+        // Why the text could not be read, or "".
+        std::string note;
     };
 
     void rollField(bool recordsHistory);
     void rollTypedTitle(const std::string& typedTitle, bool recordsHistory);
     Plan planFor(const std::string& text);
+    std::string noteFor(const std::string& text, const Expression& expression);
     void showBlankField();
     void listTypedTitle(const std::string& typedTitle, const std::string& text);
     void display(const Plan& plan, const ExpressionPtr& previous, bool recordsHistory);

@@ -29,6 +29,7 @@ TextView* displayField(QWidget* parent) {
 MainWindow::MainWindow(QWidget* parent)
     : QMainWindow(parent),
       expressionField(new ExpressionField(this)),
+      fieldNote(new QLabel(this)),
       evaluateButton(new QPushButton(tr("Roll"), this)),
       clearButton(new QPushButton(tr("Clear"), this)),
       backButton(new QPushButton(tr("<"), this)),
@@ -72,6 +73,13 @@ MainWindow::MainWindow(QWidget* parent)
     input->addWidget(expressionField, 1);
     input->addWidget(clearButton);
     input->addWidget(evaluateButton);
+
+    // A quiet line, not an alert: the user may go on typing.
+    fieldNote->setWordWrap(true);
+    fieldNote->setTextFormat(Qt::PlainText);
+    fieldNote->setForegroundRole(QPalette::PlaceholderText);
+    fieldNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    fieldNote->hide();
 
     auto* menus = new QGridLayout;
     menus->addWidget(new QLabel(tr("Expression:"), this), 0, 0);
@@ -121,11 +129,19 @@ MainWindow::MainWindow(QWidget* parent)
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(input);
+    layout->addWidget(fieldNote);
     layout->addLayout(menus);
     layout->addWidget(displaySplitter, 1);
     setCentralWidget(central);
     resize(kPreferredSize);
     tableField->installEventFilter(this);
+}
+
+void MainWindow::showFieldNote(const std::string& note) {
+    const QString text = QString::fromStdString(note);
+    fieldNote->setText(text);
+    fieldNote->setVisible(!text.isEmpty());
+    expressionField->setAccessibleDescription(text);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {

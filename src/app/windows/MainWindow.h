@@ -5,6 +5,7 @@
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/TextView.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
 #include <QSplitter>
@@ -27,6 +28,8 @@ public:
     static constexpr int kTableMinimumHeight = 180;
 
     ExpressionField* expressionField;
+    // Why the last text rolled could not be read; hidden while there is nothing to say.
+    QLabel* fieldNote;
     QPushButton* evaluateButton;
     QPushButton* clearButton;
     QPushButton* backButton;
@@ -63,6 +66,9 @@ public:
     // Shrinks and moves the window into `available` (a screen's available geometry),
     // never below its minimum size.
     void fitWithin(const QRect& available);
+    // Shows `note` under the expression field, or hides the line when it is empty; the
+    // field's accessible description carries it too, for screen readers.
+    void showFieldNote(const std::string& note);
 
 signals:
     // After a resize of the window, and whenever the table field's height changes: at
