@@ -141,6 +141,17 @@ void Displays::showVersusWithTie(const ExpressionPtr& contest) {
                 *views_.versusWithTieBView);
 }
 
+void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    std::vector<ChartedExpression> charted;
+    if (!isBlank(expression)) {
+        charted.push_back({expression->rawString(), expression});
+    }
+    if (comparable(expression, comparison)) {
+        charted.push_back({comparison->rawString(), comparison});
+    }
+    window_.chartTab->chart->setExpressions(std::move(charted));
+}
+
 void Displays::showRoll(const StyledText& roll) { showInFieldAndView(roll, *window_.rollField, *views_.rollView); }
 
 void Displays::clearExpressionDisplays() {
@@ -150,6 +161,7 @@ void Displays::clearExpressionDisplays() {
                             m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
         field->clearView();
     }
+    m.chartTab->chart->clear();
     for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
                            v.versusAView, v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
         view->clearView();
@@ -164,6 +176,7 @@ void Displays::clearAll() {
                             m.versusField, m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
         field->clearView();
     }
+    m.chartTab->chart->clear();
     for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
                            v.tablesAView, v.tablesBView, v.diagramsAView, v.diagramsBView, v.versusAView,
                            v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {

@@ -41,6 +41,7 @@ MainWindow::MainWindow(QWidget* parent)
       statisticsField(displayField(this)),
       compareStatisticsField(displayField(this)),
       displayTab(new QTabWidget(this)),
+      chartTab(new ChartTab(this)),
       tableField(displayField(this)),
       diagramField(displayField(this)),
       tableCompareField1(displayField(this)),
@@ -94,6 +95,7 @@ MainWindow::MainWindow(QWidget* parent)
     statisticsField->setFixedHeight(140);
     compareStatisticsField->setFixedHeight(140);
 
+    displayTab->addTab(chartTab, tr("Chart"));
     displayTab->addTab(sideBySide(this, tableField, diagramField), tr("Profile"));
     displayTab->addTab(sideBySide(this, tableCompareField1, tableCompareField2), tr("Tables"));
     displayTab->addTab(sideBySide(this, diagramCompareField1, diagramCompareField2), tr("Diagrams"));

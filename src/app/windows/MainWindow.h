@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/toolkit/CheckBox.h"
+#include "app/windows/ChartWidget.h"
 #include "app/toolkit/ExpressionField.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/TextView.h"
@@ -35,6 +36,7 @@ public:
     TextView* statisticsField;
     TextView* compareStatisticsField;
     QTabWidget* displayTab;
+    ChartTab* chartTab;  // the first tab
     TextView* tableField;
     TextView* diagramField;
     TextView* tableCompareField1;
