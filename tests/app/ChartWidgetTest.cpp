@@ -5,10 +5,16 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTest>
+
+#include "app/storage/AtomicFiles.h"
+
+#include <QFile>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 
@@ -167,6 +173,128 @@ TEST_F(ChartTabTest, ComparisonIsOverlaidWithALegend) {
     // A blank field empties the chart.
     type("  ");
     EXPECT_TRUE(chart().chart().series.empty());
+}
+
+// Exports through the scripted save panel into the test's home.
+class ChartExportTest : public ChartTabTest {
+protected:
+    std::string answerSavePanel(const QString& name) {
+        const std::string path = home.filePath(name).toStdString();
+        dialogs.filePanelAnswers.push_back(path);
+        return path;
+    }
+    static QByteArray contents(const std::string& path) {
+        QFile file(QString::fromStdString(path));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+TEST_F(ChartExportTest, PngIsTheWindowsPictureAtAFixedSize) {
+    type("2d6");
+    const std::string path = answerSavePanel("chart.png");
+    controller->chartExport().exportChart();
+    ASSERT_EQ(dialogs.filePanels.size(), 1u);
+    EXPECT_EQ(dialogs.filePanels[0].extensions, (std::vector<std::string>{"png", "svg"}));
+    QImage png;
+    ASSERT_TRUE(png.load(QString::fromStdString(path), "PNG"));
+    EXPECT_EQ(png.size(), QSize(ChartExport::kWidth, ChartExport::kHeight));
+    const render::ChartLayout layout = render::layoutChart(chart().chart(), png.width(), png.height());
+    const std::vector<Column> columns = barColumns(png, seriesColour(0), static_cast<int>(layout.plot.bottom()));
+    ASSERT_EQ(columns.size(), 11u);
+    EXPECT_EQ(std::max_element(columns.begin(), columns.end(),
+                               [](const Column& a, const Column& b) { return a.height < b.height; }) -
+                  columns.begin(),
+              5);
+
+    // A name of neither kind is saved as a PNG.
+    const std::string bare = answerSavePanel("bare");
+    controller->chartExport().exportChart();
+    EXPECT_TRUE(QImage(QString::fromStdString(bare + ".png")).width() == ChartExport::kWidth);
+}
+
+TEST_F(ChartExportTest, SvgIsWellFormedWithATitledBarPerOutcome) {
+    type("2d6");
+    const std::string path = answerSavePanel("chart.svg");
+    controller->chartExport().exportChart();
+    QXmlStreamReader xml(contents(path));
+    int bars = 0;
+    int titledBars = 0;
+    bool inBar = false;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("rect") &&
+            xml.attributes().value(QLatin1String("class")) == QLatin1String("bar")) {
+            ++bars;
+            inBar = true;
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("title") && inBar) {
+            ++titledBars;
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("rect")) {
+            inBar = false;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(bars, 11);
+    EXPECT_EQ(titledBars, 11);
+}
+
+TEST_F(ChartExportTest, CsvOf2d6HasElevenExactRows) {
+    type("2d6");
+    const std::string path = answerSavePanel("table.csv");
+    controller->chartExport().exportTable();
+    ASSERT_EQ(dialogs.filePanels.size(), 1u);
+    EXPECT_EQ(dialogs.filePanels[0].extensions, (std::vector<std::string>{"csv"}));
+    const QList<QByteArray> lines = contents(path).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 12);
+    EXPECT_EQ(lines[0], "expression,value,exactly,at least,at most");
+    const QList<QByteArray> seven = lines[6].split(',');
+    ASSERT_EQ(seven.size(), 5);
+    EXPECT_EQ(seven[0], "2d6");
+    EXPECT_EQ(seven[1], "7");
+    EXPECT_TRUE(seven[3].startsWith("0.58333333333333333333333333333333333")) << seven[3].toStdString();  // 21/36
+}
+
+TEST_F(ChartExportTest, CsvHoldsTheComparisonToo) {
+    window().mirror->setState(1);
+    rolls().mirrorChanged();
+    type("2d6");
+    choose(*window().comparePop, "2d6 ");
+    type("1d4");
+    const std::string path = answerSavePanel("both.csv");
+    controller->chartExport().exportTable();
+    const QList<QByteArray> lines = contents(path).trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 1 + 4 + 11);
+    EXPECT_TRUE(lines[1].startsWith("1d4,1,"));
+    EXPECT_TRUE(lines[5].startsWith("2d6,2,"));
+}
+
+TEST_F(ChartExportTest, NothingIsWrittenWithoutAChartOrWhenCancelled) {
+    controller->chartExport().exportChart();  // nothing rolled yet
+    controller->chartExport().exportTable();
+    EXPECT_TRUE(dialogs.filePanels.empty());
+    ASSERT_EQ(dialogs.alerts.size(), 2u);
+    EXPECT_EQ(dialogs.alerts[0].message, "There is no chart to export: roll an expression first.");
+
+    type("2d6");
+    controller->chartExport().exportChart();  // the panel cancelled
+    EXPECT_EQ(dialogs.filePanels.size(), 1u);
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
+    EXPECT_TRUE(QDir(home.path()).entryList({"*.png", "*.svg"}).isEmpty());
+}
+
+TEST_F(ChartExportTest, FailedWriteKeepsTheOldFileAndSaysSo) {
+    type("2d6");
+    const std::string path = answerSavePanel("table.csv");
+    controller->chartExport().exportTable();
+    const QByteArray before = contents(path);
+    ASSERT_FALSE(before.isEmpty());
+    type("3d6");
+    answerSavePanel("table.csv");
+    failNextAtomicWrites(1);
+    controller->chartExport().exportTable();
+    failNextAtomicWrites(0);
+    EXPECT_EQ(contents(path), before);
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "There was an error saving the table.");
 }
 
 }  // namespace

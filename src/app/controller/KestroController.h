@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controller/ChartExport.h"
 #include "app/controller/Displays.h"
 #include "app/controller/ExpressionBuilder.h"
 #include "app/controller/ExpressionLists.h"
@@ -86,6 +87,7 @@ public:
     ExpressionLists& lists() { return lists_; }
     ListExporter& exporter() { return exporter_; }
     Printing& printing() { return printing_; }
+    ChartExport& chartExport() { return chartExport_; }
     HelpAndAbout& help() { return help_; }
     // The Kestro menu's switch of the user default "runningCalculation".
     QAction& runningCalculationItem() { return *runningCalculationItem_; }
@@ -119,6 +121,7 @@ private:
     ExpressionLists lists_;
     ListExporter exporter_;
     Printing printing_;
+    ChartExport chartExport_;
     HelpAndAbout help_;
     QAction* runningCalculationItem_ = nullptr;
     bool storesStateAtQuit_ = true;

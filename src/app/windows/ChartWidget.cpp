@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRadioButton>
@@ -134,6 +135,15 @@ void ChartWidget::render(QPainter& painter, QSizeF size, bool dark) const {
                          colourOf(entry.colour));
         drawLabel(entry.title, Qt::AlignLeft, textColour);
     }
+}
+
+QImage ChartWidget::image(QSize size, bool dark, int pixelRatio) const {
+    QImage image(size * pixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    render(painter, size, dark);
+    return image;
 }
 
 std::optional<render::BarPosition> ChartWidget::barUnder(QPointF point) const {

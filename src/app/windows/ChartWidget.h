@@ -11,6 +11,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QImage;
 class QPainter;
 
 namespace kestro {
@@ -36,10 +37,14 @@ public:
     void setView(render::ChartView view);
     render::ChartView view() const { return chart_.view; }
     const render::Chart& chart() const { return chart_; }
+    const std::vector<ChartedExpression>& expressions() const { return expressions_; }
 
     // Draws the chart on any painter (the widget, an image, a printer page) of that size;
     // `dark` draws on the dark background with the dark variants of the colours.
     void render(QPainter& painter, QSizeF size, bool dark) const;
+    // The chart drawn into an image of that size (the PNG export, printing), with
+    // `pixelRatio` pixels to a unit for a finer page.
+    QImage image(QSize size, bool dark = false, int pixelRatio = 1) const;
     // The hover text of the bar whose column holds the point, in widget coordinates.
     std::optional<std::string> hoverTextAt(QPointF point) const;
     // Whether the palette's window colour is dark (a dark theme or style sheet).
