@@ -6,6 +6,7 @@
 
 namespace kestro {
 
+class DarkPaletteColours;
 class StyledText;
 
 // A text view holding styled text: the display fields (height-limited, read-only),
@@ -26,6 +27,18 @@ public:
     void scrollToTop();
     int frameHeight() const { return height(); }
     int length() const;  // in document positions (UTF-16 units, one per line break)
+
+    // Draws the runs' colours, in a dark palette, as their dark variants; the document
+    // keeps the colours it was given.
+    bool drawsDarkVariants() const { return darkColours_ != nullptr; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void followPalette();
+
+    DarkPaletteColours* darkColours_ = nullptr;
 };
 
 }  // namespace kestro

@@ -1,5 +1,6 @@
 #include "app/windows/ChartWidget.h"
 
+#include "app/toolkit/DarkPaletteColours.h"
 #include "expressions/Expression.h"
 #include "render/Contrast.h"
 
@@ -65,12 +66,7 @@ void ChartWidget::rebuild() {
     update();
 }
 
-bool ChartWidget::darkPalette() const {
-    const QColor window = palette().color(QPalette::Window);
-    const Rgb rgb{static_cast<std::uint8_t>(window.red()), static_cast<std::uint8_t>(window.green()),
-                  static_cast<std::uint8_t>(window.blue())};
-    return render::contrastRatio(rgb, Rgb{0, 0, 0}) < render::contrastRatio(rgb, Rgb{0xFF, 0xFF, 0xFF});
-}
+bool ChartWidget::darkPalette() const { return isDarkPalette(palette()); }
 
 void ChartWidget::render(QPainter& painter, QSizeF size, bool dark) const {
     const ChartLayout layout = render::layoutChart(chart_, size.width(), size.height());
