@@ -21,7 +21,7 @@ EvaluationLimits fuzzLimits() {
     EvaluationLimits limits;
     limits.maxOutcomes = 20'000;
     limits.maxWork = 1'000'000;
-    limits.maxDictionaryBytes = std::size_t(24) << 20;
+    limits.maxMemoryBytes = std::size_t(24) << 20;
     return limits;
 }
 

@@ -32,6 +32,7 @@ public:
             std::this_thread::yield();
         }
     }
+    void abandon() override {}
 };
 
 // A controller on a home of its own; `earlierRun` stores a version first, so that no

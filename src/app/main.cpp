@@ -1,4 +1,5 @@
 #include "app/controller/KestroController.h"
+#include "app/controller/SingleInstance.h"
 #include "app/controller/TerminationSignals.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/QtDialogs.h"
@@ -38,22 +39,59 @@ int main(int argc, char* argv[]) {
         }
     }
     QApplication application(argc, argv);
-    // Before start-up, so that a signal during it still ends in a normal quit.
-    kestro::quitOnTerminationSignals(application);
+    kestro::QtDialogs dialogs;
+    kestro::KestroController* running = nullptr;
+    bool stopped = false;
+    // Before start-up, so that a signal during it (an alert open) still ends the run.
+    // exit() rather than quit(): quit() first asks the windows to close, and closing
+    // the main window asks about unsaved changes.
+    kestro::quitOnTerminationSignals(application, [&] {
+        stopped = true;
+        dialogs.abandon();
+        if (running != nullptr) {
+            running->stopWithoutAsking();
+        }
+        QCoreApplication::exit(0);
+    });
     QCoreApplication::setOrganizationName(QStringLiteral("Ferrow Quay"));
     QCoreApplication::setApplicationName(QStringLiteral("Kestro"));
     QCoreApplication::setApplicationVersion(QStringLiteral(KESTRO_VERSION));
     // Lets the desktop match the window with its launcher entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("com.ferrowquay.Kestro"));
 
+    // Before anything is read: a second Kestro must not judge the first one's crash flag.
+    kestro::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    if (!instance.isFirst()) {
+        if (!instance.askFirstToComeToFront(3000)) {
+            kestro::Alert alert;
+            alert.message = "Kestro is already running.";
+            alert.informativeText = "Its window could not be brought to the front. Quit it before you launch Kestro again.";
+            dialogs.runAlert(alert);
+        }
+        return 0;
+    }
+
     kestro::UserDefaults defaults;
     kestro::KestroController::initialize(defaults);
-    kestro::QtDialogs dialogs;
     const kestro::KestroEnvironment environment{
         &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs, {}};
     kestro::KestroController controller(environment);
+    running = &controller;
     dialogs.setParent(&controller.mainWindow());
+    // Before launch, so that a later launch is answered once this one's loop runs.
+    instance.listen([&controller] {
+        kestro::MainWindow& window = controller.mainWindow();
+        window.show();
+        window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+        window.raise();
+        window.activateWindow();
+    });
     controller.launch();
+    // Stopped while a start-up alert was open: launch went on as after Cancel.
+    if (stopped) {
+        controller.storeStateAtQuit();
+        return 0;
+    }
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
                      &kestro::KestroController::storeStateAtQuit);
     controller.mainWindow().show();

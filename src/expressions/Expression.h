@@ -60,7 +60,9 @@ public:
 
     // Why the text could not be read as written, for a front end to say; empty when
     // there is nothing to say. «((((…1…))))» nested past the bound gives
-    // "nested deeper than 300 levels" with an undefined profile.
+    // "nested deeper than 300 levels" with an undefined profile. diagnoseText
+    // (expressions/Diagnostics.h) gives this, or else which part of a wholly undefined
+    // text could not be read: that is what a front end shows.
     const std::string& diagnostic() const { return diagnostic_; }
 
     Profile profile() const { return profile_; }  // a copy

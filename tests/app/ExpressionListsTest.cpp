@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <sys/stat.h>
+
 namespace kestro {
 namespace {
 
@@ -75,6 +77,55 @@ TEST_F(ExpressionLists, FolderIsWalkedWithSubfoldersAndBadListsAreNamed) {
               "The following lists could not be loaded due to their names or contents:\n,   a[1],   bad,   odd:name");
     EXPECT_EQ(lists().keptTexts().at(""), "");
     EXPECT_EQ(lists().keptTexts().at("more"), "1d8");
+}
+
+// A device, a pipe or a huge file among the lists is skipped unread and named in the
+// same alert, so that no file can stop the start-up; the other lists load.
+TEST_F(ExpressionLists, OnlyRegularFilesOfBoundedSizeAreRead) {
+    writeFile("Fine.txt", "3d6");
+    ASSERT_TRUE(QFile::link("/dev/zero", QDir(folder()).filePath("Zero.txt")));
+    ASSERT_EQ(mkfifo(QFile::encodeName(QDir(folder()).filePath("Pipe.txt")).constData(), 0600), 0);
+    QFile big(QDir(folder()).filePath("Big.txt"));
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(3LL << 30));  // sparse: no disk used
+    big.close();
+    writeFile("Large.txt", QByteArray(5 << 20, 'x'));
+    relaunch();
+
+    EXPECT_EQ(window().expressionListPop->itemTitles(), (std::vector<std::string>{" Select Expression List", "Fine"}));
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "List Parsing Error");
+    EXPECT_EQ(dialogs.alerts[0].informativeText,
+              "The following lists could not be loaded due to their names or contents:\nBig,   Large,   Pipe,   Zero");
+}
+
+// A list file that is a link to a file elsewhere: Save replaces the link by a file in
+// the lists folder, and Delete removes the link; the file it pointed to stays as it was.
+TEST_F(ExpressionLists, LinksAreReplacedOrRemovedNeverWrittenThrough) {
+    QTemporaryDir elsewhere;
+    QFile target(elsewhere.filePath("Target.txt"));
+    ASSERT_TRUE(target.open(QIODevice::WriteOnly));
+    target.write("1d4");
+    target.close();
+    ASSERT_TRUE(QFile::link(target.fileName(), QDir(folder()).filePath("Linked.txt")));
+    relaunch();
+    choose(*window().expressionListPop, "Linked");
+    type("3d6");
+    lists().runCommand("Save");
+    EXPECT_TRUE(dialogs.alerts.empty());
+    const QFileInfo saved(QDir(folder()).filePath("Linked.txt"));
+    EXPECT_FALSE(saved.isSymLink());
+    EXPECT_EQ(fileText("Linked"), "3d6\\\n\n1d4");
+    ASSERT_TRUE(target.open(QIODevice::ReadOnly));
+    EXPECT_EQ(target.readAll(), "1d4");
+    target.close();
+
+    QFile::remove(saved.filePath());
+    ASSERT_TRUE(QFile::link(target.fileName(), saved.filePath()));
+    onPanel([this](QDialog&) { lists().deleteYes(); });
+    lists().runCommand("Delete");
+    EXPECT_FALSE(QFileInfo(saved.filePath()).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(target.fileName()));
 }
 
 TEST_F(ExpressionLists, FilesLoadInListOrderAndSaveInCanonicalForm) {

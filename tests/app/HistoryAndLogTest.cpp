@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 
 namespace kestro {
 namespace {
@@ -186,6 +188,78 @@ TEST_F(HistoryAndLog, MissingLogFileGivesAnEmptyLogAndACounterThatRestarts) {
     type("1d6");
     EXPECT_EQ(controller->log().reportCount(), 1);
     EXPECT_EQ(separators(logText()), 1);
+}
+
+// The log file as a run left it, written between two runs.
+void writeLogDocument(const QString& logPath, const QByteArray& html) {
+    ASSERT_TRUE(QDir().mkpath(logPath));
+    QFile file(QDir(logPath).filePath("TXT.html"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(html);
+}
+
+// An image named in the stored log is never opened: laid out, it stays a blank point
+// rather than the large picture on disk (or an endless read of /dev/zero).
+TEST_F(HistoryAndLog, ResourcesNamedInTheLogAreNeverOpened) {
+    const QString picture = home.filePath("picture.png");
+    QImage large(2000, 2000, QImage::Format_RGB32);
+    large.fill(Qt::red);
+    ASSERT_TRUE(large.save(picture));
+    const QString logPath = controller->log().path();
+    controller->storeStateAtQuit();
+    writeLogDocument(logPath, "<html><body><p>1d4</p><img src=\"" + picture.toUtf8() + "\"><p>\t\t</p></body></html>");
+    launch();
+    controller->logPanel().show();
+    EXPECT_LT(controller->logPanel().logField->document()->size().height(), 1000);
+}
+
+// A log longer than Kestro reads keeps its newest reports (at the top) whole; the
+// oldest, and the one the limit cut through, go, and the count follows.
+TEST_F(HistoryAndLog, AnOverlongLogIsReadInPartKeepingWholeReports) {
+    const QString logPath = controller->log().path();
+    controller->storeStateAtQuit();
+    QByteArray html = "<html><body>";
+    const int reports = 40000;  // some 3 MB
+    for (int i = 0; i < reports; ++i) {
+        html += "<p style=\"white-space:pre-wrap;\">report " + QByteArray::number(i) + " 1d6\t\t</p>\n";
+    }
+    writeLogDocument(logPath, html + "</body></html>");
+    defaults->setObject("logLength", reports);
+    launch();
+    const std::string text = logText();
+    const int kept = separators(text);
+    EXPECT_GT(kept, 100);
+    EXPECT_LT(kept, reports);
+    EXPECT_EQ(controller->log().reportCount(), kept);
+    EXPECT_EQ(text.substr(0, 9), "report 0 ");
+    EXPECT_EQ(text.substr(text.size() - 3), "\t\t\n");
+}
+
+// A plain file where the log bundle belongs is kept under a dated name, the user is
+// told where, and a new log starts in its place.
+TEST_F(HistoryAndLog, AFileInThePlaceOfTheLogIsMovedAsideAndNamed) {
+    const QString logPath = controller->log().path();
+    controller->storeStateAtQuit();
+    ASSERT_TRUE(QDir(logPath).removeRecursively());
+    QFile notes(logPath);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("my notes");
+    notes.close();
+    dialogs.alerts.clear();
+    launch();
+    const QString aside = controller->log().movedAside();
+    ASSERT_FALSE(aside.isEmpty());
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "my notes");
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_NE(dialogs.alerts[0].informativeText.find(QFileInfo(aside).fileName().toStdString()), std::string::npos);
+    type("1d4");
+    controller->log().save();
+    EXPECT_TRUE(QFileInfo(QDir(logPath).filePath("TXT.html")).isFile());
+    relaunch();
+    EXPECT_NE(logText().find("1d4"), std::string::npos);
+    EXPECT_TRUE(controller->log().movedAside().isEmpty());
 }
 
 }  // namespace

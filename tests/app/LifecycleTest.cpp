@@ -4,6 +4,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace kestro {
 namespace {
@@ -195,6 +198,75 @@ TEST_F(Quitting, TerminationStoresTheListsFolderInUse) {
     controller->storeStateAtQuit();
     EXPECT_NE(UserDefaults(home.filePath("defaults.json")).stringForKey("prefs").find(elsewhere.path().toStdString()),
               std::string::npos);
+}
+
+// A stop by a signal while the question about unsaved changes is open: the question
+// goes unanswered, the text is kept and offered back, into its list, at the next
+// launch; Restore makes it unsaved changes of that list again, Discard drops it.
+TEST_F(Quitting, AStopWithoutAskingKeepsUnsavedTextForTheNextLaunch) {
+    struct Case {
+        int answer;
+        bool restored;
+    };
+    for (const Case& c : {Case{0, true}, Case{1, false}}) {
+        SCOPED_TRACE("answer " + std::to_string(c.answer));
+        QFile list(home.filePath("support/Expression Lists/Attacks.txt"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write("1d20+5");
+        list.close();
+        dialogs.abandoned = false;
+        relaunch();
+        choose(*window().expressionListPop, "Attacks");
+        type("3d6");
+        dialogs.whileModal = [this](QDialog&) { controller->stopWithoutAsking(); };
+        controller->quit();
+        EXPECT_EQ(dialogs.modalPanels.back(), &lists().saveChangesPanel());
+        EXPECT_EQ(terminations, 0);  // the caller of the stop ends the run
+        controller->storeStateAtQuit();
+        EXPECT_TRUE(QFileInfo::exists(controller->unsavedChangesPath()));
+
+        dialogs.abandoned = false;
+        dialogs.whileModal = nullptr;
+        dialogs.alerts.clear();
+        dialogs.alertAnswers = {c.answer};
+        launch();
+        ASSERT_EQ(dialogs.alerts.size(), 1U);
+        EXPECT_NE(dialogs.alerts[0].informativeText.find("Attacks"), std::string::npos);
+        EXPECT_FALSE(QFileInfo::exists(controller->unsavedChangesPath()));
+        const std::vector<std::string> titles = window().expressionPop->itemTitles();
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), "3d6 "), c.restored ? 1 : 0);  // titles end in a blank
+        EXPECT_EQ(lists().currentList(), c.restored ? "Attacks" : "");
+        EXPECT_EQ(lists().keptTexts().at("Attacks"), "1d20+5");  // the file as it was
+        controller->storeStateAtQuit();  // a normal quit keeps nothing
+        EXPECT_FALSE(QFileInfo::exists(controller->unsavedChangesPath()));
+    }
+}
+
+// An unreadable settings file is kept beside the new one under a dated name and the
+// user is told once; the next launch reads the new store without a word.
+TEST_F(Lifecycle, ACorruptSettingsFileIsKeptAndNamedOnce) {
+    controller->storeStateAtQuit();
+    controller.reset();
+    const QByteArray corrupt = "{\"prefs\": \"lists folder /far/away\", broken";
+    QFile store(home.filePath("defaults.json"));
+    ASSERT_TRUE(store.open(QIODevice::WriteOnly));
+    store.write(corrupt);
+    store.close();
+    dialogs.alerts.clear();
+    launch();
+    const QString aside = defaults->setAsideStore();
+    ASSERT_FALSE(aside.isEmpty());
+    EXPECT_EQ(QFileInfo(aside).path(), home.path());
+    QFile kept(aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), corrupt);
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_NE(dialogs.alerts[0].informativeText.find(QFileInfo(aside).fileName().toStdString()), std::string::npos);
+
+    relaunch();
+    EXPECT_TRUE(defaults->setAsideStore().isEmpty());
+    EXPECT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_TRUE(QFileInfo::exists(aside));
 }
 
 TEST_F(Lifecycle, RegisteredDefaultsComeFromTheResource) {

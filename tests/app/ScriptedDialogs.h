@@ -30,9 +30,13 @@ public:
     std::vector<std::string> openedUrls;
     bool cancelWhenBusy = false;
     int busyWaits = 0;
+    bool abandoned = false;
 
     int runAlert(const Alert& alert) override {
         alerts.push_back(alert);
+        if (abandoned) {
+            return 0;
+        }
         if (whileAlert) {
             whileAlert(alert);
         }
@@ -45,11 +49,16 @@ public:
     }
     void runModal(QDialog& panel) override {
         modalPanels.push_back(&panel);
-        if (whileModal) {
+        if (whileModal && !abandoned) {
             whileModal(panel);
+        }
+        // As the real dialogs end the loop of an open panel.
+        if (abandoned) {
+            panel.reject();
         }
     }
     void stopModal(QDialog&) override {}
+    void abandon() override { abandoned = true; }
     std::optional<std::string> openPanel(const std::string&, const std::vector<std::string>&) override {
         return std::nullopt;
     }

@@ -1,51 +1,48 @@
-#include "app/storage/UserDefaults.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QProcess>
-#include <QTemporaryDir>
-#include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <csignal>
+#include "ProgramOnAHome.h"
 
 namespace kestro {
 namespace {
 
-// The real program, stopped by a signal the way a logout, `kill` or Ctrl-C stops it,
-// stores what a normal quit stores: no crash flag, the preferences, the log.
-TEST(TerminationSignals, QuitTheProgramAsANormalQuitDoes) {
+// The real program stopped by a signal the way a logout, `kill` or Ctrl-C stops it.
+using TerminationSignals = ProgramOnAHome;
+
+TEST_F(TerminationSignals, QuitTheRunningProgramAsANormalQuitDoes) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE("signal " + std::to_string(signal));
-        QTemporaryDir home;
-        ASSERT_TRUE(home.isValid());
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("HOME", home.path());
-        environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        environment.insert("XDG_DATA_HOME", home.filePath("data"));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        const QString store = home.filePath("config/Ferrow Quay/Kestro.json");
-
         QProcess program;
-        program.setProcessEnvironment(environment);
-        program.start(QStringLiteral(KESTRO_APP_PROGRAM));
-        ASSERT_TRUE(program.waitForStarted(20000));
-        // Start-up ends by storing the crash flag.
-        for (int i = 0; i < 600 && !UserDefaults(store).boolForKey("didCrash"); ++i) {
-            QThread::msleep(50);
-        }
-        ASSERT_TRUE(UserDefaults(store).boolForKey("didCrash")) << "the program did not finish starting";
-
-        ::kill(static_cast<pid_t>(program.processId()), signal);
-        ASSERT_TRUE(program.waitForFinished(20000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
-        const UserDefaults stored(store);
-        EXPECT_FALSE(stored.boolForKey("didCrash"));
-        EXPECT_TRUE(stored.hasKey("prefs"));
-        EXPECT_TRUE(QFileInfo(home.filePath("data/Ferrow Quay/Kestro/log.rtfd/TXT.html")).isFile());
+        start(program);
+        waitForStartUp();
+        stopAndExpectANormalQuit(program, signal);
     }
+}
+
+// The alert after a crash runs before start-up ends; the signal closes it (keeping
+// the settings) instead of being swallowed by its loop.
+TEST_F(TerminationSignals, QuitWhileTheCrashAlertIsOpen) {
+    storeEarlierRun(true);
+    QProcess program;
+    start(program);
+    QThread::msleep(1500);  // time to open the alert; a signal before it must work too
+    stopAndExpectANormalQuit(program, SIGTERM);
+    EXPECT_TRUE(UserDefaults(store()).boolForKey("runningCalculation")) << "the settings were reset";
+}
+
+// Unsaved list text kept by an earlier stop is offered back at launch; a stop while
+// that offer is open restores it (the default) and keeps it for the next launch again,
+// written afresh from the menu, without the stray line break.
+TEST_F(TerminationSignals, UnsavedListTextSurvivesAStopDuringItsOffer) {
+    storeEarlierRun(false);
+    ASSERT_TRUE(QDir().mkpath(support()));
+    QFile kept(support() + "/Unsaved Changes.txt");
+    ASSERT_TRUE(kept.open(QIODevice::WriteOnly));
+    kept.write("3d6\\\n\n2d8+1\n");
+    kept.close();
+    QProcess program;
+    start(program);
+    waitForStartUp();
+    stopAndExpectANormalQuit(program, SIGTERM);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll().toStdString(), "3d6\\\n\n2d8+1");
 }
 
 }  // namespace

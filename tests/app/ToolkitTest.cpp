@@ -7,6 +7,7 @@
 #include "app/toolkit/TextView.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -181,6 +182,46 @@ TEST(QtDialogsAlert, AnswersTheButtonClickedAndHandsTheAccessoryBack) {
     // Still ours after the alert is destroyed, and still telling what was ticked.
     EXPECT_EQ(options->parent(), nullptr);
     EXPECT_TRUE(options->preserveListsAndLog());
+}
+
+// A stop by a signal closes the alert and the panel that are open, as if cancelled,
+// and answers every later request at once, so that no dialog can keep the program.
+TEST(QtDialogsAbandon, ClosesWhatIsOpenAndAnswersLaterRequestsAtOnce) {
+    QtDialogs dialogs;
+    Alert alert;
+    alert.buttons = {"Keep my Settings", "Restore Factory Settings"};
+    QDialog panel;
+    bool panelRejected = false;
+    QObject::connect(&panel, &QDialog::rejected, [&panelRejected] { panelRejected = true; });
+    // The alert opens the panel, as the Save As panel opens the overwrite question;
+    // both are open when the stop comes.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(50, [&dialogs] { dialogs.abandon(); });
+        dialogs.runModal(panel);
+    });
+    QElapsedTimer clock;
+    clock.start();
+    QTimer failsafe;  // a dialog left open must fail the test, not hang it
+    QObject::connect(&failsafe, &QTimer::timeout, [] {
+        if (QWidget* open = QApplication::activeModalWidget()) {
+            qobject_cast<QDialog*>(open)->done(QDialog::Accepted);
+        }
+    });
+    failsafe.start(5000);
+    EXPECT_EQ(dialogs.runAlert(alert), 0);
+    EXPECT_LT(clock.elapsed(), 4000);
+    EXPECT_TRUE(panelRejected);
+    EXPECT_FALSE(panel.isVisible());
+
+    clock.restart();
+    EXPECT_EQ(dialogs.runAlert(alert), 0);
+    dialogs.runModal(panel);
+    EXPECT_EQ(dialogs.openFilePanel({"Import", "", {"txt"}, ""}), std::nullopt);
+    EXPECT_EQ(dialogs.saveFilePanel({"Export", "", {"txt"}, "List.txt"}), std::nullopt);
+    std::atomic<bool> cancelled{false};
+    dialogs.waitWhileBusy("Calculating...", [] { return false; }, cancelled);
+    EXPECT_TRUE(cancelled);
+    EXPECT_LT(clock.elapsed(), 4000);
 }
 
 }  // namespace

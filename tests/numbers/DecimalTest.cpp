@@ -208,10 +208,10 @@ TEST(DecimalTest, TextFormIsPlainPositional) {
         {D("0.5"), "0.5"},
         {D(".5"), "0.5"},
         {D("-2.50"), "-2.5"},
-        {D("1E30"), "1" + std::string(30, '0')},
+        {D("1E30"), std::string("1").append(30, '0')},
         {D("120E-1"), "12"},
         {D("-0.000"), "0"},
-        {D("1E-128"), "0." + std::string(127, '0') + "1"},
+        {D("1E-128"), std::string("0.").append(127, '0').append("1")},
         {Decimal(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
         {kNaN, "NaN"},
     };

@@ -4,6 +4,7 @@
 #include "app/controller/ModalPanels.h"
 #include "app/controller/RollPipeline.h"
 #include "app/storage/AtomicFiles.h"
+#include "app/storage/BoundedReads.h"
 #include "app/storage/ListText.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/Dialogs.h"
@@ -25,14 +26,18 @@ namespace {
 const char* const kExtension = "txt";
 const char* const kSampleResource = ":/lists/Sample Expressions.txt";
 
-// The file's text, or nothing when it cannot be read or is not UTF-8.
+// Far above any list typed or imported; a larger file (or a device, a pipe) in the
+// folder is skipped unread rather than allowed to stop the start-up.
+constexpr qint64 kListFileLimit = 4 * 1024 * 1024;
+
+// The file's text, or nothing when it cannot be read, is not a regular file, is too
+// large or is not UTF-8.
 std::optional<std::string> readUtf8(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const BoundedRead file = readRegularFile(path, kListFileLimit);
+    if (file.outcome != ReadOutcome::read) {
         return std::nullopt;
     }
-    const QByteArray bytes = file.readAll();
-    return decodeListFile(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    return decodeListFile(std::string_view(file.bytes.constData(), static_cast<std::size_t>(file.bytes.size())));
 }
 
 // A menu holding its placeholder and then `titles`.
@@ -190,7 +195,8 @@ void ExpressionLists::readFolder() {
             copySampleList();
         }
         std::vector<std::string> failures;
-        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        // System too, so that a pipe or a device named like a list is named as skipped.
+        QDirIterator it(folder.path(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QFileInfo file(it.next());
             if (file.suffix() != kExtension) {
@@ -244,6 +250,43 @@ bool ExpressionLists::settleUnsavedChanges() {
         modalPanels_.run(*saveChangesPanel_);
     }
     return !cancel_;
+}
+
+void ExpressionLists::keepUnsavedChanges(const QString& path) {
+    if (!hasUnsavedChanges()) {
+        return;
+    }
+    defaults_.setObject(QStringLiteral("unsavedChangesList"), QString::fromStdString(current_));
+    writeFileAtomically(path, QByteArray::fromStdString(encodeListFile(menuListText())));
+}
+
+void ExpressionLists::offerKeptChanges(const QString& path) {
+    if (!QFileInfo(path).isFile()) {
+        return;
+    }
+    const std::optional<std::string> text = readUtf8(path);
+    if (!text) {
+        return;  // kept for whoever can read it; never offered half
+    }
+    std::string name = defaults_.stringForKey(QStringLiteral("unsavedChangesList"));
+    if (kept_.count(name) == 0) {
+        name.clear();
+    }
+    Alert box;
+    box.message = "Kestro was stopped before your changes were saved.";
+    box.informativeText = (name.empty() ? std::string("Your unsaved expressions were kept.")
+                                        : "Your unsaved changes to " + name + " were kept.") +
+                          " Do you want to restore them?";
+    box.buttons = {"Restore", "Discard"};
+    const bool restore = dialogs_.runAlert(box) == 0;
+    if (restore) {
+        current_ = name;
+        expressionsPanel_->loadExpressionsField->setString(*text);
+        loadFromEditor();
+        showCurrentList();
+    }
+    QFile::remove(path);
+    defaults_.removeObject(QStringLiteral("unsavedChangesList"));
 }
 
 void ExpressionLists::showCurrentList() {

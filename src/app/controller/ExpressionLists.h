@@ -67,6 +67,12 @@ public:
     void deleteList();
     // Asks about unsaved changes, if there are any; false when the user cancelled.
     bool settleUnsavedChanges();
+    // For a run stopped without asking: the unsaved menu text, if any, into the file at
+    // `path`, with the list it belongs to.
+    void keepUnsavedChanges(const QString& path);
+    // At launch: text kept that way is offered back, into the expression menu of its
+    // list; the file goes once the user has answered.
+    void offerKeptChanges(const QString& path);
 
     // The choices of the panels.
     void saveChangesYes();

@@ -208,8 +208,24 @@ void KestroController::offerFactoryReset(bool andQuit) {
 
 void KestroController::resetAllSettingsAndQuit() { offerFactoryReset(true); }
 
+// A file that could not be used was kept under another name: the user learns where.
+void KestroController::tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
+                                      const std::string& after) {
+    if (aside.isEmpty()) {
+        return;
+    }
+    const QFileInfo kept(aside);
+    Alert alert;
+    alert.message = message;
+    alert.informativeText =
+        what + " was kept as \"" + kept.fileName().toStdString() + "\" in " + kept.path().toStdString() + after;
+    dialogs_.runAlert(alert);
+}
+
 void KestroController::launch() {
     storesStateAtQuit_ = true;
+    tellMovedAside("Kestro could not read its settings.", "The settings file", defaults_.setAsideStore(),
+                   ". Kestro starts with its default settings; a lists folder chosen elsewhere must be chosen again.");
     if (defaults_.boolForKey(QStringLiteral("didCrash"))) {
         offerFactoryReset(false);
     }
@@ -231,12 +247,14 @@ void KestroController::launch() {
     QDir().mkpath(supportDirectory_);
     lists_.open(preferences_.values().listsFolderPath);
     log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
+    tellMovedAside("A file stood where Kestro keeps its log.", "It", log_.movedAside(), ", and a new log was started.");
     help_.start();
 
     // On disk at once: a run that ends in a crash leaves it on for the next launch.
     defaults_.setObject(QStringLiteral("didCrash"), true);
     defaults_.synchronize();
     showSampleOnFirstRun();
+    lists_.offerKeptChanges(unsavedChangesPath());
 }
 
 void KestroController::storeStateAtQuit() {
@@ -247,9 +265,21 @@ void KestroController::storeStateAtQuit() {
     }
     defaults_.setObject(QStringLiteral("logLength"), log_.reportCount());
     defaults_.setObject(QStringLiteral("didCrash"), false);
+    if (stoppedWithoutAsking_) {
+        lists_.keepUnsavedChanges(unsavedChangesPath());
+    }
     preferences_.store();
     log_.save();
     defaults_.synchronize();
+}
+
+void KestroController::stopWithoutAsking() {
+    stoppedWithoutAsking_ = true;
+    dialogs_.abandon();
+}
+
+QString KestroController::unsavedChangesPath() const {
+    return QDir(supportDirectory_).filePath(QStringLiteral("Unsaved Changes.txt"));
 }
 
 void KestroController::quit() {

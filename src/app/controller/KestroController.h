@@ -62,6 +62,11 @@ public:
     void storeStateAtQuit();
     // The quit command, and closing the main window: asks about unsaved list changes first.
     void quit();
+    // A stop by a signal: the open dialogs close, nothing more is asked, and the quit
+    // stores unsaved list text for the next launch to offer back. The caller ends the run.
+    void stopWithoutAsking();
+    // Where that text is kept: "Unsaved Changes.txt" in the support directory.
+    QString unsavedChangesPath() const;
     // The factory-reset alert; `andQuit` for the reset command, false after a crash.
     void offerFactoryReset(bool andQuit);
     void resetAllSettingsAndQuit();
@@ -98,6 +103,8 @@ private:
     void buildMenus();
     void markRun();
     void showSampleOnFirstRun();
+    void tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
+                        const std::string& after);
 
     UserDefaults& defaults_;
     Dialogs& dialogs_;
@@ -125,6 +132,7 @@ private:
     HelpAndAbout help_;
     QAction* runningCalculationItem_ = nullptr;
     bool storesStateAtQuit_ = true;
+    bool stoppedWithoutAsking_ = false;
 };
 
 }  // namespace kestro

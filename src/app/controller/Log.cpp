@@ -2,19 +2,28 @@
 
 #include "app/controller/Preferences.h"
 #include "app/storage/AtomicFiles.h"
+#include "app/storage/BoundedReads.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/CheckBox.h"
 #include "app/windows/LogPanel.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextCursor>
+
+#include <algorithm>
 
 namespace kestro {
 
 namespace {
 
 const QString kSeparator = QStringLiteral("\t\t\n");
+
+// The default hundred reports of middling tables; a longer file (grown by hand, or not
+// a log at all) is read only this far, and the oldest reports, at its end, are cut.
+// Reading and laying out the HTML takes about a second and 50 MB per megabyte.
+constexpr qint64 kLogFileLimit = 1024 * 1024;
 
 }  // namespace
 
@@ -34,15 +43,37 @@ void Log::open(const QString& path) {
     TextView& field = *panel_.logField;
     field.document()->setUndoRedoEnabled(false);
     path_ = path;
-    QFile file(QDir(path_).filePath(QString::fromLatin1(richTextBundleDocumentName())));
-    if (file.open(QIODevice::ReadOnly)) {
-        field.setHtml(QString::fromUtf8(file.readAll()));
+    const QFileInfo bundle(path_);
+    movedAside_ = (bundle.exists() || bundle.isSymLink()) && !bundle.isDir() ? moveAside(path_) : QString();
+    const BoundedRead file =
+        readRegularFile(QDir(path_).filePath(QString::fromLatin1(richTextBundleDocumentName())), kLogFileLimit, true);
+    if (file.outcome == ReadOutcome::read || file.outcome == ReadOutcome::tooLarge) {
+        field.setHtml(QString::fromUtf8(file.bytes));
     } else {
         field.setString("");
+    }
+    if (file.outcome == ReadOutcome::tooLarge) {
+        keepWholeReportsOnly();
     }
     // Reading is not a change worth writing back.
     saveTimer_.stop();
     printer_.setPrintIndex(field.length());
+}
+
+// After a read cut short: the report cut through goes, and the count is of the
+// reports left.
+void Log::keepWholeReportsOnly() {
+    QTextDocument& document = *panel_.logField->document();
+    const QString text = document.toPlainText();
+    const auto last = text.lastIndexOf(kSeparator);
+    const auto cut = last < 0 ? 0 : last + kSeparator.size();
+    if (cut < text.size()) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(static_cast<int>(cut));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    reportCount_ = std::min(reportCount_, static_cast<int>(text.count(kSeparator)));
 }
 
 // Makes room for one more report: whole reports go, oldest first, until fewer than the

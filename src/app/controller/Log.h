@@ -24,8 +24,11 @@ public:
     // Writes only while `enabled` (the main window's Log box) is on.
     Log(LogPanel& panel, const CheckBox& enabled, const Preferences& preferences, UserDefaults& defaults);
 
-    // Reads the bundle at `path` (a missing one gives an empty log) and the count of its reports.
+    // Reads the bundle at `path` (a missing one gives an empty log) and the count of its
+    // reports. Something else standing at `path` (a plain file) is moved aside, kept.
     void open(const QString& path);
+    // Where open() moved that aside to; empty when it found nothing in the way.
+    const QString& movedAside() const { return movedAside_; }
 
     // Writes `report` at the top, after the oldest reports beyond the preferred number go.
     void writeReport(const StyledText& report);
@@ -57,6 +60,8 @@ signals:
     void cleared();
 
 private:
+    void keepWholeReportsOnly();
+    QString movedAside_;
     void trimForNextReport();
     void scheduleSave();
 

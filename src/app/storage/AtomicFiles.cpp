@@ -1,14 +1,17 @@
 #include "app/storage/AtomicFiles.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextDocument>
 
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <unistd.h>
 
 namespace kestro {
 
@@ -57,11 +60,34 @@ bool replaceInSteps(const QString& staging, const QString& path) {
     return true;
 }
 
+// QSaveFile writes to a link's target; a temporary file renamed over the link
+// replaces the link itself.
+bool replaceLinkAtomically(const QString& path, const QByteArray& bytes) {
+    const QFileInfo link(path);
+    QTemporaryFile file(link.absolutePath() + QStringLiteral("/.") + link.fileName() + QStringLiteral("-XXXXXX"));
+    if (!file.open()) {
+        return false;
+    }
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const bool failed = takeInjectedFailure();
+    if (failed || file.write(bytes) != bytes.size() || !file.flush() || fsync(file.handle()) != 0) {
+        return false;
+    }
+    if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
+        return false;
+    }
+    file.setAutoRemove(false);
+    return true;
+}
+
 }  // namespace
 
 void failNextAtomicWrites(int count) { injectedFailures = count; }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    if (QFileInfo(path).isSymLink()) {
+        return replaceLinkAtomically(path, bytes);
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         return false;
@@ -107,9 +133,20 @@ bool writeRichTextBundle(const QString& path, const QTextDocument& document) {
     return replaced;
 }
 
+QString moveAside(const QString& path) {
+    const QString stamped = path + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    QString aside = stamped;
+    for (int count = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++count) {
+        aside = stamped + QLatin1Char('-') + QString::number(count);
+    }
+    return std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
+                                                                                                        : QString();
+}
+
 bool writeBundleDocument(const QString& bundlePath, const QByteArray& html) {
-    if (QFileInfo(bundlePath).isFile()) {
-        QFile::remove(bundlePath);
+    const QFileInfo bundle(bundlePath);
+    if ((bundle.exists() || bundle.isSymLink()) && !bundle.isDir() && moveAside(bundlePath).isEmpty()) {
+        return false;
     }
     return QDir().mkpath(bundlePath) &&
            writeFileAtomically(QDir(bundlePath).filePath(QString::fromLatin1(richTextBundleDocumentName())), html);

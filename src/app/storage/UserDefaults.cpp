@@ -1,5 +1,7 @@
 #include "app/storage/UserDefaults.h"
 
+#include "app/storage/AtomicFiles.h"
+
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -54,11 +56,25 @@ void removeEmptyLock(const QSettings& settings) {
 UserDefaults::UserDefaults()
     : settings_(std::make_unique<QSettings>(storeFormat(), QSettings::UserScope, QStringLiteral("Ferrow Quay"),
                                             QStringLiteral("Kestro"))) {
-    removeEmptyLock(*settings_);
+    openStore();
 }
 
 UserDefaults::UserDefaults(const QString& path) : settings_(std::make_unique<QSettings>(path, storeFormat())) {
+    openStore();
+}
+
+// QSettings would replace an unreadable store at its next write, and with it a lists
+// folder chosen elsewhere: the file is kept beside the new one instead.
+void UserDefaults::openStore() {
     removeEmptyLock(*settings_);
+    if (settings_->status() != QSettings::FormatError) {
+        return;
+    }
+    const QString path = settings_->fileName();
+    const QSettings::Format format = settings_->format();
+    settings_.reset();
+    setAside_ = moveAside(path);
+    settings_ = std::make_unique<QSettings>(path, format);
 }
 
 bool UserDefaults::registerDefaultsFromResource(const QString& path) {

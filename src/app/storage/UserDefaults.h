@@ -29,13 +29,20 @@ public:
     long long integerForKey(const QString& key) const;
     std::string stringForKey(const QString& key) const;
     void setObject(const QString& key, const QVariant& value) { settings_->setValue(key, value); }
+    void removeObject(const QString& key) { settings_->remove(key); }
     // Removes every written value of the program's domain (not the registered ones).
     void removeProgramDomain() { settings_->clear(); }
     void synchronize() { settings_->sync(); }
+    // A store that could not be read is moved aside, kept, and the store starts empty;
+    // this is where it went (empty when the store was read).
+    const QString& setAsideStore() const { return setAside_; }
 
 private:
+    void openStore();
+
     std::unique_ptr<QSettings> settings_;
     QVariantMap registered_;
+    QString setAside_;
 };
 
 }  // namespace kestro

@@ -58,6 +58,10 @@ public:
     // `cancelled`; the caller's work must then finish soon.
     virtual void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
                                std::atomic<bool>& cancelled) = 0;
+    // Closes whatever is open as if cancelled (alerts answer their default button) and
+    // answers every later request the same way at once: the program is being stopped
+    // and nobody is left to answer.
+    virtual void abandon() = 0;
 };
 
 }  // namespace kestro

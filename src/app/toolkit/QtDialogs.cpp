@@ -1,5 +1,6 @@
 #include "app/toolkit/QtDialogs.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
@@ -19,6 +20,9 @@
 namespace kestro {
 
 int QtDialogs::runAlert(const Alert& alert) {
+    if (abandoned_) {
+        return 0;
+    }
     QMessageBox box(parent_);
     box.setText(QString::fromStdString(alert.message));
     box.setInformativeText(QString::fromStdString(alert.informativeText));
@@ -46,11 +50,18 @@ int QtDialogs::runAlert(const Alert& alert) {
     return 0;
 }
 
-void QtDialogs::runModal(QDialog& panel) { panel.exec(); }
+void QtDialogs::runModal(QDialog& panel) {
+    if (!abandoned_) {
+        panel.exec();
+    }
+}
 
 void QtDialogs::stopModal(QDialog& panel) { panel.done(QDialog::Accepted); }
 
 std::optional<std::string> QtDialogs::openPanel(const std::string& title, const std::vector<std::string>& extensions) {
+    if (abandoned_) {
+        return std::nullopt;
+    }
     QStringList patterns;
     for (const auto& extension : extensions) {
         patterns << QStringLiteral("*.") + QString::fromStdString(extension);
@@ -64,6 +75,9 @@ std::optional<std::string> QtDialogs::openPanel(const std::string& title, const 
 }
 
 std::optional<std::string> QtDialogs::savePanel(const std::string& title, const std::string& suggestedName) {
+    if (abandoned_) {
+        return std::nullopt;
+    }
     const QString path =
         QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), QString::fromStdString(suggestedName));
     if (path.isEmpty()) {
@@ -109,14 +123,23 @@ std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel
 }  // namespace
 
 std::optional<std::string> QtDialogs::openFilePanel(const FilePanel& panel) {
+    if (abandoned_) {
+        return std::nullopt;
+    }
     return runFileDialog(parent_, panel, QFileDialog::AcceptOpen);
 }
 
 std::optional<std::string> QtDialogs::saveFilePanel(const FilePanel& panel) {
+    if (abandoned_) {
+        return std::nullopt;
+    }
     return runFileDialog(parent_, panel, QFileDialog::AcceptSave);
 }
 
 bool QtDialogs::printDocument(const QTextDocument& document) {
+    if (abandoned_) {
+        return false;
+    }
     QPrinter printer;
     QPrintDialog dialog(&printer, parent_);
     if (dialog.exec() != QDialog::Accepted) {
@@ -126,7 +149,11 @@ bool QtDialogs::printDocument(const QTextDocument& document) {
     return true;
 }
 
-void QtDialogs::openUrl(const std::string& url) { QDesktopServices::openUrl(QUrl(QString::fromStdString(url))); }
+void QtDialogs::openUrl(const std::string& url) {
+    if (!abandoned_) {
+        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+    }
+}
 
 void QtDialogs::waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
                               std::atomic<bool>& cancelled) {
@@ -143,12 +170,23 @@ void QtDialogs::waitWhileBusy(const std::string& message, const std::function<bo
         }
     });
     poll.start(20);
-    if (!finished()) {
+    if (!finished() && !abandoned_) {
         progress.exec();
     }
     // Closed before the work ended: by Cancel, or because the application is quitting.
     if (!finished()) {
         cancelled = true;
+    }
+}
+
+// Every open dialog is a window of its own, parented or not; rejecting it ends its
+// exec() loop, so the code that opened it goes on as after a cancel.
+void QtDialogs::abandon() {
+    abandoned_ = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QDialog*>(window); dialog != nullptr && dialog->isVisible()) {
+            dialog->reject();
+        }
     }
 }
 

@@ -21,9 +21,11 @@ public:
     void openUrl(const std::string& url) override;
     void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
                        std::atomic<bool>& cancelled) override;
+    void abandon() override;
 
 private:
     QWidget* parent_;
+    bool abandoned_ = false;
 };
 
 }  // namespace kestro

@@ -5,9 +5,12 @@
 
 #include <QEvent>
 #include <QFontDatabase>
+#include <QImage>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
+#include <QUrl>
 
 namespace kestro {
 
@@ -30,6 +33,16 @@ void TextView::changeEvent(QEvent* event) {
 void TextView::followPalette() {
     delete darkColours_;
     darkColours_ = isDarkPalette(palette()) ? new DarkPaletteColours(document(), palette().color(QPalette::Base)) : nullptr;
+}
+
+// A blank image rather than nothing: for a null one Qt opens the named file itself.
+QVariant TextView::loadResource(int type, const QUrl&) {
+    if (type == QTextDocument::ImageResource) {
+        QImage blank(1, 1, QImage::Format_ARGB32);
+        blank.fill(Qt::transparent);
+        return blank;
+    }
+    return QByteArray(" ");
 }
 
 std::string TextView::string() const { return toPlainText().toStdString(); }

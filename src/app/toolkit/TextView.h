@@ -33,6 +33,9 @@ public:
     bool drawsDarkVariants() const { return darkColours_ != nullptr; }
 
 protected:
+    // Styled text names no resources; one in a stored log (an image of /dev/zero) is
+    // never opened.
+    QVariant loadResource(int type, const QUrl& name) override;
     void changeEvent(QEvent* event) override;
 
 private:
