@@ -78,6 +78,14 @@ protected:
         return barColumns(chart().grab().toImage(), seriesColour(series),
                           static_cast<int>(layout.plot.bottom()));
     }
+    // Rolls 2d6, chooses it as the comparison, then rolls `text`.
+    void typeWith2d6AsComparison(const std::string& text) {
+        window().mirror->setState(1);
+        rolls().mirrorChanged();
+        type("2d6");
+        choose(*window().comparePop, "2d6 ");
+        type(text);
+    }
     QPoint middleOf(const Column& column) {
         return {(column.left + column.right) / 2, chart().height() - 60};
     }
@@ -159,11 +167,7 @@ TEST_F(ChartTabTest, HoverTellsAndClickCopiesTheBar) {
 }
 
 TEST_F(ChartTabTest, ComparisonIsOverlaidWithALegend) {
-    window().mirror->setState(1);
-    rolls().mirrorChanged();
-    type("2d6");
-    choose(*window().comparePop, "2d6 ");
-    type("1d6");
+    typeWith2d6AsComparison("1d6");
     const render::Chart& shown = chart().chart();
     ASSERT_EQ(shown.series.size(), 2u);
     EXPECT_EQ(shown.series[0].title, "1d6");
@@ -254,11 +258,7 @@ TEST_F(ChartExportTest, CsvOf2d6HasElevenExactRows) {
 }
 
 TEST_F(ChartExportTest, CsvHoldsTheComparisonToo) {
-    window().mirror->setState(1);
-    rolls().mirrorChanged();
-    type("2d6");
-    choose(*window().comparePop, "2d6 ");
-    type("1d4");
+    typeWith2d6AsComparison("1d4");
     const std::string path = answerSavePanel("both.csv");
     controller->chartExport().exportTable();
     const QList<QByteArray> lines = contents(path).trimmed().split('\n');
