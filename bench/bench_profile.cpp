@@ -2,6 +2,7 @@
 // The issue goal: the profile of 1000 six-sided dice, by 999 normalising assimilations
 // under addition, in under 2 seconds and 200 MB peak. Run it alone for a clean peak:
 //   bench_profile --benchmark_filter=ThousandSixSidedDice
+#include "numbers/CombiningFunctions.h"
 #include "numbers/Profile.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,9 @@ using kestro::Decimal;
 using kestro::Evaluation;
 using kestro::Profile;
 
-Decimal add(const Decimal& a, const Decimal& b) { return a + b; }
+// Addition as the language adds (integer sums by key) and as any other function would.
+using kestro::combining::add;
+Decimal generalAdd(const Decimal& a, const Decimal& b) { return a + b; }
 // Decreasing in the left argument: no sorted columns, but sorted rows.
 Decimal subtractFromRight(const Decimal& a, const Decimal& b) { return b - a; }
 // Monotone in neither argument: the full sort.
@@ -93,6 +96,9 @@ void BM_AssimilateOneStep(benchmark::State& state, kestro::CombiningFunction fun
 }
 BENCHMARK_CAPTURE(BM_AssimilateOneStep, add, add)
     ->ArgsProduct({{200, 100}, {1, 100}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_AssimilateOneStep, generalAdd, generalAdd)
+    ->ArgsProduct({{200, 100}, {1, 100}, {0}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_AssimilateOneStep, subtractFromRight, subtractFromRight)
     ->ArgsProduct({{100}, {100}, {0, 1}})

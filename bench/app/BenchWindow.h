@@ -26,7 +26,7 @@ public:
     std::optional<std::string> openPanel(const std::string&, const std::vector<std::string>&) override { return {}; }
     std::optional<std::string> savePanel(const std::string&, const std::string&) override { return {}; }
     bool printDocument(const QTextDocument&) override { return false; }
-    void openUrl(const std::string&) override {}
+    bool openUrl(const std::string&) override { return true; }
     void waitWhileBusy(const std::string&, const std::function<bool()>& finished, std::atomic<bool>&) override {
         while (!finished()) {
             std::this_thread::yield();

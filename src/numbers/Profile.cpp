@@ -1,5 +1,6 @@
 #include "numbers/Profile.h"
 
+#include "numbers/CombiningFunctions.h"
 #include "numbers/PowerOfTenDivision.h"
 #include "numbers/Random.h"
 
@@ -434,6 +435,17 @@ public:
         return true;
     }
 
+    // add() for a defined quantity known by its key; `quantity` makes it for the first
+    // weight of its value only.
+    template <typename MakeQuantity>
+    bool addKey(std::int64_t key, const Decimal& weight, MakeQuantity quantity) {
+        if (weight.isNaN() || weight.isZero() || weight.isNegative()) return true;  // vanishes
+        if (!reach(key)) return false;
+        Evaluation& sum = sums_[static_cast<std::size_t>(key - lowest_)];
+        sum = sum.weight().isZero() ? Evaluation(quantity(), weight) : Evaluation(sum.quantity(), addWeights(weight, sum.weight()));
+        return true;
+    }
+
     // The condensed outcomes, undefined first.
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
@@ -477,6 +489,59 @@ private:
     std::vector<Evaluation> sums_;
     std::int64_t lowest_ = 0;
 };
+
+// Visits every pair of two lists from the last, left outcome major, with the pair's
+// weight, until `visit` returns false. Dice have equal weights on every face: a product is
+// reused while the right weight repeats (the same value either way).
+template <typename Visit>
+bool visitPairsFromLast(const std::vector<Evaluation>& left, const std::vector<Evaluation>& right, Visit visit) {
+    std::vector<char> repeatsNext(right.size(), 0);
+    for (std::size_t j = 0; j + 1 < right.size(); ++j)
+        repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
+    for (std::size_t i = left.size(); i-- > 0;) {
+        Decimal weight;
+        for (std::size_t j = right.size(); j-- > 0;) {
+            if (!repeatsNext[j]) weight = left[i].weight() * right[j].weight();
+            if (!visit(i, j, weight)) return false;
+        }
+    }
+    return true;
+}
+
+// The sums of two lists of integer outcomes under addition: the same pairs, in the same
+// order, into the same IntegerSums as the general loop, but the value of a pair is the
+// sum of two integer keys instead of a Decimal addition turned back into a key. Declines
+// (nullopt) when an outcome is undefined or not a small integer, or the sums span more
+// than `maxWidth` values.
+std::optional<std::vector<Evaluation>> addIntegerLists(const std::vector<Evaluation>& left,
+                                                       const std::vector<Evaluation>& right,
+                                                       std::uint64_t maxWidth) {
+    if (left.empty() || right.empty()) return std::nullopt;
+    const auto keysOf = [](const std::vector<Evaluation>& list, std::vector<std::int64_t>& keys) {
+        keys.reserve(list.size());
+        for (const Evaluation& e : list) {
+            if (e.quantity().isNaN() || !hasSmallIntegerKey(e.quantity())) return false;
+            keys.push_back(smallIntegerKey(e.quantity()));
+        }
+        return true;
+    };
+    std::vector<std::int64_t> leftKeys;
+    std::vector<std::int64_t> rightKeys;
+    if (!keysOf(left, leftKeys) || !keysOf(right, rightKeys)) return std::nullopt;
+    const auto [leftLow, leftHigh] = std::minmax_element(leftKeys.begin(), leftKeys.end());
+    const auto [rightLow, rightHigh] = std::minmax_element(rightKeys.begin(), rightKeys.end());
+    const std::int64_t lowest = *leftLow + *rightLow;
+    const auto width = static_cast<std::uint64_t>(*leftHigh + *rightHigh - lowest) + 1;
+    if (width > maxWidth) return std::nullopt;
+
+    IntegerSums sums(maxWidth);
+    visitPairsFromLast(left, right, [&](std::size_t i, std::size_t j, const Decimal& weight) {
+        // The span was checked above: every key is reached.
+        return sums.addKey(leftKeys[i] + rightKeys[j], weight,
+                           [&] { return combining::add(left[i].quantity(), right[j].quantity()); });
+    });
+    return sums.outcomes();
+}
 
 // Visits the list from its largest quantity down, ties by position backwards: a stable
 // counting sort read backwards.
@@ -617,19 +682,18 @@ bool Profile::sumIntegerProducts(const std::vector<Evaluation>& left, const std:
                                  CombiningFunction function) {
     constexpr std::uint64_t kSlack = 1024;
     if (error_ < 0) return false;
-    IntegerSums sums(2 * static_cast<std::uint64_t>(left.size()) * right.size() + kSlack);
-    // Dice have equal weights on every face: a product is reused while the right weight repeats.
-    std::vector<char> repeatsNext(right.size(), 0);
-    for (std::size_t j = 0; j + 1 < right.size(); ++j)
-        repeatsNext[j] = right[j].weight().compare(right[j + 1].weight()) == 0;
-    for (std::size_t i = left.size(); i-- > 0;) {
-        const Evaluation& a = left[i];
-        Decimal weight;
-        for (std::size_t j = right.size(); j-- > 0;) {
-            if (!repeatsNext[j]) weight = a.weight() * right[j].weight();
-            if (!sums.add(function(a.quantity(), right[j].quantity()), weight)) return false;
+    const std::uint64_t maxWidth = 2 * static_cast<std::uint64_t>(left.size()) * right.size() + kSlack;
+    if (function == &combining::add) {
+        if (auto outcomes = addIntegerLists(left, right, maxWidth)) {
+            evaluations_ = std::move(*outcomes);
+            return true;
         }
     }
+    IntegerSums sums(maxWidth);
+    const bool summed = visitPairsFromLast(left, right, [&](std::size_t i, std::size_t j, const Decimal& weight) {
+        return sums.add(function(left[i].quantity(), right[j].quantity()), weight);
+    });
+    if (!summed) return false;
     evaluations_ = sums.outcomes();
     return true;
 }

@@ -36,8 +36,11 @@ protected:
         controller.reset();
         defaults = std::make_unique<UserDefaults>(home.filePath("defaults.json"));
         KestroController::initialize(*defaults);
-        const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs,
-                                            [this] { ++terminations; }};
+        std::function<void()> terminate = [this] { ++terminations; };
+        if (applicationQuits) {
+            terminate = nullptr;
+        }
+        const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs, terminate};
         controller = std::make_unique<KestroController>(environment);
         controller->launch();
         window().show();
@@ -74,6 +77,8 @@ protected:
     }
 
     bool freshHome = false;
+    // Quitting quits the application, as in the program, instead of counting terminations.
+    bool applicationQuits = false;
     int terminations = 0;
     QTemporaryDir home;
     ScriptedDialogs dialogs;

@@ -8,8 +8,32 @@
 namespace kestro {
 namespace {
 
+// Points the desktop's Trash into the test's home for the scope, so that nothing lands
+// in the Trash of whoever runs the tests.
+class TrashInside {
+public:
+    explicit TrashInside(const QString& folder) : home_(qgetenv("HOME")), data_(qgetenv("XDG_DATA_HOME")) {
+        qputenv("HOME", folder.toUtf8());
+        qputenv("XDG_DATA_HOME", QDir(folder).filePath("share").toUtf8());
+    }
+    ~TrashInside() {
+        qputenv("HOME", home_);
+        data_.isEmpty() ? qunsetenv("XDG_DATA_HOME") : qputenv("XDG_DATA_HOME", data_);
+    }
+    static QString trashed(const QString& folder, const QString& name) {
+        return QDir(folder).filePath("share/Trash/files/" + name);
+    }
+
+private:
+    QByteArray home_;
+    QByteArray data_;
+};
+
 class ExpressionLists : public ControllerFixture {
 protected:
+    // Every deleted list goes to this Trash.
+    const TrashInside trash{home.path()};
+
     QString folder() { return lists().folder(); }
 
     void writeFile(const QString& relativePath, const QByteArray& bytes) {
@@ -34,6 +58,13 @@ protected:
     }
 
     std::vector<std::string> expressionMenu() { return window().expressionPop->itemTitles(); }
+
+    // The user's own edit: `text` loaded from the expressions panel.
+    void edit(const std::string& text) {
+        lists().openEditor();
+        lists().expressionsPanel().loadExpressionsField->setString(text);
+        lists().editorLoad();
+    }
 
     int panelsOpened(const QDialog& panel) {
         return static_cast<int>(std::count(dialogs.modalPanels.begin(), dialogs.modalPanels.end(), &panel));
@@ -156,10 +187,10 @@ TEST_F(ExpressionLists, FilesLoadInListOrderAndSaveInCanonicalForm) {
         EXPECT_EQ(menuText(), row.canonical);
         EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), kSelect);
 
-        // Leaving the list asks to save exactly when its canonical text differs from the file.
+        // Leaving the list does not ask: reading a file in another form is no edit.
         onPanel([this](QDialog&) { lists().saveChangesNo(); });
         choose(*window().expressionListPop, "Other");
-        EXPECT_EQ(panelsOpened(lists().saveChangesPanel()), row.canonical == row.file ? 0 : 1);
+        EXPECT_EQ(panelsOpened(lists().saveChangesPanel()), 0);
         EXPECT_EQ(lists().currentList(), "Other");
         dialogs.modalPanels.clear();
     }
@@ -181,7 +212,11 @@ TEST_F(ExpressionLists, LoadingAListEvaluatesNothing) {
     EXPECT_EQ(rolls().expressions().size(), built);
     EXPECT_EQ(logText(), log);
     EXPECT_TRUE(window().rollField->string().empty());
-    EXPECT_EQ(window().expressionField->stringValue(), "Expression");
+    EXPECT_EQ(window().expressionField->stringValue(), "");
+    // Return on the emptied field evaluates nothing.
+    rolls().roll();
+    EXPECT_EQ(logText(), log);
+    EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 ", "1d20+5 ", "4d6 "}));
 }
 
 TEST_F(ExpressionLists, SaveAsWritesTheMenuAndSaveRewritesIt) {
@@ -311,10 +346,7 @@ TEST_F(ExpressionLists, DeletingTheComparisonListEmptiesTheComparisonMenu) {
     choose(*window().compareListPop, "L");
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "1d4 ", "1d6 "}));
     EXPECT_EQ(lists().comparisonList(), "L");
-    onPanel([this](QDialog&) {
-        EXPECT_EQ(lists().deletePanel().warning(), "Are you sure you want to delete L?");
-        lists().deleteYes();
-    });
+    onPanel([this](QDialog&) { lists().deleteYes(); });
     lists().runCommand("Delete");
     EXPECT_EQ(fileText("L"), "<missing>");
     EXPECT_EQ(lists().currentList(), "");
@@ -333,6 +365,33 @@ TEST_F(ExpressionLists, DeletingTheComparisonListEmptiesTheComparisonMenu) {
     lists().runCommand("Delete");
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect}));
     EXPECT_EQ(fileText("M"), "2d4");
+}
+
+TEST_F(ExpressionLists, DeleteMovesTheListToTheTrashAndReturnCancels) {
+    writeFile("L.txt", "1d4\\\n\n1d6");
+    relaunch();
+    choose(*window().expressionListPop, "L");
+    ChoicePanel& panel = lists().deletePanel();
+    onPanel([&](QDialog&) {
+        EXPECT_EQ(panel.warning(),
+                  "Are you sure you want to delete L?\nIts file will be moved to the Trash, where you can restore it.");
+        EXPECT_EQ(panel.choice(1)->text().toStdString(), "Move to Trash");
+        // Return presses the default button: Cancel, never the destructive choice.
+        EXPECT_TRUE(panel.choice(0)->isDefault());
+        EXPECT_FALSE(panel.choice(1)->isDefault() || panel.choice(1)->autoDefault());
+        panel.choice(0)->click();
+    });
+    lists().runCommand("Delete");
+    EXPECT_EQ(lists().currentList(), "L");
+    EXPECT_EQ(fileText("L"), "1d4\\\n\n1d6");
+
+    onPanel([&](QDialog&) { panel.choice(1)->click(); });
+    lists().runCommand("Delete");
+    EXPECT_EQ(fileText("L"), "<missing>");
+    QFile trashed(TrashInside::trashed(home.path(), "L.txt"));
+    ASSERT_TRUE(trashed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(trashed.readAll().toStdString(), "1d4\\\n\n1d6");
+    EXPECT_TRUE(dialogs.alerts.empty());
 }
 
 TEST_F(ExpressionLists, ComparisonListFillsTheComparisonMenuAndKeepsTheExpressions) {
@@ -364,7 +423,13 @@ TEST_F(ExpressionLists, CancelOnTheSaveQuestionKeepsTheCurrentList) {
     writeFile("B.txt", "1d6");
     relaunch();
     choose(*window().expressionListPop, "A");
-    type("1d8");
+    type("1d2");  // tried, not edited
+    choose(*window().expressionListPop, "B");
+    EXPECT_TRUE(dialogs.modalPanels.empty());
+    EXPECT_EQ(lists().currentList(), "B");
+
+    choose(*window().expressionListPop, "A");
+    edit("1d8\\1d4");
     onPanel([this](QDialog&) {
         EXPECT_EQ(lists().saveChangesPanel().warning(), "Would you like to save changes to A?");
         lists().saveChangesCancel();
@@ -383,7 +448,7 @@ TEST_F(ExpressionLists, CancelOnTheSaveQuestionKeepsTheCurrentList) {
 TEST_F(ExpressionLists, UnsavedExpressionsWithoutAListAreOfferedASaveAs) {
     writeFile("B.txt", "1d6");
     relaunch();
-    type("1d8");
+    edit("1d8");
     onPanel([this](QDialog& panel) {
         if (&panel == &lists().saveChangesPanel()) {
             EXPECT_EQ(lists().saveChangesPanel().warning(),
@@ -490,7 +555,7 @@ TEST_F(ExpressionLists, ListsFolderPanelChangesDefaultsAndReloads) {
 }
 
 TEST_F(ExpressionLists, CancellingTheSaveQuestionKeepsTheFolderAndTheExpressions) {
-    type("3d6");
+    lists().appendListText("3d6");
     onPanel([this](QDialog& panel) {
         ASSERT_EQ(&panel, &lists().saveChangesPanel());
         lists().saveChangesCancel();

@@ -2,9 +2,12 @@
 
 #include "numbers/EvaluationBudget.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -174,12 +177,17 @@ TEST_F(FreshHome, ResetKeepsAListsFolderChosenOutsideTheSupportDirectory) {
 
 using Quitting = ControllerFixture;
 
-TEST_F(Quitting, UnsavedExpressionsAreAskedAboutAndCancelKeepsRunning) {
-    controller->quit();
-    EXPECT_EQ(terminations, 1);  // nothing to save: no question
-    EXPECT_TRUE(dialogs.modalPanels.empty());
-
+TEST_F(Quitting, EditedExpressionsAreAskedAboutOnceAndCancelKeepsRunning) {
+    // Trying expressions is not editing: nothing to ask about, the rolls are kept.
     type("3d6");
+    type("2d8");
+    controller->quit();
+    EXPECT_EQ(terminations, 1);
+    EXPECT_TRUE(dialogs.modalPanels.empty());
+    EXPECT_EQ(historyEntries().size(), 2u);
+
+    relaunch();
+    lists().appendListText("Fireball: 8d6");
     dialogs.whileModal = [this](QDialog&) { lists().saveChangesCancel(); };
     controller->quit();
     EXPECT_EQ(terminations, 1);
@@ -189,6 +197,40 @@ TEST_F(Quitting, UnsavedExpressionsAreAskedAboutAndCancelKeepsRunning) {
     window().close();  // closing the main window is quitting
     EXPECT_EQ(terminations, 2);
     EXPECT_TRUE(window().isVisible());
+    // Quitting then closes the windows; that is not a second request to quit.
+    window().close();
+    EXPECT_EQ(terminations, 2);
+    EXPECT_EQ(dialogs.modalPanels.size(), 2u);
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(Quitting, TheSaveQuestionHasThePlatformsSaveDiscardAndCancel) {
+    ChoicePanel& panel = lists().saveChangesPanel();
+    const QDialogButtonBox* box = panel.findChild<QDialogButtonBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(panel.choice(0), box->button(QDialogButtonBox::Cancel));
+    EXPECT_EQ(panel.choice(1), box->button(QDialogButtonBox::Discard));
+    EXPECT_EQ(panel.choice(2), box->button(QDialogButtonBox::Save));
+    EXPECT_TRUE(panel.choice(2)->isDefault());
+}
+
+class RealQuit : public ControllerFixture {
+protected:
+    RealQuit() { applicationQuits = true; }
+};
+
+TEST_F(RealQuit, QuittingTheApplicationAsksOnce) {
+    lists().appendListText("3d6");
+    int questions = 0;
+    dialogs.whileModal = [&](QDialog&) {
+        ++questions;
+        lists().saveChangesNo();
+    };
+    QTimer::singleShot(0, controller.get(), [this] { controller->quit(); });
+    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a quit refused would hang here
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(window().isVisible());
 }
 
 TEST_F(Quitting, TerminationStoresTheListsFolderInUse) {
@@ -217,7 +259,9 @@ TEST_F(Quitting, AStopWithoutAskingKeepsUnsavedTextForTheNextLaunch) {
         dialogs.abandoned = false;
         relaunch();
         choose(*window().expressionListPop, "Attacks");
-        type("3d6");
+        lists().openEditor();  // the user's own edit: rolling alone changes no list
+        lists().expressionsPanel().loadExpressionsField->setString("1d20+5\\3d6");
+        lists().editorLoad();
         dialogs.whileModal = [this](QDialog&) { controller->stopWithoutAsking(); };
         controller->quit();
         EXPECT_EQ(dialogs.modalPanels.back(), &lists().saveChangesPanel());
@@ -343,7 +387,9 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     dialogs.cancelWhenBusy = true;
     type("60d60 vs 60d60");
     ASSERT_EQ(dialogs.alerts.size(), 1u);
+    // One message: the user pressed Cancel and needs no second sentence saying so.
     EXPECT_EQ(dialogs.alerts[0].message, "The calculation was stopped.");
+    EXPECT_EQ(dialogs.alerts[0].informativeText, "");
     EXPECT_EQ(window().expressionField->stringValue(), "60d60 vs 60d60");  // the typing is kept
     EXPECT_EQ(rolls().expression()->rawString(), "1d4");
     EXPECT_EQ(window().expressionPop->itemTitles(), menu);
@@ -352,10 +398,14 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     EXPECT_EQ(historyEntries().size(), 1u);
     EXPECT_EQ(rolls().expressions().size(), built);
 
+    type("(1d300)d100");
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
+    EXPECT_EQ(rolls().expression()->rawString(), "1d4");
+
     dialogs.cancelWhenBusy = false;
     type("2d6");
     EXPECT_EQ(rolls().expression()->rawString(), "2d6");
-    EXPECT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
 }
 
 }  // namespace

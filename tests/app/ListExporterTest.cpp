@@ -44,11 +44,20 @@ TEST(MacOSRoman, EveryByteRoundTrips) {
     EXPECT_EQ(encodeMacOSRoman(decodeMacOSRoman(all)), std::optional<std::string>(all));
 }
 
-TEST(MacOSRoman, RefusesWhatItCannotHold) {
-    for (const std::string text : {"3d6 \xE2\x86\x92 10", "\xE4\xB8\xAD", "\xF0\x9F\x8E\xB2", "\xC3", "\xFF"}) {
+TEST(MacOSRoman, RefusesWhatItCannotHoldAndNamesTheFirstSuchCharacter) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"3d6 \xE2\x86\x92 10", "\xE2\x86\x92"},
+        {"\xE4\xB8\xAD", "\xE4\xB8\xAD"},
+        {"\xE2\x82\xAC \xF0\x9F\x8E\xB2 \xE2\x86\x92", "\xF0\x9F\x8E\xB2"},  // «€» is held, «🎲» is not
+        {"\xC3", "\xC3"},
+        {"1d6\xFF", "\xFF"},
+    };
+    for (const auto& [text, outside] : rows) {
         SCOPED_TRACE(text);
         EXPECT_EQ(encodeMacOSRoman(text), std::nullopt);
+        EXPECT_EQ(firstCharacterOutsideMacOSRoman(text), std::optional<std::string>(outside));
     }
+    EXPECT_EQ(firstCharacterOutsideMacOSRoman("W\xC3\xBCrfel \xE2\x89\x88 4d6"), std::nullopt);
 }
 
 TEST(AtomicFiles, RichTextBundleReplacesAnOldOne) {
@@ -126,14 +135,17 @@ TEST_F(ExporterTest, PanelsCarryTheirTextsAndSuggestedNames) {
     ASSERT_EQ(dialogs.filePanels.size(), 4u);
     EXPECT_EQ(dialogs.filePanels[0].title, "Export List");
     EXPECT_EQ(dialogs.filePanels[0].message,
-              "The list will be saved as a text file with \"\\\" separating expresssions.");
+              "The list will be saved as a text file with \"\\\" separating expressions.");
+    EXPECT_EQ(dialogs.filePanels[0].formats,
+              (std::vector<std::string>{ListExporter::kUtf8Format, ListExporter::kMacOSRomanFormat}));
     EXPECT_EQ(dialogs.filePanels[0].extensions, std::vector<std::string>{"txt"});
     EXPECT_EQ(dialogs.filePanels[0].suggestedName, "2009-03-07 Kestro Expression List.txt");
     EXPECT_EQ(dialogs.filePanels[1].suggestedName, "2009-03-07 Combat.txt");
     EXPECT_EQ(dialogs.filePanels[2].title, "Export Log");
-    EXPECT_EQ(dialogs.filePanels[2].message, "The log will be saved as an RTFD file.");
-    EXPECT_EQ(dialogs.filePanels[2].extensions, std::vector<std::string>{"rtfd"});
-    EXPECT_EQ(dialogs.filePanels[2].suggestedName, "2009-03-07 Kestro Log.rtfd");
+    EXPECT_EQ(dialogs.filePanels[2].message,
+              "The log will be saved as a web page (HTML) that a browser or editor opens.");
+    EXPECT_EQ(dialogs.filePanels[2].extensions, std::vector<std::string>{"html"});
+    EXPECT_EQ(dialogs.filePanels[2].suggestedName, "2009-03-07 Kestro Log.html");
     EXPECT_EQ(dialogs.filePanels[3].title, "Import Expression List");
     EXPECT_EQ(dialogs.filePanels[3].message, "Expressions will be added to the end of the current list.");
     // Cancelled panels write and add nothing.
@@ -148,14 +160,70 @@ TEST_F(ExporterTest, OnlyThePlaceholderExportsThePlaceholder) {
     EXPECT_EQ(fileBytes(path("empty.txt")), QByteArray(" Select Expression"));
 }
 
-TEST_F(ExporterTest, ImportDecodesMacOSRoman) {
-    QFile file(dir.filePath("roman.txt"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("1d6 \xC5 3\\\n\n4d6");
-    file.close();
-    dialogs.filePanelAnswers = {path("roman.txt")};
-    exporter.importList();
-    EXPECT_EQ(added, std::vector<std::string>{"1d6 \xE2\x89\x88 3\\\n\n4d6"});
+TEST_F(ExporterTest, ImportReadsUtf8AndFallsBackToMacOSRoman) {
+    struct Row {
+        const char* bytes;
+        const char* text;
+    };
+    const Row rows[] = {
+        {"W\xC3\xBCrfel: 4d6", "W\xC3\xBCrfel: 4d6"},                        // UTF-8 «Würfel: 4d6»
+        {"\xEF\xBB\xBF\xE2\x82\xAC 1d6", "\xE2\x82\xAC 1d6"},                // behind a byte order mark
+        {"1d6 \xC5 3\\\n\n4d6", "1d6 \xE2\x89\x88 3\\\n\n4d6"},              // not UTF-8: Mac OS Roman «≈»
+        {"W\x9Frfel: 4d6", "W\xC3\xBCrfel: 4d6"},                             // Mac OS Roman «ü»
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        QFile file(dir.filePath("in.txt"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(row.bytes);
+        file.close();
+        added.clear();
+        dialogs.filePanelAnswers = {path("in.txt")};
+        exporter.importList();
+        EXPECT_EQ(added, std::vector<std::string>{row.text});
+    }
+}
+
+TEST_F(ExporterTest, ExportWritesTheChosenEncodingOrNamesTheCharacterItLacks) {
+    struct Row {
+        const char* title;
+        std::size_t format;
+        const char* bytes;  // nothing when the export is refused
+        const char* reason;
+    };
+    const Row rows[] = {
+        {"W\xC3\xBCrfel: 4d6 \xE2\x82\xAC \xF0\x9F\x8E\xB2", 0, "W\xC3\xBCrfel: 4d6 \xE2\x82\xAC \xF0\x9F\x8E\xB2", ""},
+        {"W\xC3\xBCrfel: 4d6 \xE2\x89\x88", 1, "W\x9Frfel: 4d6 \xC5", ""},
+        {"\xE2\x82\xAC \xF0\x9F\x8E\xB2", 1, nullptr,
+         "The character \xC2\xAB\xF0\x9F\x8E\xB2\xC2\xBB (U+1F3B2) cannot be written in Mac OS Roman. "
+         "Choose UTF-8 in the save dialog to keep it."},
+        {"3d6 \xE2\x86\x92 x", 1, nullptr,
+         "The character \xC2\xAB\xE2\x86\x92\xC2\xBB (U+2192) cannot be written in Mac OS Roman. "
+         "Choose UTF-8 in the save dialog to keep it."},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title);
+        expressions.removeAllItems();
+        expressions.insertItemWithTitle(" Select Expression", 0);
+        expressions.insertItemWithTitle(row.title, 1);
+        QFile old(dir.filePath("out.txt"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        old.write("kept");
+        old.close();
+        dialogs.alerts.clear();
+        dialogs.filePanelAnswers = {path("out.txt")};
+        dialogs.formatAnswers = {row.format};
+        exporter.exportList();
+        if (row.bytes != nullptr) {
+            EXPECT_EQ(fileBytes(path("out.txt")), QByteArray(row.bytes));
+            EXPECT_TRUE(dialogs.alerts.empty());
+        } else {
+            EXPECT_EQ(fileBytes(path("out.txt")), QByteArray("kept"));
+            ASSERT_EQ(dialogs.alerts.size(), 1u);
+            EXPECT_EQ(dialogs.alerts[0].message, "There was an error saving the list.");
+            EXPECT_EQ(dialogs.alerts[0].informativeText, row.reason);
+        }
+    }
 }
 
 TEST_F(ExporterTest, UnreadableAndEmptyFilesAlertAndAddNothing) {
@@ -171,29 +239,30 @@ TEST_F(ExporterTest, UnreadableAndEmptyFilesAlertAndAddNothing) {
                                                          "No expressions were found in the list"}));
 }
 
-TEST_F(ExporterTest, TextOutsideMacOSRomanAlertsAndWritesNothing) {
+TEST_F(ExporterTest, TextOutsideMacOSRomanWritesNoNewFile) {
     expressions.insertItemWithTitle("3d6 \xE2\x86\x92 x", 1);
-    QFile old(dir.filePath("old.txt"));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("kept");
-    old.close();
-    dialogs.filePanelAnswers = {path("new.txt"), path("old.txt")};
-    exporter.exportList();
+    dialogs.filePanelAnswers = {path("new.txt")};
+    dialogs.formatAnswers = {1};
     exporter.exportList();
     EXPECT_FALSE(QFile::exists(dir.filePath("new.txt")));
-    EXPECT_EQ(fileBytes(path("old.txt")), QByteArray("kept"));
-    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"There was an error saving the list.",
-                                                         "There was an error saving the list."}));
+    EXPECT_EQ(alertMessages(), std::vector<std::string>{"There was an error saving the list."});
 }
 
-TEST_F(ExporterTest, LogExportWritesABundleOrAlerts) {
-    log.setString("3d6\t10.5\n");
-    dialogs.filePanelAnswers = {path("log.rtfd"), path("no such folder/log.rtfd")};
+// One file a browser opens, readable by anyone: no bundle folder of mode 700.
+TEST_F(ExporterTest, LogExportWritesOneWebPageOrAlerts) {
+    log.setString("3d6\t10.5 \xE2\x89\x88\n");
+    dialogs.filePanelAnswers = {path("log.html"), path("no such folder/log.html")};
     exporter.exportLog();
     exporter.exportLog();
+    const QFileInfo written(dir.filePath("log.html"));
+    ASSERT_TRUE(written.isFile());
+    EXPECT_TRUE(written.permissions() & QFileDevice::ReadOther);
+    const QByteArray html = fileBytes(path("log.html"));
+    EXPECT_TRUE(html.startsWith("<!DOCTYPE HTML")) << html.left(80).toStdString();
+    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\"")) << html.left(300).toStdString();
     QTextDocument read;
-    read.setHtml(QString::fromUtf8(fileBytes(path("log.rtfd/TXT.html"))));
-    EXPECT_EQ(read.toPlainText(), "3d6\t10.5\n");
+    read.setHtml(QString::fromUtf8(html));
+    EXPECT_EQ(read.toPlainText().toStdString(), "3d6\t10.5 \xE2\x89\x88\n");
     EXPECT_EQ(alertMessages(), std::vector<std::string>{"There was an error saving the log."});
 }
 

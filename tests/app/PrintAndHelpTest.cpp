@@ -4,6 +4,7 @@
 #include "app/windows/PrintViews.h"
 #include "app/windows/SplitterLimits.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -153,13 +154,14 @@ using HelpAndExport = ControllerFixture;
 
 TEST_F(HelpAndExport, LogExportNameAndFile) {
     EXPECT_EQ(Printing::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))),
-              "log 03-07-2009 14h05m09s.rtfd");
+              "log 03-07-2009 14h05m09s.html");
     type("3d6");
     controller->printing().saveLogToListsFolder();
     const QDir folder(QDir::root().absoluteFilePath(lists().folder()));
-    const QStringList written = folder.entryList({QStringLiteral("log *.rtfd")}, QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList written = folder.entryList({QStringLiteral("log *")}, QDir::AllEntries | QDir::NoDotAndDotDot);
     ASSERT_EQ(written.size(), 1);
-    QFile document(folder.filePath(written[0] + "/TXT.html"));
+    EXPECT_TRUE(QFileInfo(folder.filePath(written[0])).isFile());  // one file, not a folder
+    QFile document(folder.filePath(written[0]));
     ASSERT_TRUE(document.open(QIODevice::ReadOnly));
     QTextDocument read;
     read.setHtml(QString::fromUtf8(document.readAll()));
@@ -262,6 +264,28 @@ TEST(LinkLabel, OpensItsAddressOrTheMakersHomePage) {
         QTest::mouseClick(&label, Qt::LeftButton);
         EXPECT_EQ(dialogs.openedUrls, std::vector<std::string>{row.opened});
     }
+}
+
+TEST(LinkLabel, WithoutABrowserTheAddressIsShownToCopy) {
+    ScriptedDialogs dialogs;
+    dialogs.browserAvailable = false;
+    LinkLabel label("Report", "https://example.org/report", dialogs);
+    label.show();
+    QGuiApplication::clipboard()->clear();
+    dialogs.alertAnswers = {1};  // Close
+    QTest::mouseClick(&label, Qt::LeftButton);
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "No web browser could be opened.");
+    EXPECT_NE(dialogs.alerts[0].informativeText.find("https://example.org/report"), std::string::npos);
+    EXPECT_EQ(dialogs.alerts[0].buttons, (std::vector<std::string>{"Copy Address", "Close"}));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+
+    QTest::mouseClick(&label, Qt::LeftButton);  // the default: Copy Address
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "https://example.org/report");
+
+    dialogs.browserAvailable = true;
+    QTest::mouseClick(&label, Qt::LeftButton);
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
 }
 
 TEST(LinkLabel, ReleaseOffTheLabelOpensNothing) {

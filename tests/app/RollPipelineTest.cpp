@@ -43,6 +43,25 @@ TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
     EXPECT_EQ(views().rollView->string(), window().rollField->string());
 }
 
+// Without a comparison the contest tabs say what they need instead of showing the
+// contest of the expression with nothing, «(3d6vs2d8)vs()» and "undefined".
+TEST_F(RollPipeline, ContestTabsWithoutAComparisonSayHowToChooseOne) {
+    type("3d6 vs 2d8");
+    for (TextView* field : {window().versusField, window().versusWithTieField, views().versusAView,
+                            views().versusWithTieAView}) {
+        EXPECT_EQ(field->string(), Displays::kComparisonNeeded);
+    }
+    for (TextView* legend : {window().versusLegendField, window().versusWithTieLegendField}) {
+        EXPECT_TRUE(legend->string().empty());
+    }
+
+    window().comparePop->insertItemWithTitle("2d6", 1);
+    choose(*window().comparePop, "2d6");
+    EXPECT_EQ(rolls().comparison()->rawString(), "2d6");
+    EXPECT_EQ(window().versusField->string().rfind("(3d6vs2d8)vs(2d6)", 0), 0u) << window().versusField->string();
+    EXPECT_EQ(window().versusWithTieField->string().rfind("(3d6vs2d8)vt(2d6)", 0), 0u);
+}
+
 TEST_F(RollPipeline, MenuTitlesGainBlanksToStayDistinct) {
     struct Row {
         std::vector<std::string> typed;
@@ -135,7 +154,9 @@ TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
     EXPECT_EQ(controller->history().index(), -1);
     EXPECT_EQ(rolls().expression()->rawString(), "");
     EXPECT_EQ(rolls().comparison()->rawString(), "");
-    EXPECT_EQ(window().expressionField->stringValue(), "Expression");
+    // Emptied, with its hint shown: no value that Return would evaluate.
+    EXPECT_EQ(window().expressionField->stringValue(), "");
+    EXPECT_FALSE(window().expressionField->placeholderText().isEmpty());
     EXPECT_TRUE(window().statisticsField->string().empty());
     EXPECT_EQ(window().comparePop->itemTitles(),
               (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
@@ -214,6 +235,7 @@ TEST_F(RollPipeline, SideBySideTablesShareTheLargerLongestBar) {
 
 TEST_F(RollPipeline, HeightFollowsTheTableField) {
     const std::pair<int, int> rows[] = {{340, 18}, {40, 0}, {20, 0}, {357, 19}};
+    window().displayTab->setCurrentIndex(1);  // the Profile tab, where the table field shows
     type("3d6");
     for (const auto& [points, lines] : rows) {
         window().tableField->setFixedHeight(points);
@@ -234,9 +256,10 @@ TEST_F(RollPipeline, ResizingRedoesTheProfileDisplaysOnlyWhenShowing) {
     EXPECT_FALSE(window().tableCompareField1->string().empty());
     EXPECT_TRUE(window().versusField->string().empty());
 
-    // The window's own resizing comes the same way.
+    // The window's own resizing comes the same way, once its layout has settled.
     window().statisticsField->clearView();
     window().resize(window().width() + 40, window().height() + 40);
+    QCoreApplication::processEvents();
     EXPECT_FALSE(window().statisticsField->string().empty());
 }
 

@@ -25,6 +25,8 @@ public:
     // File panels shown, answered in turn from filePanelAnswers (else cancelled).
     std::vector<FilePanel> filePanels;
     std::deque<std::optional<std::string>> filePanelAnswers;
+    // The formats chosen in save panels that offer some, in turn (else the first).
+    std::deque<std::size_t> formatAnswers;
     // Called with each document to print; its answer is the print's result.
     std::function<bool(const QTextDocument&)> onPrint;
     std::vector<std::string> openedUrls;
@@ -65,8 +67,22 @@ public:
     std::optional<std::string> savePanel(const std::string&, const std::string&) override { return std::nullopt; }
     std::optional<std::string> openFilePanel(const FilePanel& panel) override { return answerFilePanel(panel); }
     std::optional<std::string> saveFilePanel(const FilePanel& panel) override { return answerFilePanel(panel); }
+    std::optional<ChosenFile> saveFileWithFormat(const FilePanel& panel) override {
+        const auto path = answerFilePanel(panel);
+        std::size_t format = 0;
+        if (!formatAnswers.empty()) {
+            format = formatAnswers.front();
+            formatAnswers.pop_front();
+        }
+        return path ? std::optional<ChosenFile>(ChosenFile{*path, format}) : std::nullopt;
+    }
     bool printDocument(const QTextDocument& document) override { return onPrint ? onPrint(document) : false; }
-    void openUrl(const std::string& url) override { openedUrls.push_back(url); }
+    // False stands for a desktop without a browser.
+    bool browserAvailable = true;
+    bool openUrl(const std::string& url) override {
+        openedUrls.push_back(url);
+        return browserAvailable;
+    }
     void waitWhileBusy(const std::string&, const std::function<bool()>& finished,
                        std::atomic<bool>& cancelled) override {
         ++busyWaits;

@@ -21,7 +21,7 @@ namespace kestro::soak {
 
 struct SoakStep {
     // Reroll presses Return again on the field as it is: after a step or a pick it
-    // holds the title shown, after a list load the word "Expression".
+    // holds the title shown, after a list load nothing.
     enum class Kind { Type, Reroll, StepBack, StepForward, ChooseExpression, ChooseComparison, LoadList };
     Kind kind = Kind::Type;
     // Kind::Type: the text typed before pressing Return.

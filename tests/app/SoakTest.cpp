@@ -98,11 +98,13 @@ protected:
         if (withoutTrailingBlanks(m.expressionPop->titleOfSelectedItem()) != m.expressionField->stringValue())
             return ::testing::AssertionFailure() << "the field «" << m.expressionField->stringValue() << "» and the menu «"
                                                  << m.expressionPop->titleOfSelectedItem() << "» disagree on " << a;
+        // Without a comparison the contest tabs say that one is needed.
+        const std::string needed = firstLine(Displays::kComparisonNeeded);
         std::vector<std::pair<TextView*, std::string>> titled = {
             {m.statisticsField, a},
             {m.tableField, a},
-            {m.versusField, "(" + a + ")vs(" + b + ")"},
-            {m.versusWithTieField, "(" + a + ")vt(" + b + ")"},
+            {m.versusField, b.empty() ? needed : "(" + a + ")vs(" + b + ")"},
+            {m.versusWithTieField, b.empty() ? needed : "(" + a + ")vt(" + b + ")"},
         };
         // Beside a comparison, a blank expression (the menu's placeholder) leaves the
         // left-hand table and diagram as they were.

@@ -216,8 +216,9 @@ TEST(QtDialogsAbandon, ClosesWhatIsOpenAndAnswersLaterRequestsAtOnce) {
     clock.restart();
     EXPECT_EQ(dialogs.runAlert(alert), 0);
     dialogs.runModal(panel);
-    EXPECT_EQ(dialogs.openFilePanel({"Import", "", {"txt"}, ""}), std::nullopt);
-    EXPECT_EQ(dialogs.saveFilePanel({"Export", "", {"txt"}, "List.txt"}), std::nullopt);
+    EXPECT_EQ(dialogs.openFilePanel({"Import", "", {"txt"}, "", {}}), std::nullopt);
+    EXPECT_EQ(dialogs.saveFilePanel({"Export", "", {"txt"}, "List.txt", {}}), std::nullopt);
+    EXPECT_EQ(dialogs.saveFileWithFormat({"Export", "", {"txt"}, "List.txt", {"UTF-8", "Mac OS Roman"}}), std::nullopt);
     std::atomic<bool> cancelled{false};
     dialogs.waitWhileBusy("Calculating...", [] { return false; }, cancelled);
     EXPECT_TRUE(cancelled);

@@ -17,7 +17,7 @@ TEST_P(ExportFaults, EachExportAlertsAndKeepsTheOldTarget) {
         std::string alert;
     };
     const QString listTarget = home.filePath("export.txt");
-    const QString logTarget = home.filePath("export.rtfd");
+    const QString logTarget = home.filePath("export.html");
     const std::vector<Row> rows = {
         {"list export", listTarget, [this] { controller->exporter().exportList(); },
          "There was an error saving the list."},

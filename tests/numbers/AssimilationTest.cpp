@@ -1,3 +1,4 @@
+#include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 #include "numbers/Profile.h"
 
@@ -198,6 +199,49 @@ TEST(AssimilationRelation, ScaledWeightIsLeftAsItWas) {
     Profile nothing = profileOf({{"0", "1"}});
     nothing.assimilateProfileWithoutNormalizing(profileOf({{"0", "1"}}), dieOfLeftFaces);
     EXPECT_TRUE(nothing.rawEvaluations().empty());
+}
+
+// Sums of integer outcomes under combining::add take a shorter path than other
+// functions; the local `add` takes the general one. Both must give the same outcomes to
+// the last digit and in the same representation, the rounding of every weight included.
+TEST(AssimilationFunction, IntegerSumsMatchTheGeneralPathDigitForDigit) {
+    const Outcomes die = {{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}};
+    const struct {
+        const char* name;
+        Outcomes left;
+        Outcomes right;
+        int rounds;  // times the right operand is added, each normalised
+    } cases[] = {
+        {"a die added thirty times", die, die, 30},
+        {"thirds round", {{"0", "1"}, {"1", "2"}}, {{"-1", "1"}, {"1", "1"}, {"2", "1"}}, 12},
+        {"negative and zero sums", {{"-5", "3"}, {"0", "1"}, {"4", "7"}}, {{"-4", "1"}, {"5", "2"}}, 6},
+        {"uneven weights", {{"1", "0.1"}, {"2", "0.7"}, {"9", "0.2"}}, {{"1", "1e-30"}, {"3", "1"}, {"4", "1"}}, 8},
+        {"large keys", {{"1000000000000", "1"}, {"-999999999999", "2"}}, {{"7", "1"}, {"8", "1"}}, 3},
+        {"too sparse for buckets", {{"0", "1"}, {"100000", "1"}}, {{"0", "1"}, {"1000000", "1"}}, 2},
+        {"undefined outcomes", {{"NaN", "1"}, {"1", "1"}}, {{"1", "1"}, {"2", "1"}}, 3},
+        {"fractions", {{"0.5", "1"}, {"1", "1"}}, {{"1", "1"}, {"2", "1"}}, 3},
+    };
+    const auto same = [](const Decimal& a, const Decimal& b) {
+        return a.isNaN() == b.isNaN() && a.coefficient() == b.coefficient() && a.exponent() == b.exponent() &&
+               a.isNegative() == b.isNegative();
+    };
+    for (const auto& c : cases) {
+        Profile shortPath = profileOf(c.left);
+        Profile generalPath = profileOf(c.left);
+        const Profile other = profileOf(c.right);
+        for (int round = 0; round < c.rounds; ++round) {
+            shortPath.assimilateProfile(other, combining::add);
+            generalPath.assimilateProfile(other, add);
+            const auto& got = shortPath.rawEvaluations();
+            const auto& want = generalPath.rawEvaluations();
+            ASSERT_EQ(got.size(), want.size()) << c.name << ", round " << round;
+            for (std::size_t k = 0; k < got.size(); ++k) {
+                ASSERT_TRUE(same(got[k].quantity(), want[k].quantity()) && same(got[k].weight(), want[k].weight()))
+                    << c.name << ", round " << round << ", outcome " << k << ": " << describe({got[k]}) << " vs "
+                    << describe({want[k]});
+            }
+        }
+    }
 }
 
 TEST(AssimilationBudget, LimitsAbortBeforeTheReceiverChanges) {

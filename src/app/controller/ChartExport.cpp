@@ -57,7 +57,7 @@ void ChartExport::exportChart() {
         return;
     }
     const auto chosen = dialogs_.saveFilePanel(
-        {"Export Chart", "The chart will be saved as a PNG or SVG picture.", {"png", "svg"}, "Kestro Chart.png"});
+        {"Export Chart", "The chart will be saved as a PNG or SVG picture.", {"png", "svg"}, "Kestro Chart.png", {}});
     if (!chosen) {
         return;
     }
@@ -76,7 +76,7 @@ void ChartExport::exportTable() {
         return;
     }
     const auto path = dialogs_.saveFilePanel(
-        {"Export Table as CSV", "The table will be saved as a CSV file.", {"csv"}, "Kestro Table.csv"});
+        {"Export Table as CSV", "The table will be saved as a CSV file.", {"csv"}, "Kestro Table.csv", {}});
     if (!path) {
         return;
     }

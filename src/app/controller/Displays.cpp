@@ -41,7 +41,11 @@ StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayAre
 
 // 17 points a line, two lines kept free: a table field 340 points high gives 18.
 int Displays::measureHeight() {
-    const double lines = std::floor(static_cast<double>(window_.tableField->frameHeight())) / 17.0 - 2.0;
+    // Behind another tab (the Chart tab first of all) the table field is not laid out;
+    // it fills its page, and every page of the tabs has the current one's height.
+    const int fieldHeight = window_.tableField->isVisible() ? window_.tableField->frameHeight()
+                                                            : window_.displayTab->currentWidget()->height();
+    const double lines = std::floor(static_cast<double>(fieldHeight)) / 17.0 - 2.0;
     height_ = static_cast<int>(lines);
     return height_;
 }
@@ -150,6 +154,20 @@ void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& c
         charted.push_back({comparison->rawString(), comparison});
     }
     window_.chartTab->chart->setExpressions(std::move(charted));
+}
+
+const char* const Displays::kComparisonNeeded =
+    "A comparison is needed.\n\nChoose one in the Comparison menu to see how the expression fares against it. "
+    "Tick Mirror to choose from the expressions above, or pick a comparison list.";
+
+void Displays::showComparisonNeeded() {
+    const StyledText needed(kComparisonNeeded);
+    showInFieldAndView(needed, *window_.versusField, *views_.versusAView);
+    showInFieldAndView(needed, *window_.versusWithTieField, *views_.versusWithTieAView);
+    for (TextView* legend : {window_.versusLegendField, window_.versusWithTieLegendField, views_.versusBView,
+                             views_.versusWithTieBView}) {
+        legend->clearView();
+    }
 }
 
 void Displays::showRoll(const StyledText& roll) { showInFieldAndView(roll, *window_.rollField, *views_.rollView); }

@@ -29,6 +29,9 @@ public:
     // The chart of the expression, with the comparison overlaid when it is of the same
     // kind (Chart tab).
     void showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison);
+    // Both contest tabs without a comparison: what they need and how to choose it.
+    void showComparisonNeeded();
+    static const char* const kComparisonNeeded;
     // The roll display and its full view.
     void showRoll(const StyledText& roll);
 

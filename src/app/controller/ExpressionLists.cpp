@@ -15,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <algorithm>
 #include <optional>
@@ -48,6 +49,13 @@ void fillMenu(PopUpMenu& menu, const std::string& placeholder, const std::vector
     menu.selectItemAtIndex(0);
 }
 
+// Moves the file to the desktop's Trash. Qt's trash needs the user's data folder to
+// exist, and without it would put the file below the working directory instead.
+bool moveToTrash(const QString& path) {
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return !data.isEmpty() && QDir().mkpath(data) && QFile::moveToTrash(path);
+}
+
 // The titles a list text gets in the expression menu.
 std::vector<std::string> titlesOfListText(const std::string& text) { return listMenuTitles(listEntries(text)); }
 
@@ -61,13 +69,19 @@ ExpressionLists::ExpressionLists(const Parts& parts, const QString& supportDirec
       defaults_(parts.defaults),
       supportDirectory_(supportDirectory),
       expressionsPanel_(std::make_unique<ExpressionsPanel>(&window_)),
-      saveChangesPanel_(std::make_unique<ChoicePanel>(
-          tr("Save Changes"), std::vector<QString>{tr("Cancel"), tr("No"), tr("Yes")}, &window_)),
+      saveChangesPanel_(std::make_unique<ChoicePanel>(tr("Save Changes"),
+                                                      std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel},
+                                                                          {{}, {}, QDialogButtonBox::Discard},
+                                                                          {{}, {}, QDialogButtonBox::Save}},
+                                                      2, &window_)),
       saveAsPanel_(std::make_unique<SaveAsPanel>(&window_)),
       overwritePanel_(std::make_unique<ChoicePanel>(tr("Overwrite"), std::vector<QString>{tr("Cancel"), tr("Overwrite")},
                                                     saveAsPanel_.get())),
       revertPanel_(std::make_unique<ChoicePanel>(tr("Revert"), std::vector<QString>{tr("No"), tr("Revert")}, &window_)),
-      deletePanel_(std::make_unique<ChoicePanel>(tr("Delete"), std::vector<QString>{tr("No"), tr("Delete")}, &window_)),
+      deletePanel_(std::make_unique<ChoicePanel>(
+          tr("Delete"),
+          std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel}, {tr("Move to Trash"), QDialogButtonBox::DestructiveRole}},
+          0, &window_)),
       folderPanel_(std::make_unique<ListsFolderPanel>(&window_)) {
     connectPanels();
 }
@@ -124,10 +138,14 @@ std::string ExpressionLists::menuListText() const {
     return listTextWithTitles(titles);
 }
 
-bool ExpressionLists::hasUnsavedChanges() const {
+bool ExpressionLists::menuDiffersFromList() const {
     const auto kept = kept_.find(current_);
     return menuListText() != (kept == kept_.end() ? std::string() : kept->second);
 }
+
+// Rolling puts each new expression into the menu, but trying expressions is not
+// editing the list: only the user's own edits make the question worth asking.
+bool ExpressionLists::hasUnsavedChanges() const { return edited_ && menuDiffersFromList(); }
 
 void ExpressionLists::fillEditorFromMenu() { expressionsPanel_->loadExpressionsField->setString(menuListText()); }
 
@@ -143,6 +161,7 @@ void ExpressionLists::loadFromEditor() {
 }
 
 void ExpressionLists::appendListText(const std::string& text) {
+    edited_ = true;
     fillEditorFromMenu();
     std::string combined = expressionsPanel_->loadExpressionsField->string();
     if (!combined.empty()) {
@@ -161,6 +180,7 @@ void ExpressionLists::open(const std::string& folder) {
     current_.clear();
     comparisonList_.clear();
     cancel_ = false;
+    edited_ = false;
     QDir().mkpath(folderPath());
     readFolder();
 }
@@ -283,6 +303,7 @@ void ExpressionLists::offerKeptChanges(const QString& path) {
         current_ = name;
         expressionsPanel_->loadExpressionsField->setString(*text);
         loadFromEditor();
+        edited_ = true;  // still the user's unsaved edit, now restored
         showCurrentList();
     }
     QFile::remove(path);
@@ -342,6 +363,7 @@ void ExpressionLists::chooseList(const std::string& name) {
     current_ = name;
     expressionsPanel_->loadExpressionsField->setString(kept->second);
     loadFromEditor();
+    edited_ = false;
 }
 
 // The displays, the history and the expression shown start afresh; the expression
@@ -382,6 +404,7 @@ void ExpressionLists::openEditor() {
 void ExpressionLists::editorLoad() {
     modalPanels_.close(*expressionsPanel_);
     loadFromEditor();
+    edited_ = true;
 }
 
 void ExpressionLists::editorClose() { modalPanels_.close(*expressionsPanel_); }
@@ -411,7 +434,9 @@ void ExpressionLists::save() {
         // The text counts as saved only once it is on disk, so that quitting after a
         // failed save still asks about the changes.
         const std::string text = menuListText();
-        if (writeList(current_, text)) {
+        // A save that failed leaves the entries to ask about, even those only rolled.
+        edited_ = !writeList(current_, text);
+        if (!edited_) {
             kept_[current_] = text;
         } else {
             alertWriteFailed();
@@ -482,7 +507,7 @@ void ExpressionLists::overwriteCancel() {
 }
 
 void ExpressionLists::revert() {
-    if (current_.empty() || !hasUnsavedChanges()) {
+    if (current_.empty() || !menuDiffersFromList()) {
         return;
     }
     revertPanel_->setWarning("Are you sure you want to revert " + current_ + " to the last saved version?");
@@ -494,6 +519,7 @@ void ExpressionLists::revertYes() {
     modalPanels_.close(*revertPanel_);
     expressionsPanel_->loadExpressionsField->setString(kept_[current_]);
     loadFromEditor();
+    edited_ = false;
 }
 
 void ExpressionLists::revertNo() { modalPanels_.close(*revertPanel_); }
@@ -504,14 +530,18 @@ void ExpressionLists::deleteList() {
             return;
         }
         deletePanel_->setWarning("Are you sure you want to delete your entered expressions?");
+        deletePanel_->choice(1)->setText(tr("Delete"));
     } else {
-        deletePanel_->setWarning("Are you sure you want to delete " + current_ + "?");
+        deletePanel_->setWarning("Are you sure you want to delete " + current_ +
+                                 "?\nIts file will be moved to the Trash, where you can restore it.");
+        deletePanel_->choice(1)->setText(tr("Move to Trash"));
     }
     modalPanels_.run(*deletePanel_);
 }
 
 // The list leaves both list menus (and the comparison menu when shown there) even when
-// its file cannot be deleted; the expression menu keeps only its placeholder.
+// its file cannot be moved to the Trash; the expression menu keeps only its placeholder.
+// The file goes to the Trash, never away for good: a list is the user's work.
 void ExpressionLists::deleteYes() {
     MainWindow& m = window_;
     modalPanels_.close(*deletePanel_);
@@ -523,15 +553,16 @@ void ExpressionLists::deleteYes() {
             forgetComparisonList();
             fillComparisonMenu({});
         }
-        const bool deleted = QFile::remove(listFilePath(current_));
+        const bool deleted = moveToTrash(listFilePath(current_));
         current_.clear();
         if (!deleted) {
-            alert("The list file could not be deleted.",
+            alert("The list file could not be moved to the Trash.",
                   "The list was removed from the menus, but its file is still in the lists folder.");
         }
     }
     expressionsPanel_->loadExpressionsField->setString("");
     loadFromEditor();
+    edited_ = false;
 }
 
 void ExpressionLists::deleteNo() { modalPanels_.close(*deletePanel_); }
@@ -592,6 +623,7 @@ void ExpressionLists::startAfreshAfterFolderChange() {
     rolls_.forgetShownPair();
     rolls_.forgetShownTitles();
     current_.clear();
+    edited_ = false;
     comparisonList_.clear();
     fillMenu(*m.comparePop, kComparisonPlaceholder, {});
     fillMenu(*m.expressionPop, kExpressionPlaceholder, {});

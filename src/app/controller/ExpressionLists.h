@@ -125,6 +125,7 @@ public:
 private:
     void connectPanels();
     std::string menuListText() const;
+    bool menuDiffersFromList() const;
     bool hasUnsavedChanges() const;
     bool runListCommand(const std::string& command);
     void chooseList(const std::string& name);
@@ -159,6 +160,8 @@ private:
     std::string current_;
     std::string comparisonList_;
     bool cancel_ = false;
+    // Whether the user changed the menu's expressions since the list was read or saved.
+    bool edited_ = false;
 };
 
 }  // namespace kestro

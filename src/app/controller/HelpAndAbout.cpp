@@ -36,7 +36,8 @@ HelpAndAbout::~HelpAndAbout() = default;
 
 void HelpAndAbout::addMenu(QMenuBar& menuBar) {
     QMenu* help = menuBar.addMenu(tr("&Help"));
-    help->addAction(tr("Kestro Help"), QKeySequence::HelpContents, this, &HelpAndAbout::showHelp);
+    QAction* contents = help->addAction(tr("Kestro Help"), this, &HelpAndAbout::showHelp);
+    contents->setShortcut(QKeySequence(Qt::Key_F1));
     help->addAction(tr("Expressions Help"), this, &HelpAndAbout::showExpressionsHelp);
     linksItem_ = help->addAction(QString::fromLatin1(kShowLinks));
     connect(linksItem_, &QAction::triggered, this, &HelpAndAbout::switchLinks);

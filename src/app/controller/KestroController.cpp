@@ -13,10 +13,12 @@
 #include "numbers/Random.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSplitter>
 
 // Outside the namespace, as Qt's resource macro requires.
@@ -78,13 +80,43 @@ void KestroController::connectControls() {
     modalPanels_.watch(panel);
 }
 
+namespace {
+
+// Calls `method` ("copy", "selectAll") on the focused text field or view, when it has one.
+void invokeOnFocusedText(const char* method) {
+    if (QWidget* focused = QApplication::focusWidget()) {
+        QMetaObject::invokeMethod(focused, method);
+    }
+}
+
+}  // namespace
+
+// The menus in the order of Linux programs: File, Edit, Lists, History, Window, Help.
 void KestroController::buildMenus() {
     QMenuBar& bar = *mainWindow_->menuBar();
-    QMenu* kestro = bar.addMenu(tr("&Kestro"));
-    QAction* preferences = kestro->addAction(tr("Preferences..."), this, &KestroController::openPreferences);
-    preferences->setShortcut(QKeySequence::Preferences);
-    preferences->setMenuRole(QAction::PreferencesRole);
-    runningCalculationItem_ = kestro->addAction(tr("Running Calculation"));
+    QMenu* file = bar.addMenu(tr("&File"));
+    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
+    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
+    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
+    file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
+    file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
+    file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
+    file->addSeparator();
+    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
+    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
+    file->addSeparator();
+    file->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
+    QAction* quitItem = file->addAction(tr("&Quit"), this, &KestroController::quit);
+    quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quitItem->setMenuRole(QAction::QuitRole);
+
+    QMenu* edit = bar.addMenu(tr("&Edit"));
+    QAction* copy = edit->addAction(tr("&Copy"), this, [] { invokeOnFocusedText("copy"); });
+    copy->setShortcut(QKeySequence::Copy);
+    QAction* selectAll = edit->addAction(tr("Select &All"), this, [] { invokeOnFocusedText("selectAll"); });
+    selectAll->setShortcut(QKeySequence::SelectAll);
+    edit->addSeparator();
+    runningCalculationItem_ = edit->addAction(tr("Running Calculation"));
     runningCalculationItem_->setCheckable(true);
     connect(runningCalculationItem_, &QAction::toggled, this,
             [this](bool on) { defaults_.setObject(QStringLiteral("runningCalculation"), on); });
@@ -92,13 +124,11 @@ void KestroController::buildMenus() {
     const auto showRunningCalculation = [this] {
         runningCalculationItem_->setChecked(defaults_.boolForKey(QStringLiteral("runningCalculation")));
     };
-    connect(kestro, &QMenu::aboutToShow, this, showRunningCalculation);
+    connect(edit, &QMenu::aboutToShow, this, showRunningCalculation);
     showRunningCalculation();
-    kestro->addSeparator();
-    kestro->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
-    QAction* quitItem = kestro->addAction(tr("Quit Kestro"), this, &KestroController::quit);
-    quitItem->setShortcut(QKeySequence::Quit);
-    quitItem->setMenuRole(QAction::QuitRole);
+    QAction* preferences = edit->addAction(tr("Pr&eferences..."), this, &KestroController::openPreferences);
+    preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
+    preferences->setMenuRole(QAction::PreferencesRole);
 
     QMenu* lists = bar.addMenu(tr("&Lists"));
     for (const std::string& command :
@@ -134,17 +164,6 @@ void KestroController::buildMenus() {
     addShowItem(tr("Log"), Qt::Key_L, logPanel_.get());
     addShowItem(tr("Full Views"), Qt::Key_F, fullViews_.get());
     addShowItem(tr("Expression Panel"), Qt::Key_E, expressionPanel_.get());
-
-    QMenu* file = bar.addMenu(tr("&File"));
-    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
-    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
-    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
-    file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
-    file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
-    file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
-    file->addSeparator();
-    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
-    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
 
     help_.addMenu(bar);
 }
@@ -202,7 +221,7 @@ void KestroController::offerFactoryReset(bool andQuit) {
     if (andQuit) {
         storesStateAtQuit_ = false;
         log_.stopSaving();
-        terminate_();
+        endRun();
     }
 }
 
@@ -249,6 +268,7 @@ void KestroController::launch() {
     log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
     tellMovedAside("A file stood where Kestro keeps its log.", "It", log_.movedAside(), ", and a new log was started.");
     help_.start();
+    placeWindow();
 
     // On disk at once: a run that ends in a crash leaves it on for the next launch.
     defaults_.setObject(QStringLiteral("didCrash"), true);
@@ -268,6 +288,7 @@ void KestroController::storeStateAtQuit() {
     if (stoppedWithoutAsking_) {
         lists_.keepUnsavedChanges(unsavedChangesPath());
     }
+    storeWindowPlacement();
     preferences_.store();
     log_.save();
     defaults_.synchronize();
@@ -282,10 +303,45 @@ QString KestroController::unsavedChangesPath() const {
     return QDir(supportDirectory_).filePath(QStringLiteral("Unsaved Changes.txt"));
 }
 
+namespace {
+
+const QString kWindowGeometryKey = QStringLiteral("mainWindowGeometry");
+const QString kWindowDividersKey = QStringLiteral("mainWindowDividers");
+
+}  // namespace
+
+// Where the user left it, or the preferred size; either way within the screen, whose
+// size may have changed since (another display, another scale factor).
+void KestroController::placeWindow() {
+    MainWindow& w = *mainWindow_;
+    const QByteArray geometry = QByteArray::fromBase64(defaults_.stringForKey(kWindowGeometryKey).c_str());
+    if (geometry.isEmpty() || !w.restoreGeometry(geometry)) {
+        w.resize(MainWindow::kPreferredSize);
+    }
+    const QByteArray dividers = QByteArray::fromBase64(defaults_.stringForKey(kWindowDividersKey).c_str());
+    if (!dividers.isEmpty()) {
+        w.displaySplitter->restoreState(dividers);
+    }
+    if (const QScreen* screen = w.screen()) {
+        w.fitWithin(screen->availableGeometry());
+    }
+}
+
+void KestroController::storeWindowPlacement() {
+    defaults_.setObject(kWindowGeometryKey, QString::fromLatin1(mainWindow_->saveGeometry().toBase64()));
+    defaults_.setObject(kWindowDividersKey, QString::fromLatin1(mainWindow_->displaySplitter->saveState().toBase64()));
+}
+
 void KestroController::quit() {
     if (lists_.settleUnsavedChanges()) {
-        terminate_();
+        endRun();
     }
+}
+
+// Qt's quit closes every window, the main one too; that is no second request to quit.
+void KestroController::endRun() {
+    mainWindow_->acceptCloseFromNowOn();
+    terminate_();
 }
 
 // ---- Preferences panel ----------------------------------------------------------

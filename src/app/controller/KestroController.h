@@ -94,7 +94,7 @@ public:
     Printing& printing() { return printing_; }
     ChartExport& chartExport() { return chartExport_; }
     HelpAndAbout& help() { return help_; }
-    // The Kestro menu's switch of the user default "runningCalculation".
+    // The Edit menu's switch of the user default "runningCalculation".
     QAction& runningCalculationItem() { return *runningCalculationItem_; }
     bool storesStateAtQuit() const { return storesStateAtQuit_; }
 
@@ -105,6 +105,9 @@ private:
     void showSampleOnFirstRun();
     void tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
                         const std::string& after);
+    void endRun();
+    void placeWindow();
+    void storeWindowPlacement();
 
     UserDefaults& defaults_;
     Dialogs& dialogs_;

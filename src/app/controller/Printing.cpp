@@ -33,12 +33,12 @@ Printing::~Printing() = default;
 
 QString Printing::logExportName(const QDateTime& time) {
     return QStringLiteral("log ") + time.toString(QStringLiteral("MM-dd-yyyy HH'h'mm'm'ss's'")) +
-           QStringLiteral(".rtfd");
+           QStringLiteral(".html");
 }
 
 void Printing::saveLogToListsFolder() {
     const QString path = QDir(lists_.folderPath()).filePath(logExportName(QDateTime::currentDateTime()));
-    if (!writeRichTextBundle(path, *logPanel_.logField->document())) {
+    if (!writeFileAtomically(path, logPanel_.logField->document()->toHtml().toUtf8())) {
         lists_.alertWriteFailed();
     }
 }

@@ -23,7 +23,7 @@ public:
     // Prints the expression, both statistics, the roll and the selected tab's two fields.
     void printReports();
     void printLog();
-    // Writes the log into the lists folder as «log 03-07-2009 14h05m09s.rtfd».
+    // Writes the log into the lists folder as one web page «log 03-07-2009 14h05m09s.html».
     void saveLogToListsFolder();
     // The name of a log written into the lists folder at `time`.
     static QString logExportName(const QDateTime& time);

@@ -74,10 +74,14 @@ void RollPipeline::start() {
     newRoll_ = false;
 }
 
-void RollPipeline::alertAborted(const std::exception& error) {
+// A budget that ran out is explained; a cancel the user pressed needs no second
+// sentence saying the same.
+void RollPipeline::alertAborted(const EvaluationAborted& error) {
     Alert alert;
     alert.message = "The calculation was stopped.";
-    alert.informativeText = error.what();
+    if (error.reason() != EvaluationAborted::Reason::Cancelled) {
+        alert.informativeText = error.what();
+    }
     dialogs_.runAlert(alert);
 }
 
@@ -195,8 +199,12 @@ void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool
     displays_.showProfile(expression_, comparison_);
     displays_.showTables(expression_, comparison_);
     displays_.showDiagrams(expression_, comparison_);
-    displays_.showVersus(plan.versus);
-    displays_.showVersusWithTie(plan.versusWithTie);
+    if (comparison_->rawString().empty()) {
+        displays_.showComparisonNeeded();
+    } else {
+        displays_.showVersus(plan.versus);
+        displays_.showVersusWithTie(plan.versusWithTie);
+    }
 }
 
 // One draw, into the newest log entry, the roll display and the record of the last roll.
@@ -370,8 +378,8 @@ void RollPipeline::forgetShownTitles() {
 }
 
 void RollPipeline::blankDisplay() {
-    window_.expressionField->setStringValue("Expression");
-    expressionPanel_.expressionView->setString("Expression");
+    window_.expressionField->setStringValue("");
+    expressionPanel_.expressionView->setString("");
     displays_.clearAll();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "expressions/Expression.h"
+#include "numbers/EvaluationBudget.h"
 
 #include <QObject>
 
@@ -83,7 +84,7 @@ public:
     void startAfresh();
     // No title counts as the one shown last, not even a placeholder.
     void forgetShownTitles();
-    // The displays emptied and the field showing the word "Expression".
+    // The displays and the field emptied; the field shows its hint.
     void blankDisplay();
 
     const ExpressionPtr& expression() const { return expression_; }
@@ -120,7 +121,7 @@ private:
     void rememberShownTitles();
     void placeCaretAtEnd();
     void step(PopUpMenu& menu, int delta, void (RollPipeline::*choose)());
-    void alertAborted(const std::exception& error);
+    void alertAborted(const EvaluationAborted& error);
 
     MainWindow& window_;
     ExpressionPanel& expressionPanel_;

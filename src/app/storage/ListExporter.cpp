@@ -1,6 +1,7 @@
 #include "app/storage/ListExporter.h"
 
 #include "app/storage/AtomicFiles.h"
+#include "app/storage/ListText.h"
 #include "app/storage/MacOSRoman.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/TextView.h"
@@ -16,17 +17,29 @@ ListExporter::ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, Tex
       dialogs_(dialogs),
       today_([] { return QDate::currentDate(); }) {}
 
-void ListExporter::alert(const std::string& message) {
+void ListExporter::alert(const std::string& message, const std::string& reason) {
     Alert box;
     box.message = message;
+    box.informativeText = reason;
     dialogs_.runAlert(box);
 }
+
+namespace {
+
+// "U+1F3B2" for the UTF-8 of one character.
+std::string codePointName(const std::string& character) {
+    const QList<uint> points = QString::fromStdString(character).toUcs4();
+    const uint point = points.isEmpty() ? 0xFFFD : points.front();
+    return QStringLiteral("U+%1").arg(point, 4, 16, QLatin1Char('0')).toUpper().toStdString();
+}
+
+}  // namespace
 
 std::string ListExporter::dateString() const { return today_().toString(QStringLiteral("yyyy-MM-dd")).toStdString(); }
 
 void ListExporter::importList() {
     const auto path = dialogs_.openFilePanel(
-        {"Import Expression List", "Expressions will be added to the end of the current list.", {"txt"}, ""});
+        {"Import Expression List", "Expressions will be added to the end of the current list.", {"txt"}, "", {}});
     if (!path) {
         return;
     }
@@ -44,7 +57,10 @@ void ListExporter::importList() {
         alert("No expressions were found in the list");
         return;
     }
-    emit listImported(decodeMacOSRoman(bytes.toStdString()));
+    // Lists of today's programs are UTF-8; bytes that are not can only be an old
+    // Mac OS Roman file, in which every byte is a character.
+    const std::string raw = bytes.toStdString();
+    emit listImported(decodeListFile(raw).value_or(decodeMacOSRoman(raw)));
 }
 
 std::string ListExporter::listText() const {
@@ -69,29 +85,45 @@ std::string ListExporter::suggestedListName() const {
     return dateString() + " " + list + ".txt";
 }
 
-std::string ListExporter::suggestedLogName() const { return dateString() + " Kestro Log.rtfd"; }
+std::string ListExporter::suggestedLogName() const { return dateString() + " Kestro Log.html"; }
 
 void ListExporter::exportList() {
     const std::string text = listText();
-    const auto path = dialogs_.saveFilePanel(
-        {"Export List", "The list will be saved as a text file with \"\\\" separating expresssions.", {"txt"},
-         suggestedListName()});
-    if (!path) {
+    const auto chosen = dialogs_.saveFileWithFormat({"Export List",
+                                                     "The list will be saved as a text file with \"\\\" separating expressions.",
+                                                     {"txt"},
+                                                     suggestedListName(),
+                                                     {kUtf8Format, kMacOSRomanFormat}});
+    if (!chosen) {
         return;
     }
-    const auto bytes = encodeMacOSRoman(text);
-    if (!bytes || !writeFileAtomically(QString::fromStdString(*path), QByteArray::fromStdString(*bytes))) {
-        alert("There was an error saving the list.");
+    std::string bytes = encodeListFile(text);
+    if (chosen->format == 1) {
+        if (const auto outside = firstCharacterOutsideMacOSRoman(text)) {
+            alert("There was an error saving the list.",
+                  "The character \u00AB" + *outside + "\u00BB (" + codePointName(*outside) +
+                      ") cannot be written in Mac OS Roman. Choose UTF-8 in the save dialog to keep it.");
+            return;
+        }
+        bytes = *encodeMacOSRoman(text);
+    }
+    if (!writeFileAtomically(QString::fromStdString(chosen->path), QByteArray::fromStdString(bytes))) {
+        alert("There was an error saving the list.", "The file could not be written; nothing was changed on disk.");
     }
 }
 
+// One web page, which any browser or editor opens; the log kept between runs stays as
+// it is stored.
 void ListExporter::exportLog() {
-    const auto path =
-        dialogs_.saveFilePanel({"Export Log", "The log will be saved as an RTFD file.", {"rtfd"}, suggestedLogName()});
+    const auto path = dialogs_.saveFilePanel({"Export Log",
+                                              "The log will be saved as a web page (HTML) that a browser or editor opens.",
+                                              {"html"},
+                                              suggestedLogName(),
+                                              {}});
     if (!path) {
         return;
     }
-    if (!writeRichTextBundle(QString::fromStdString(*path), *logText_.document())) {
+    if (!writeFileAtomically(QString::fromStdString(*path), logText_.document()->toHtml().toUtf8())) {
         alert("There was an error saving the log.");
     }
 }

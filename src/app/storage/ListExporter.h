@@ -14,17 +14,23 @@ class PopUpMenu;
 class TextView;
 
 // Imports a text file of expressions into the current list, exports the expression
-// menu as a list file and the log as a rich-text bundle, wherever the user chooses.
+// menu as a list file and the log as a web page, wherever the user chooses.
 class ListExporter : public QObject {
     Q_OBJECT
 public:
     ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs);
 
-    // Reads a Mac OS Roman list file and hands its text on in `listImported`.
+    // The encodings a list is exported in, offered in this order.
+    static constexpr const char* kUtf8Format = "Text, UTF-8";
+    static constexpr const char* kMacOSRomanFormat = "Text, Mac OS Roman (older programs)";
+
+    // Reads a list file, UTF-8 when it is valid UTF-8 and Mac OS Roman otherwise, and
+    // hands its text on in `listImported`.
     void importList();
-    // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as a Mac OS Roman file.
+    // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as UTF-8 or, when chosen in
+    // the panel, Mac OS Roman; a character Mac OS Roman lacks is named in the alert.
     void exportList();
-    // Writes the log as a rich-text bundle «2009-03-07 Kestro Log.rtfd».
+    // Writes the log as one HTML file «2009-03-07 Kestro Log.html».
     void exportLog();
 
     // The menu's titles from index 1 on, joined by a backslash and two line feeds.
@@ -41,7 +47,7 @@ signals:
     void listImported(const std::string& text);
 
 private:
-    void alert(const std::string& message);
+    void alert(const std::string& message, const std::string& reason = {});
     std::string dateString() const;
 
     PopUpMenu& expressionPopUp_;

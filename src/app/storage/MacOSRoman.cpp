@@ -102,4 +102,19 @@ std::optional<std::string> encodeMacOSRoman(const std::string& text) {
     return out;
 }
 
+std::optional<std::string> firstCharacterOutsideMacOSRoman(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t start = i;
+        const auto c = nextCodePoint(text, i);
+        if (!c) {
+            return text.substr(start, 1);
+        }
+        if (!byteFor(*c)) {
+            return text.substr(start, i - start);
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace kestro

@@ -15,4 +15,9 @@ std::string decodeMacOSRoman(const std::string& bytes);
 // outside the encoding ("3d6 ≈ 10" encodes, "3d6 → 10" does not) or is not valid UTF-8.
 std::optional<std::string> encodeMacOSRoman(const std::string& text);
 
+// The first character of UTF-8 `text` that the encoding cannot hold, as UTF-8: "→" for
+// "3d6 → 10"; nothing when encodeMacOSRoman would succeed. A byte that is not UTF-8 is
+// answered alone.
+std::optional<std::string> firstCharacterOutsideMacOSRoman(const std::string& text);
+
 }  // namespace kestro

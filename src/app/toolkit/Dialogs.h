@@ -28,6 +28,15 @@ struct FilePanel {
     std::string message;
     std::vector<std::string> extensions;
     std::string suggestedName;
+    // The formats a save panel offers for the file ("UTF-8", "Mac OS Roman"), the first
+    // chosen until the user picks another.
+    std::vector<std::string> formats;
+};
+
+// A file chosen in a save panel, with the index of the format chosen for it.
+struct ChosenFile {
+    std::string path;
+    std::size_t format = 0;
 };
 
 // Everything that blocks or asks the user. The window uses QtDialogs; tests use a
@@ -51,9 +60,15 @@ public:
     virtual std::optional<std::string> saveFilePanel(const FilePanel& panel) {
         return savePanel(panel.title, panel.suggestedName);
     }
+    // A save panel that also asks for one of the panel's formats.
+    virtual std::optional<ChosenFile> saveFileWithFormat(const FilePanel& panel) {
+        const auto path = saveFilePanel(panel);
+        return path ? std::optional<ChosenFile>(ChosenFile{*path, 0}) : std::nullopt;
+    }
     // Prints the document after the print dialog; false when cancelled or failed.
     virtual bool printDocument(const QTextDocument& document) = 0;
-    virtual void openUrl(const std::string& url) = 0;
+    // Opens the address in the user's browser; false when no program could open it.
+    virtual bool openUrl(const std::string& url) = 0;
     // Waits until `finished` answers true, showing a busy indicator whose Cancel sets
     // `cancelled`; the caller's work must then finish soon.
     virtual void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,

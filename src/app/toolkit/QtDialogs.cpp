@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
@@ -12,6 +15,7 @@
 #include <QPrinter>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QTextDocument>
 #include <QTimer>
@@ -19,11 +23,44 @@
 
 namespace kestro {
 
+namespace {
+
+// Where file dialogs open: the user's documents folder when there is one, else the
+// home folder; never the working directory the program happened to start in.
+QString startFolder() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+// The accessory (the options of a question) below the texts and above the buttons,
+// in the texts' column, where Qt puts a message box's own check box.
+void placeAboveButtons(QMessageBox& box, QWidget& accessory) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* buttons = box.findChild<QDialogButtonBox*>();
+    const int index = grid != nullptr && buttons != nullptr ? grid->indexOf(buttons) : -1;
+    if (index < 0) {
+        box.layout()->addWidget(&accessory);
+        return;
+    }
+    int row = 0;
+    int column = 0;
+    int rowSpan = 0;
+    int columnSpan = 0;
+    grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    delete grid->takeAt(index);
+    grid->addWidget(&accessory, row, column, 1, columnSpan);
+    grid->addWidget(buttons, row + 1, column, rowSpan, columnSpan);
+}
+
+}  // namespace
+
 int QtDialogs::runAlert(const Alert& alert) {
     if (abandoned_) {
         return 0;
     }
     QMessageBox box(parent_);
+    // The texts can be selected and copied: an address, a file name, a reason.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     box.setText(QString::fromStdString(alert.message));
     box.setInformativeText(QString::fromStdString(alert.informativeText));
     std::vector<QPushButton*> buttons;
@@ -33,8 +70,11 @@ int QtDialogs::runAlert(const Alert& alert) {
     if (!buttons.empty()) {
         box.setDefaultButton(buttons.front());
     }
+    // A question gets the warning icon, a message the information icon, so that the
+    // icon column Qt lays out is never empty.
+    box.setIcon(alert.buttons.size() > 1 ? QMessageBox::Warning : QMessageBox::Information);
     if (alert.accessory != nullptr) {
-        box.layout()->addWidget(alert.accessory);
+        placeAboveButtons(box, *alert.accessory);
     }
     box.exec();
     // The accessory belongs to the caller, who reads it after the alert is gone.
@@ -66,7 +106,7 @@ std::optional<std::string> QtDialogs::openPanel(const std::string& title, const 
     for (const auto& extension : extensions) {
         patterns << QStringLiteral("*.") + QString::fromStdString(extension);
     }
-    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), QString(),
+    const QString path = QFileDialog::getOpenFileName(parent_, QString::fromStdString(title), startFolder(),
                                                       patterns.isEmpty() ? QString() : patterns.join(' '));
     if (path.isEmpty()) {
         return std::nullopt;
@@ -79,7 +119,8 @@ std::optional<std::string> QtDialogs::savePanel(const std::string& title, const 
         return std::nullopt;
     }
     const QString path =
-        QFileDialog::getSaveFileName(parent_, QString::fromStdString(title), QString::fromStdString(suggestedName));
+        QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
+                                     QDir(startFolder()).filePath(QString::fromStdString(suggestedName)));
     if (path.isEmpty()) {
         return std::nullopt;
     }
@@ -88,9 +129,10 @@ std::optional<std::string> QtDialogs::savePanel(const std::string& title, const 
 
 namespace {
 
-// Qt's own file dialog, so that the message can stand above the file list.
-std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel, QFileDialog::AcceptMode mode) {
-    QFileDialog dialog(parent, QString::fromStdString(panel.title));
+// Qt's own file dialog, so that the message can stand above the file list. The
+// panel's formats are offered as its file types.
+std::optional<ChosenFile> runFileDialog(QWidget* parent, const FilePanel& panel, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent, QString::fromStdString(panel.title), startFolder());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptSave ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -98,12 +140,20 @@ std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel
     for (const auto& extension : panel.extensions) {
         patterns << QStringLiteral("*.") + QString::fromStdString(extension);
     }
-    if (!patterns.isEmpty()) {
+    QStringList filters;
+    for (const auto& format : panel.formats) {
+        filters << QStringLiteral("%1 (%2)").arg(QString::fromStdString(format), patterns.join(' '));
+    }
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+    } else if (!patterns.isEmpty()) {
         dialog.setNameFilter(patterns.join(' '));
+    }
+    if (!patterns.isEmpty()) {
         dialog.setDefaultSuffix(QString::fromStdString(panel.extensions.front()));
     }
     if (!panel.suggestedName.empty()) {
-        dialog.selectFile(QString::fromStdString(panel.suggestedName));
+        dialog.selectFile(QDir(dialog.directory()).filePath(QString::fromStdString(panel.suggestedName)));
     }
     if (!panel.message.empty() && dialog.layout() != nullptr) {
         auto* message = new QLabel(QString::fromStdString(panel.message), &dialog);
@@ -117,7 +167,12 @@ std::optional<std::string> runFileDialog(QWidget* parent, const FilePanel& panel
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return std::nullopt;
     }
-    return dialog.selectedFiles().front().toStdString();
+    const auto format = filters.indexOf(dialog.selectedNameFilter());
+    return ChosenFile{dialog.selectedFiles().front().toStdString(), format < 0 ? 0 : static_cast<std::size_t>(format)};
+}
+
+std::optional<std::string> pathOf(const std::optional<ChosenFile>& chosen) {
+    return chosen ? std::optional<std::string>(chosen->path) : std::nullopt;
 }
 
 }  // namespace
@@ -126,10 +181,17 @@ std::optional<std::string> QtDialogs::openFilePanel(const FilePanel& panel) {
     if (abandoned_) {
         return std::nullopt;
     }
-    return runFileDialog(parent_, panel, QFileDialog::AcceptOpen);
+    return pathOf(runFileDialog(parent_, panel, QFileDialog::AcceptOpen));
 }
 
 std::optional<std::string> QtDialogs::saveFilePanel(const FilePanel& panel) {
+    if (abandoned_) {
+        return std::nullopt;
+    }
+    return pathOf(runFileDialog(parent_, panel, QFileDialog::AcceptSave));
+}
+
+std::optional<ChosenFile> QtDialogs::saveFileWithFormat(const FilePanel& panel) {
     if (abandoned_) {
         return std::nullopt;
     }
@@ -149,10 +211,8 @@ bool QtDialogs::printDocument(const QTextDocument& document) {
     return true;
 }
 
-void QtDialogs::openUrl(const std::string& url) {
-    if (!abandoned_) {
-        QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
-    }
+bool QtDialogs::openUrl(const std::string& url) {
+    return !abandoned_ && QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
 }
 
 void QtDialogs::waitWhileBusy(const std::string& message, const std::function<bool()>& finished,

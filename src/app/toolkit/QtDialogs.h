@@ -17,8 +17,9 @@ public:
     std::optional<std::string> savePanel(const std::string& title, const std::string& suggestedName) override;
     std::optional<std::string> openFilePanel(const FilePanel& panel) override;
     std::optional<std::string> saveFilePanel(const FilePanel& panel) override;
+    std::optional<ChosenFile> saveFileWithFormat(const FilePanel& panel) override;
     bool printDocument(const QTextDocument& document) override;
-    void openUrl(const std::string& url) override;
+    bool openUrl(const std::string& url) override;
     void waitWhileBusy(const std::string& message, const std::function<bool()>& finished,
                        std::atomic<bool>& cancelled) override;
     void abandon() override;

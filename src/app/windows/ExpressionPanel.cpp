@@ -11,6 +11,7 @@ ExpressionPanel::ExpressionPanel(QWidget* parent)
       rollButton(new QPushButton(tr("Roll"), this)),
       cancelButton(new QPushButton(tr("Cancel"), this)) {
     setWindowTitle(tr("Expression"));
+    expressionView->setPlaceholderText(tr("Type a dice expression, such as 3d6 vs 2d8, and press Roll"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(cancelButton);

@@ -1,5 +1,6 @@
 #include "app/windows/FullViewsWindow.h"
 
+#include "app/toolkit/WindowShortcuts.h"
 #include "app/windows/Layout.h"
 
 #include <QTabWidget>
@@ -23,6 +24,7 @@ FullViewsWindow::FullViewsWindow(QWidget* parent)
       versusWithTieAView(new TextView(this)),
       versusWithTieBView(new TextView(this)) {
     setWindowTitle(tr("Kestro Full Views"));
+    closeWithEscapeAndCtrlW(*this);
     layOutAtWidgetWidth(rollView);
     auto* tabs = new QTabWidget(this);
     tabs->addTab(sideBySide(this, statisticsView, comparisonStatisticsView), tr("Statistics"));

@@ -1,5 +1,7 @@
 #include "app/windows/HelpWindows.h"
 
+#include "app/toolkit/WindowShortcuts.h"
+
 #include <QHBoxLayout>
 #include <QPixmap>
 #include <QVBoxLayout>
@@ -8,6 +10,7 @@ namespace kestro {
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window), tabs_(new QTabWidget(this)) {
     setWindowTitle(tr("Kestro Help"));
+    closeWithEscapeAndCtrlW(*this);
     for (const auto& [name, label] : documents()) {
         auto* viewer = new QTextBrowser(tabs_);
         // The documents name their images by relative path.
@@ -77,9 +80,8 @@ void AboutWindow::setVersionString(const std::string& version) { versionField->s
 
 LinksView::LinksView(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),
-      reportLink(new LinkLabel(tr("Report a Problem"), QStringLiteral("https://ferrowquay.com/kestro/report"),
-                                 dialogs, this)),
-      donateLink(new LinkLabel(tr("Donate"), QStringLiteral("https://ferrowquay.com/kestro/donate"), dialogs, this)) {
+      reportLink(new LinkLabel(tr("Report a Problem"), QStringLiteral(KESTRO_REPORT_PROBLEM_URL), dialogs, this)),
+      donateLink(new LinkLabel(tr("Donate"), QStringLiteral(KESTRO_DONATE_URL), dialogs, this)) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();

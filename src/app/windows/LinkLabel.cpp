@@ -2,6 +2,8 @@
 
 #include "app/toolkit/Dialogs.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QUrl>
 
@@ -32,7 +34,21 @@ std::string LinkLabel::addressFor(const QString& placeholder) {
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        dialogs_.openUrl(urlString_);
+        open();
+    }
+}
+
+// Without a browser the address is shown, so that the user can still get there.
+void LinkLabel::open() {
+    if (dialogs_.openUrl(urlString_)) {
+        return;
+    }
+    Alert alert;
+    alert.message = "No web browser could be opened.";
+    alert.informativeText = "Copy this address into your browser:\n" + urlString_;
+    alert.buttons = {"Copy Address", "Close"};
+    if (dialogs_.runAlert(alert) == 0) {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(urlString_));
     }
 }
 

@@ -22,6 +22,8 @@ public:
     LinkLabel(const QString& title, const QString& placeholder, Dialogs& dialogs, QWidget* parent = nullptr);
 
     const std::string& urlString() const { return urlString_; }
+    // Opens the address, or shows it to copy when no browser opens.
+    void open();
     void setUrlString(const std::string& url) { urlString_ = url; }
 
 protected:

@@ -19,19 +19,41 @@ QHBoxLayout* buttonRow(const std::vector<QPushButton*>& buttons) {
 
 }  // namespace
 
+namespace {
+
+std::vector<Choice> plainChoices(const std::vector<QString>& titles) {
+    std::vector<Choice> choices;
+    for (const QString& title : titles) {
+        choices.push_back({title});
+    }
+    return choices;
+}
+
+}  // namespace
+
 ChoicePanel::ChoicePanel(const QString& title, const std::vector<QString>& choices, QWidget* parent)
+    : ChoicePanel(title, plainChoices(choices), choices.empty() ? 0 : choices.size() - 1, parent) {}
+
+ChoicePanel::ChoicePanel(const QString& title, const std::vector<Choice>& choices, std::size_t defaultChoice,
+                         QWidget* parent)
     : QDialog(parent), warningField(new QLabel(this)) {
     setWindowTitle(title);
     warningField->setWordWrap(true);
-    for (const QString& choice : choices) {
-        buttons.push_back(new QPushButton(choice, this));
+    auto* box = new QDialogButtonBox(this);
+    for (const Choice& choice : choices) {
+        QPushButton* button = choice.standard != QDialogButtonBox::NoButton ? box->addButton(choice.standard)
+                                                                            : box->addButton(choice.title, choice.role);
+        // Only the chosen default answers Return, even after another button had the focus.
+        button->setAutoDefault(false);
+        buttons.push_back(button);
     }
-    if (!buttons.empty()) {
-        buttons.back()->setDefault(true);
+    if (defaultChoice < buttons.size()) {
+        buttons[defaultChoice]->setDefault(true);
+        setFocusProxy(buttons[defaultChoice]);
     }
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(warningField);
-    layout->addLayout(buttonRow(buttons));
+    layout->addWidget(box);
 }
 
 ExpressionsPanel::ExpressionsPanel(QWidget* parent)

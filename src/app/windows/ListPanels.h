@@ -3,6 +3,7 @@
 #include "app/toolkit/TextView.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,11 +13,23 @@
 
 namespace kestro {
 
-// A modal question: a warning text and a row of choices, the last being the default.
+// One button of a ChoicePanel: a standard button shows the platform's own text and
+// takes the platform's place in the row; the others show `title`.
+struct Choice {
+    QString title;
+    QDialogButtonBox::ButtonRole role = QDialogButtonBox::AcceptRole;
+    QDialogButtonBox::StandardButton standard = QDialogButtonBox::NoButton;
+};
+
+// A modal question: a warning text and a row of choices in the platform's order.
 class ChoicePanel : public QDialog {
     Q_OBJECT
 public:
+    // The last choice is the default (Return).
     ChoicePanel(const QString& title, const std::vector<QString>& choices, QWidget* parent = nullptr);
+    // `defaultChoice` answers Return and has the focus; a destructive choice never should.
+    ChoicePanel(const QString& title, const std::vector<Choice>& choices, std::size_t defaultChoice,
+                QWidget* parent = nullptr);
 
     void setWarning(const std::string& text) { warningField->setText(QString::fromStdString(text)); }
     std::string warning() const { return warningField->text().toStdString(); }

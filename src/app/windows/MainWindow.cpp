@@ -3,6 +3,10 @@
 #include "app/windows/Layout.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -42,6 +46,7 @@ MainWindow::MainWindow(QWidget* parent)
       compareStatisticsField(displayField(this)),
       displayTab(new QTabWidget(this)),
       chartTab(new ChartTab(this)),
+      displaySplitter(new QSplitter(Qt::Vertical, this)),
       tableField(displayField(this)),
       diagramField(displayField(this)),
       tableCompareField1(displayField(this)),
@@ -84,16 +89,17 @@ MainWindow::MainWindow(QWidget* parent)
     boxes->addStretch();
     menus->addLayout(boxes, 2, 1, 1, 3);
 
-    rollField->setFixedHeight(48);
+    rollField->setMinimumHeight(kRollMinimumHeight);
     // Rolls are drawn in a light yellow that needs a dark ground.
     QPalette rollPalette = rollField->palette();
     rollPalette.setColor(QPalette::Base, QColor(0x40, 0x40, 0x40));
     rollField->setPalette(rollPalette);
-    auto* statistics = new QHBoxLayout;
-    statistics->addWidget(statisticsField);
-    statistics->addWidget(compareStatisticsField);
-    statisticsField->setFixedHeight(140);
-    compareStatisticsField->setFixedHeight(140);
+    auto* statistics = new QWidget(this);
+    auto* statisticsRow = new QHBoxLayout(statistics);
+    statisticsRow->setContentsMargins(0, 0, 0, 0);
+    statisticsRow->addWidget(statisticsField);
+    statisticsRow->addWidget(compareStatisticsField);
+    statistics->setMinimumHeight(kStatisticsMinimumHeight);
 
     displayTab->addTab(chartTab, tr("Chart"));
     displayTab->addTab(sideBySide(this, tableField, diagramField), tr("Profile"));
@@ -102,23 +108,71 @@ MainWindow::MainWindow(QWidget* parent)
     displayTab->addTab(sideBySide(this, versusField, versusLegendField), tr("Versus"));
     displayTab->addTab(sideBySide(this, versusWithTieField, versusWithTieLegendField), tr("Versus with Tie"));
 
+    // The roll, the statistics and the tabs share the height the user gives them; the
+    // tabs, with the table, take what the window gains.
+    displaySplitter->addWidget(rollField);
+    displaySplitter->addWidget(statistics);
+    displaySplitter->addWidget(displayTab);
+    displaySplitter->setChildrenCollapsible(false);
+    displaySplitter->setStretchFactor(0, 0);
+    displaySplitter->setStretchFactor(1, 0);
+    displaySplitter->setStretchFactor(2, 1);
+    displaySplitter->setSizes({48, 140, 560});
+    displayTab->setMinimumHeight(kTableMinimumHeight);
+
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(input);
     layout->addLayout(menus);
-    layout->addWidget(rollField);
-    layout->addLayout(statistics);
-    layout->addWidget(displayTab, 1);
+    layout->addWidget(displaySplitter, 1);
     setCentralWidget(central);
-    resize(900, 860);
+    resize(kPreferredSize);
+    tableField->installEventFilter(this);
 }
 
 void MainWindow::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
-    emit resized();
+    announceResize();
+}
+
+// Once the layout has settled, and once however many resizes came in one turn of the
+// event loop (the window's and its table field's).
+void MainWindow::announceResize() {
+    if (resizeAnnounced_) {
+        return;
+    }
+    resizeAnnounced_ = true;
+    QTimer::singleShot(0, this, [this] {
+        resizeAnnounced_ = false;
+        emit resized();
+    });
+}
+
+// Before the window is shown its frame is not known yet: room is kept for a title bar.
+void MainWindow::fitWithin(const QRect& available) {
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 48);
+    resize(size().boundedTo(available.size() - frame).expandedTo(minimumSizeHint()));
+    const QSize outer = size() + frame;
+    const QPoint at = frameGeometry().topLeft();
+    move(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - outer.width() + 1)),
+         std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() - outer.height() + 1)));
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == tableField && event->type() == QEvent::Resize) {
+        const auto* resize = static_cast<const QResizeEvent*>(event);
+        if (resize->size().height() != resize->oldSize().height()) {
+            announceResize();
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
+    if (closeAccepted_) {
+        event->accept();
+        return;
+    }
     event->ignore();
     emit closeRequested();
 }

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
 
 namespace kestro {
@@ -17,6 +18,14 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget* parent = nullptr);
+
+    // The size a first launch asks for, when the screen has the room.
+    static constexpr QSize kPreferredSize{900, 860};
+    // The least the roll, the statistics and the tabs shrink to; the tabs keep room for
+    // several rows of the table.
+    static constexpr int kRollMinimumHeight = 36;
+    static constexpr int kStatisticsMinimumHeight = 72;
+    static constexpr int kTableMinimumHeight = 180;
 
     ExpressionField* expressionField;
     QPushButton* evaluateButton;
@@ -37,6 +46,8 @@ public:
     TextView* compareStatisticsField;
     QTabWidget* displayTab;
     ChartTab* chartTab;  // the first tab
+    // The roll, the statistics and the tabs, one above the other.
+    QSplitter* displaySplitter;
     TextView* tableField;
     TextView* diagramField;
     TextView* tableCompareField1;
@@ -48,7 +59,16 @@ public:
     TextView* versusWithTieField;
     TextView* versusWithTieLegendField;
 
+    // Once quitting is decided the program closes its windows; those close events are
+    // accepted instead of being asked about again.
+    void acceptCloseFromNowOn() { closeAccepted_ = true; }
+    // Shrinks and moves the window into `available` (a screen's available geometry),
+    // never below its minimum size.
+    void fitWithin(const QRect& available);
+
 signals:
+    // After a resize of the window, and whenever the table field's height changes: at
+    // the first layout, which comes after the first displays, and when a divider moves.
     void resized();
     // The window is never closed by its close button: it asks to quit instead, and
     // quitting ends the program, which closes it.
@@ -57,6 +77,13 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void announceResize();
+
+    bool closeAccepted_ = false;
+    bool resizeAnnounced_ = false;
 };
 
 }  // namespace kestro

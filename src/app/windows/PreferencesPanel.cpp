@@ -1,8 +1,7 @@
 #include "app/windows/PreferencesPanel.h"
 
+#include <QDialogButtonBox>
 #include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace kestro {
@@ -31,40 +30,37 @@ PreferencesPanel::PreferencesPanel(QWidget* parent)
       defaultsButton(new QPushButton(tr("Defaults"), this)) {
     setWindowTitle(tr("Preferences"));
 
-    auto* displays = new QFormLayout;
-    displays->addRow(tr("Diagram dividers (%):"), dividersField);
-    displays->addRow(tr("Most table and diagram lines:"), heightField);
-    displays->addRow(tr("Diagram height in full views and log:"), diagramHeightField);
-    displays->addRow(tr("Longest bar:"), maxBarField);
-    displays->addRow(displaySameBar);
-    displays->addRow(displayLegend);
-    displays->addRow(tr("Bars:"), bars);
-    displays->addRow(tr("Interval rows:"), intervalWeights);
-
-    auto* precision = new QFormLayout;
-    precision->addRow(tr("Statistics decimal places:"), statisticPrecisionField);
-    precision->addRow(tr("Value decimal places:"), valuePrecisionField);
-    precision->addRow(tr("Weight decimal places:"), weightPrecisionField);
-
-    auto* logBox = new QGroupBox(tr("Log"), this);
-    auto* logLayout = new QFormLayout(logBox);
+    // One form, so that every field starts at the same place, with the check boxes in
+    // the fields' column below their labels.
+    auto* form = new QFormLayout;
+    form->addRow(tr("Diagram dividers (%):"), dividersField);
+    form->addRow(tr("Most table and diagram lines:"), heightField);
+    form->addRow(tr("Diagram height in full views and log:"), diagramHeightField);
+    form->addRow(tr("Longest bar:"), maxBarField);
+    form->addRow(QString(), displaySameBar);
+    form->addRow(QString(), displayLegend);
+    form->addRow(tr("Bars:"), bars);
+    form->addRow(tr("Interval rows:"), intervalWeights);
+    form->addRow(tr("Statistics decimal places:"), statisticPrecisionField);
+    form->addRow(tr("Value decimal places:"), valuePrecisionField);
+    form->addRow(tr("Weight decimal places:"), weightPrecisionField);
+    auto* logged = new QVBoxLayout;
     for (CheckBox* box : {logStatistics, logTable, logDiagram, logRolls, logLegend}) {
-        logLayout->addRow(box);
+        logged->addWidget(box);
     }
-    logLayout->addRow(tr("Reports kept:"), logSizeField);
+    form->addRow(tr("The log shows:"), logged);
+    form->addRow(tr("Reports kept in the log:"), logSizeField);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(defaultsButton);
-    buttons->addStretch();
-    buttons->addWidget(cancelButton);
-    buttons->addWidget(saveButton);
+    // The platform's order: Defaults apart, then Cancel and Save as the desktop puts them.
+    auto* buttons = new QDialogButtonBox(this);
+    buttons->addButton(saveButton, QDialogButtonBox::AcceptRole);
+    buttons->addButton(cancelButton, QDialogButtonBox::RejectRole);
+    buttons->addButton(defaultsButton, QDialogButtonBox::ResetRole);
     saveButton->setDefault(true);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(displays);
-    layout->addLayout(precision);
-    layout->addWidget(logBox);
-    layout->addLayout(buttons);
+    layout->addLayout(form);
+    layout->addWidget(buttons);
 }
 
 }  // namespace kestro
