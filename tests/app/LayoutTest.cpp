@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStackedWidget>
 #include <QTimer>
 #include <QImage>
 #include <QScreen>
@@ -21,8 +22,15 @@ namespace kestro {
 namespace {
 
 // The lines of text a grab of `widget` shows: runs of pixel rows holding ink, that is
-// pixels much darker than the widget's ground.
+// pixels much darker than the widget's ground. A widget on a tab behind another one
+// (the Chart tab comes first) is brought to the front first, so it is laid out.
 int inkLines(QWidget& widget) {
+    for (QWidget* page = &widget; page->parentWidget() != nullptr; page = page->parentWidget()) {
+        if (auto* stack = qobject_cast<QStackedWidget*>(page->parentWidget())) {
+            stack->setCurrentWidget(page);
+            QApplication::processEvents();
+        }
+    }
     const QImage shot = widget.grab().toImage().convertToFormat(QImage::Format_Grayscale8);
     int lines = 0;
     bool inLine = false;

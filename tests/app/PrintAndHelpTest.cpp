@@ -12,7 +12,9 @@
 #include <QPrinter>
 #include <QSplitter>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QUrl>
 
 namespace kestro {
 namespace {
@@ -24,6 +26,7 @@ protected:
         ControllerFixture::SetUp();
         dialogs.onPrint = [this](const QTextDocument& document) {
             printedText.push_back(document.toPlainText().toStdString());
+            printedImages.push_back(imagesOf(document));
             QPrinter printer(QPrinter::HighResolution);
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(home.filePath(QStringLiteral("print-%1.pdf").arg(printedText.size())));
@@ -44,7 +47,24 @@ protected:
         return text.find(part) != std::string::npos;
     }
 
+    // The pictures the document shows, in order.
+    static std::vector<QImage> imagesOf(const QTextDocument& document) {
+        std::vector<QImage> images;
+        for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+            for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
+                const QTextCharFormat format = fragment.fragment().charFormat();
+                if (format.isImageFormat()) {
+                    const QVariant image =
+                        document.resource(QTextDocument::ImageResource, QUrl(format.toImageFormat().name()));
+                    images.push_back(image.value<QImage>());
+                }
+            }
+        }
+        return images;
+    }
+
     std::vector<std::string> printedText;
+    std::vector<std::vector<QImage>> printedImages;
 };
 
 TEST_F(PrintTest, EachTabPrintsItsPairWithTheCommonFields) {
@@ -90,6 +110,25 @@ TEST_F(PrintTest, EachTabPrintsItsPairWithTheCommonFields) {
         const QFileInfo pdf(home.filePath(QStringLiteral("print-%1.pdf").arg(i + 1)));
         EXPECT_GT(pdf.size(), 0);
     }
+}
+
+TEST_F(PrintTest, ChartTabPrintsTheChartInPlaceOfTheFields) {
+    type("2d6");
+    selectTab("Chart");
+    controller->printing().printReports();
+    ASSERT_EQ(printedImages.size(), 1u);
+    ASSERT_EQ(printedImages[0].size(), 1u);
+    const QImage& printed = printedImages[0][0];
+    EXPECT_EQ(printed.size(), QSize(960, 576));  // twice the 480 points it prints at
+    EXPECT_EQ(printed, window().chartTab->chart->image(QSize(480, 288), false, 2));
+    EXPECT_TRUE(contains(printedText[0], window().statisticsField->string().substr(0, 20)));
+    EXPECT_FALSE(contains(printedText[0], window().tableField->string().substr(0, 20)));
+
+    selectTab("Profile");  // the text tabs print no picture
+    controller->printing().printReports();
+    ASSERT_EQ(printedImages.size(), 2u);
+    EXPECT_TRUE(printedImages[1].empty());
+    EXPECT_TRUE(contains(printedText[1], window().tableField->string().substr(0, 20)));
 }
 
 TEST_F(PrintTest, RealRollPrintsTheTables) {

@@ -298,6 +298,7 @@ TEST_F(RollPipeline, SideBySideTablesShareTheLargerLongestBar) {
 
 TEST_F(RollPipeline, HeightFollowsTheTableField) {
     const std::pair<int, int> rows[] = {{340, 18}, {40, 0}, {20, 0}, {357, 19}};
+    window().displayTab->setCurrentIndex(1);  // the Profile tab, where the table field shows
     type("3d6");
     for (const auto& [points, lines] : rows) {
         window().tableField->setFixedHeight(points);

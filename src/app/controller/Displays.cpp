@@ -41,7 +41,11 @@ StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayAre
 
 // 17 points a line, two lines kept free: a table field 340 points high gives 18.
 int Displays::measureHeight() {
-    const double lines = std::floor(static_cast<double>(window_.tableField->frameHeight())) / 17.0 - 2.0;
+    // Behind another tab (the Chart tab first of all) the table field is not laid out;
+    // it fills its page, and every page of the tabs has the current one's height.
+    const int fieldHeight = window_.tableField->isVisible() ? window_.tableField->frameHeight()
+                                                            : window_.displayTab->currentWidget()->height();
+    const double lines = std::floor(static_cast<double>(fieldHeight)) / 17.0 - 2.0;
     height_ = static_cast<int>(lines);
     return height_;
 }
@@ -141,6 +145,17 @@ void Displays::showVersusWithTie(const ExpressionPtr& contest) {
                 *views_.versusWithTieBView);
 }
 
+void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+    std::vector<ChartedExpression> charted;
+    if (!isBlank(expression)) {
+        charted.push_back({expression->rawString(), expression});
+    }
+    if (comparable(expression, comparison)) {
+        charted.push_back({comparison->rawString(), comparison});
+    }
+    window_.chartTab->chart->setExpressions(std::move(charted));
+}
+
 const char* const Displays::kComparisonNeeded =
     "A comparison is needed.\n\nChoose one in the Comparison menu to see how the expression fares against it. "
     "Tick Mirror to choose from the expressions above, or pick a comparison list.";
@@ -164,6 +179,7 @@ void Displays::clearExpressionDisplays() {
                             m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
         field->clearView();
     }
+    m.chartTab->chart->clear();
     for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
                            v.versusAView, v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
         view->clearView();
@@ -178,6 +194,7 @@ void Displays::clearAll() {
                             m.versusField, m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
         field->clearView();
     }
+    m.chartTab->chart->clear();
     for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
                            v.tablesAView, v.tablesBView, v.diagramsAView, v.diagramsBView, v.versusAView,
                            v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {

@@ -26,6 +26,9 @@ public:
     // The table and legend of «(a)vs(b)» (Versus tab) and of «(a)vt(b)» (Versus with Tie).
     void showVersus(const ExpressionPtr& contest);
     void showVersusWithTie(const ExpressionPtr& contest);
+    // The chart of the expression, with the comparison overlaid when it is of the same
+    // kind (Chart tab).
+    void showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison);
     // Both contest tabs without a comparison: what they need and how to choose it.
     void showComparisonNeeded();
     static const char* const kComparisonNeeded;

@@ -46,6 +46,7 @@ KestroController::KestroController(const KestroEnvironment& environment)
       lists_({*mainWindow_, modalPanels_, rolls_, dialogs_, defaults_}, supportDirectory_),
       exporter_(*mainWindow_->expressionPop, *mainWindow_->expressionListPop, *logPanel_->logField, dialogs_),
       printing_(*mainWindow_, *logPanel_, lists_, dialogs_),
+      chartExport_(*mainWindow_->chartTab->chart, dialogs_),
       help_(*mainWindow_, preferences_, defaults_, dialogs_) {
     preferences_.setUpDefaults();
     for (QSplitter* splitter : mainWindow_->findChildren<QSplitter*>()) {
@@ -97,6 +98,8 @@ void KestroController::buildMenus() {
     file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
     file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
     file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
+    file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
+    file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
     file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
     file->addSeparator();
     file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });

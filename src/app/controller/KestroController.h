@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controller/ChartExport.h"
 #include "app/controller/Displays.h"
 #include "app/controller/ExpressionBuilder.h"
 #include "app/controller/ExpressionLists.h"
@@ -91,6 +92,7 @@ public:
     ExpressionLists& lists() { return lists_; }
     ListExporter& exporter() { return exporter_; }
     Printing& printing() { return printing_; }
+    ChartExport& chartExport() { return chartExport_; }
     HelpAndAbout& help() { return help_; }
     // The Edit menu's switch of the user default "runningCalculation".
     QAction& runningCalculationItem() { return *runningCalculationItem_; }
@@ -129,6 +131,7 @@ private:
     ExpressionLists lists_;
     ListExporter exporter_;
     Printing printing_;
+    ChartExport chartExport_;
     HelpAndAbout help_;
     QAction* runningCalculationItem_ = nullptr;
     bool storesStateAtQuit_ = true;

@@ -218,6 +218,7 @@ void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool
         }
         log_.startRollsOfNewestReport();
     }
+    displays_.showChart(expression_, comparison_);
     displays_.showProfile(expression_, comparison_);
     displays_.showTables(expression_, comparison_);
     displays_.showDiagrams(expression_, comparison_);

@@ -1,7 +1,9 @@
 #include "app/toolkit/TextView.h"
 
+#include "app/toolkit/DarkPaletteColours.h"
 #include "app/toolkit/StyledTextDocument.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QImage>
 #include <QScrollBar>
@@ -18,6 +20,19 @@ TextView::TextView(QWidget* parent, bool editable) : QTextEdit(parent) {
     setLineWrapMode(QTextEdit::NoWrap);
     setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     setTabStopDistance(fontMetrics().horizontalAdvance(QLatin1Char(' ')) * 8);
+    followPalette();
+}
+
+void TextView::changeEvent(QEvent* event) {
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        followPalette();
+    }
+}
+
+void TextView::followPalette() {
+    delete darkColours_;
+    darkColours_ = isDarkPalette(palette()) ? new DarkPaletteColours(document(), palette().color(QPalette::Base)) : nullptr;
 }
 
 // A blank image rather than nothing: for a null one Qt opens the named file itself.

@@ -6,6 +6,7 @@
 
 namespace kestro {
 
+class DarkPaletteColours;
 class StyledText;
 
 // A text view holding styled text: the display fields (height-limited, read-only),
@@ -27,10 +28,20 @@ public:
     int frameHeight() const { return height(); }
     int length() const;  // in document positions (UTF-16 units, one per line break)
 
+    // Draws the runs' colours, in a dark palette, as their dark variants; the document
+    // keeps the colours it was given.
+    bool drawsDarkVariants() const { return darkColours_ != nullptr; }
+
 protected:
     // Styled text names no resources; one in a stored log (an image of /dev/zero) is
     // never opened.
     QVariant loadResource(int type, const QUrl& name) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void followPalette();
+
+    DarkPaletteColours* darkColours_ = nullptr;
 };
 
 }  // namespace kestro

@@ -46,6 +46,7 @@ MainWindow::MainWindow(QWidget* parent)
       statisticsField(displayField(this)),
       compareStatisticsField(displayField(this)),
       displayTab(new QTabWidget(this)),
+      chartTab(new ChartTab(this)),
       displaySplitter(new QSplitter(Qt::Vertical, this)),
       tableField(displayField(this)),
       diagramField(displayField(this)),
@@ -108,6 +109,7 @@ MainWindow::MainWindow(QWidget* parent)
     statisticsRow->addWidget(compareStatisticsField);
     statistics->setMinimumHeight(kStatisticsMinimumHeight);
 
+    displayTab->addTab(chartTab, tr("Chart"));
     displayTab->addTab(sideBySide(this, tableField, diagramField), tr("Profile"));
     displayTab->addTab(sideBySide(this, tableCompareField1, tableCompareField2), tr("Tables"));
     displayTab->addTab(sideBySide(this, diagramCompareField1, diagramCompareField2), tr("Diagrams"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/toolkit/CheckBox.h"
+#include "app/windows/ChartWidget.h"
 #include "app/toolkit/ExpressionField.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/TextView.h"
@@ -47,6 +48,7 @@ public:
     TextView* statisticsField;
     TextView* compareStatisticsField;
     QTabWidget* displayTab;
+    ChartTab* chartTab;  // the first tab
     // The roll, the statistics and the tabs, one above the other.
     QSplitter* displaySplitter;
     TextView* tableField;

@@ -2,6 +2,8 @@
 
 #include <QGridLayout>
 #include <QTextCursor>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <QVBoxLayout>
@@ -59,7 +61,18 @@ std::unique_ptr<QTextDocument> PrintPanel::printDocument() const {
     insertContent(cursor, *printExpressionField);
     cursor.movePosition(QTextCursor::End);
     insertPair(cursor, *printStatisticsField, *printCompareStatisticsField);
-    insertPair(cursor, *printDisplayField1, *printDisplayField2);
+    if (chart.isNull()) {
+        insertPair(cursor, *printDisplayField1, *printDisplayField2);
+    } else {
+        const QUrl name(QStringLiteral("kestro-chart.png"));
+        document->addResource(QTextDocument::ImageResource, name, chart);
+        QTextImageFormat image;
+        image.setName(name.toString());
+        image.setWidth(chart.deviceIndependentSize().width());
+        image.setHeight(chart.deviceIndependentSize().height());
+        cursor.insertImage(image);
+        cursor.insertBlock();
+    }
     insertContent(cursor, *printRollField);
     return document;
 }

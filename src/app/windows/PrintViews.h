@@ -2,6 +2,7 @@
 
 #include "app/toolkit/TextView.h"
 
+#include <QImage>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -21,7 +22,7 @@ public:
     static constexpr int kPageHeight = 720;
 
     // The fields as one document: the expression, the statistics side by side, the
-    // two display fields side by side, then the roll.
+    // two display fields side by side (or the chart), then the roll.
     std::unique_ptr<QTextDocument> printDocument() const;
 
     QWidget* printView;
@@ -31,6 +32,8 @@ public:
     TextView* printDisplayField1;
     TextView* printDisplayField2;
     TextView* printRollField;
+    // When set, printed in place of the two display fields: the Chart tab's picture.
+    QImage chart;
 };
 
 // The page-sized view printed by "Print Log".

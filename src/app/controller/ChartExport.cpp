@@ -1,0 +1,88 @@
+#include "app/controller/ChartExport.h"
+
+#include "app/storage/AtomicFiles.h"
+#include "app/toolkit/Dialogs.h"
+#include "app/windows/ChartWidget.h"
+#include "expressions/Expression.h"
+#include "render/CsvTable.h"
+#include "render/SvgChart.h"
+
+#include <QBuffer>
+#include <QImage>
+
+namespace kestro {
+
+namespace {
+
+QByteArray bytesOf(const std::string& text) { return {text.data(), static_cast<qsizetype>(text.size())}; }
+
+}  // namespace
+
+ChartExport::ChartExport(const ChartWidget& chart, Dialogs& dialogs) : chart_(chart), dialogs_(dialogs) {}
+
+void ChartExport::alert(const std::string& message) {
+    Alert box;
+    box.message = message;
+    dialogs_.runAlert(box);
+}
+
+bool ChartExport::hasChart() {
+    if (chart_.expressions().empty()) {
+        alert("There is no chart to export: roll an expression first.");
+        return false;
+    }
+    return true;
+}
+
+QByteArray ChartExport::pngBytes() const {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    chart_.image(QSize(kWidth, kHeight)).save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray ChartExport::svgBytes() const { return bytesOf(render::svgChart(chart_.chart(), kWidth, kHeight)); }
+
+QByteArray ChartExport::csvBytes() const {
+    std::string csv = render::csvHeader();
+    for (const ChartedExpression& charted : chart_.expressions()) {
+        csv += render::csvRows(charted.title, charted.expression->profileReference());
+    }
+    return bytesOf(csv);
+}
+
+void ChartExport::exportChart() {
+    if (!hasChart()) {
+        return;
+    }
+    const auto chosen = dialogs_.saveFilePanel(
+        {"Export Chart", "The chart will be saved as a PNG or SVG picture.", {"png", "svg"}, "Kestro Chart.png", {}});
+    if (!chosen) {
+        return;
+    }
+    QString path = QString::fromStdString(*chosen);
+    const bool svg = path.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive);
+    if (!svg && !path.endsWith(QLatin1String(".png"), Qt::CaseInsensitive)) {
+        path += QLatin1String(".png");
+    }
+    if (!writeFileAtomically(path, svg ? svgBytes() : pngBytes())) {
+        alert("There was an error saving the chart.");
+    }
+}
+
+void ChartExport::exportTable() {
+    if (!hasChart()) {
+        return;
+    }
+    const auto path = dialogs_.saveFilePanel(
+        {"Export Table as CSV", "The table will be saved as a CSV file.", {"csv"}, "Kestro Table.csv", {}});
+    if (!path) {
+        return;
+    }
+    if (!writeFileAtomically(QString::fromStdString(*path), csvBytes())) {
+        alert("There was an error saving the table.");
+    }
+}
+
+}  // namespace kestro

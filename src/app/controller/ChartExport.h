@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+
+#include <string>
+
+namespace kestro {
+
+class ChartWidget;
+class Dialogs;
+
+// The File menu's exports of the Chart tab: the chart as a PNG or SVG picture and the
+// chances of what it shows as a CSV table, wherever the user chooses.
+class ChartExport {
+public:
+    ChartExport(const ChartWidget& chart, Dialogs& dialogs);
+
+    // The size an exported chart is drawn at, whatever the window's.
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 480;
+
+    // «Kestro Chart.svg» is written from the core's SVG writer, any other name as a PNG
+    // drawn by the window's painter (".png" added when the name has neither).
+    void exportChart();
+    // One table of every charted expression: "expression,value,exactly,at least,at most".
+    void exportTable();
+
+    QByteArray pngBytes() const;
+    QByteArray svgBytes() const;
+    QByteArray csvBytes() const;
+
+private:
+    // False, after telling the user, when nothing is charted yet.
+    bool hasChart();
+    void alert(const std::string& message);
+
+    const ChartWidget& chart_;
+    Dialogs& dialogs_;
+};
+
+}  // namespace kestro

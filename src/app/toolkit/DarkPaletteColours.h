@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QSyntaxHighlighter>
+
+namespace kestro {
+
+// Draws a document's coloured runs readable on a dark background: each colour's dark
+// variant, made readable against the view's own background. Only the drawing changes
+// (the layout's extra formats, as a highlighter gives them); the document keeps its
+// colours, so a stored log, a copy and a print keep the light ones.
+class DarkPaletteColours : public QSyntaxHighlighter {
+    Q_OBJECT
+public:
+    DarkPaletteColours(QTextDocument* document, const QColor& background);
+
+    // How a run in `colour` is drawn on the background.
+    QColor shown(const QColor& colour);
+
+protected:
+    void highlightBlock(const QString& text) override;
+
+private:
+    QColor background_;
+    QHash<QRgb, QColor> shown_;  // reports use a handful of colours, over and over
+};
+
+// Whether a palette is a dark one: its window colour is nearer black than white.
+bool isDarkPalette(const QPalette& palette);
+
+}  // namespace kestro

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "expressions/ExpressionDictionary.h"
+#include "render/Chart.h"
+#include "render/ChartLayout.h"
+
+#include <QWidget>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+class QButtonGroup;
+class QImage;
+class QPainter;
+
+namespace kestro {
+
+// One expression on the chart, under the title its legend entry shows.
+struct ChartedExpression {
+    std::string title;
+    ExpressionPtr expression;
+};
+
+// The chart of the current expression and its comparison, overlaid: drawn with a
+// painter from the core's chart description and layout, so that the window, the PNG
+// export and printing draw the same chart as kestro-cli's SVG. Pointing at a bar tells
+// its value and chances; a click copies them.
+class ChartWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartWidget(QWidget* parent = nullptr);
+
+    // The expressions are kept (shared), so their profiles stay while they are charted.
+    void setExpressions(std::vector<ChartedExpression> expressions);
+    void clear() { setExpressions({}); }
+    void setView(render::ChartView view);
+    render::ChartView view() const { return chart_.view; }
+    const render::Chart& chart() const { return chart_; }
+    const std::vector<ChartedExpression>& expressions() const { return expressions_; }
+
+    // Draws the chart on any painter (the widget, an image, a printer page) of that size;
+    // `dark` draws on the dark background with the dark variants of the colours.
+    void render(QPainter& painter, QSizeF size, bool dark) const;
+    // The chart drawn into an image of that size (the PNG export, printing), with
+    // `pixelRatio` pixels to a unit for a finer page.
+    QImage image(QSize size, bool dark = false, int pixelRatio = 1) const;
+    // The hover text of the bar whose column holds the point, in widget coordinates.
+    std::optional<std::string> hoverTextAt(QPointF point) const;
+    // Whether the palette's window colour is dark (a dark theme or style sheet).
+    bool darkPalette() const;
+
+signals:
+    void copied(const QString& text);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void rebuild();
+    std::optional<render::BarPosition> barUnder(QPointF point) const;
+
+    std::vector<ChartedExpression> expressions_;
+    render::Chart chart_;
+    std::optional<render::BarPosition> hovered_;
+};
+
+// The Chart tab: the switch between exactly, at least and at most above the chart.
+class ChartTab : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChartTab(QWidget* parent = nullptr);
+
+    ChartWidget* chart;
+    QButtonGroup* viewSwitch;  // button ids are the views' values
+};
+
+}  // namespace kestro
