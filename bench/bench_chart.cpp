@@ -25,9 +25,9 @@ const Profile& dice(std::int64_t index) {
     auto found = made.find(index);
     if (found == made.end()) {
         kestro::ExpressionDictionary expressions;
-        found = made.emplace(index, kestro::Expression::expressionWithString(kTexts[index], expressions)
-                                        ->profileReference()
-                                        .copy())
+        found = made.emplace(
+                        index,
+                        kestro::Expression::expressionWithString(kTexts[index], expressions)->profileReference().copy())
                     .first;
     }
     return found->second;
@@ -61,7 +61,8 @@ BENCHMARK(BM_ChartLayout)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 void BM_ChartSvg(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
     for (auto _ : state)
-        benchmark::DoNotOptimize(render::svgChart(render::chartDescription({{"dice", &profile}}, render::ChartView::Exactly)));
+        benchmark::DoNotOptimize(
+            render::svgChart(render::chartDescription({{"dice", &profile}}, render::ChartView::Exactly)));
 }
 BENCHMARK(BM_ChartSvg)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 

@@ -50,7 +50,8 @@ BENCHMARK(BM_TieSix3d6)->Unit(benchmark::kMillisecond);
 
 // Identical operands: «3d6 vs 3d6 vs ...», state.range(0) of them.
 void BM_VersusIdentical3d6(benchmark::State& state) {
-    runContest(state, contests::versusSplittingTies, contests::Operands(static_cast<std::size_t>(state.range(0)), dice(3, 6)));
+    runContest(state, contests::versusSplittingTies,
+               contests::Operands(static_cast<std::size_t>(state.range(0)), dice(3, 6)));
 }
 BENCHMARK(BM_VersusIdentical3d6)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -42,13 +42,17 @@ void BM_DivideIntegers(benchmark::State& s) { run(s, Decimal(1), Decimal(6), div
 void BM_DivideByProbability(benchmark::State& s) { run(s, kSixth, kAlmostOne, divide); }
 void BM_CompareIntegers(benchmark::State& s) { run(s, Decimal(17), Decimal(-4), compare); }
 void BM_CompareProbabilities(benchmark::State& s) { run(s, kSixth, kThirtySixth, compare); }
-void BM_CompareMixedExponents(benchmark::State& s) { run(s, Decimal(3), Decimal::decimalNumberWithString("2.5"), compare); }
+void BM_CompareMixedExponents(benchmark::State& s) {
+    run(s, Decimal(3), Decimal::decimalNumberWithString("2.5"), compare);
+}
 
 void BM_RoundProbabilityAtTenPlaces(benchmark::State& s) {
-    run(s, kSixth, Decimal(), [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
+    run(s, kSixth, Decimal(),
+        [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
 }
 void BM_RoundIntegerAtTenPlaces(benchmark::State& s) {
-    run(s, Decimal(42), Decimal(), [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
+    run(s, Decimal(42), Decimal(),
+        [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
 }
 
 void BM_StringValueProbability(benchmark::State& state) {

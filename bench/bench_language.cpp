@@ -34,9 +34,9 @@ void BM_DeepParentheses(benchmark::State& state) {
 
 // The kind of mixture a user's list or `kestro-cli -` feeds through one dictionary.
 std::vector<std::string> mixedExpressions(int count) {
-    const std::vector<std::string> shapes{"{a}d{s}", "{a}d{s}+{b}", "{a}d{s} vs {b}d{t}", "x~1d{s};x+x",
-                                          "(1d{a})d{s}", "{a}d{s}*2-{b}", "a=1d{s};a+a+{b}", "{a}c{b}+{a}p{s}",
-                                          "{a}d{s} vt {b}d{s}", "{a}v{b}+{b}w{s}"};
+    const std::vector<std::string> shapes{
+        "{a}d{s}",       "{a}d{s}+{b}",     "{a}d{s} vs {b}d{t}", "x~1d{s};x+x",        "(1d{a})d{s}",
+        "{a}d{s}*2-{b}", "a=1d{s};a+a+{b}", "{a}c{b}+{a}p{s}",    "{a}d{s} vt {b}d{s}", "{a}v{b}+{b}w{s}"};
     const std::vector<int> sides{4, 6, 8, 10, 12, 20};
     std::vector<std::string> texts;
     for (int i = 0; i < count; ++i) {
@@ -61,7 +61,8 @@ void BM_MixedBatchOfThousand(benchmark::State& state) {
     for (auto _ : state) {
         ExpressionDictionary expressions;
         for (const std::string& text : texts) {
-            benchmark::DoNotOptimize(Expression::expressionWithString(text, expressions)->profileReference().totalWeight());
+            benchmark::DoNotOptimize(
+                Expression::expressionWithString(text, expressions)->profileReference().totalWeight());
         }
         state.counters["entries"] = static_cast<double>(expressions.size());
     }
@@ -75,7 +76,8 @@ void BM_DistinctLines(benchmark::State& state) {
         ExpressionDictionary expressions;
         for (int i = 1; i <= state.range(0); ++i) {
             const std::string text = std::to_string(i) + "+1d6";
-            benchmark::DoNotOptimize(Expression::expressionWithString(text, expressions)->profileReference().totalWeight());
+            benchmark::DoNotOptimize(
+                Expression::expressionWithString(text, expressions)->profileReference().totalWeight());
         }
     }
     state.SetComplexityN(state.range(0));

@@ -91,8 +91,8 @@ void BM_AssimilateOneStep(benchmark::State& state, kestro::CombiningFunction fun
         result.assimilateProfile(right, function);
         benchmark::DoNotOptimize(result.rawEvaluations().data());
     }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(left.rawEvaluations().size() *
-                                                                           right.rawEvaluations().size()));
+    state.SetItemsProcessed(state.iterations() *
+                            static_cast<std::int64_t>(left.rawEvaluations().size() * right.rawEvaluations().size()));
 }
 BENCHMARK_CAPTURE(BM_AssimilateOneStep, add, add)
     ->ArgsProduct({{200, 100}, {1, 100}, {0, 1}})

@@ -28,8 +28,10 @@ inline RenderOptions optionsFromLines(const std::vector<std::string>& lines, std
     RenderOptions options;
     for (std::size_t i = first; i < lines.size(); ++i) {
         const std::size_t equals = lines[i].find('=');
-        if (equals == std::string::npos) options[lines[i]] = "";
-        else options[lines[i].substr(0, equals)] = lines[i].substr(equals + 1);
+        if (equals == std::string::npos)
+            options[lines[i]] = "";
+        else
+            options[lines[i].substr(0, equals)] = lines[i].substr(equals + 1);
     }
     return options;
 }

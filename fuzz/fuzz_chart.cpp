@@ -47,7 +47,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const std::vector<OutcomeShares> shares = outcomeShares(profiles[i]);
                 if (chart.series[i].bars.size() != shares.size()) __builtin_trap();
                 for (const OutcomeShares& share : shares)
-                    if (!isChance(share.exactly) || !isChance(share.atLeast) || !isChance(share.atMost)) __builtin_trap();
+                    if (!isChance(share.exactly) || !isChance(share.atLeast) || !isChance(share.atMost))
+                        __builtin_trap();
                 for (const ChartBar& bar : chart.series[i].bars)
                     if (!(bar.left <= bar.right) || !(bar.height >= 0) || bar.height > chart.probabilities.high + 1e-9)
                         __builtin_trap();

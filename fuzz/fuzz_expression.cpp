@@ -29,10 +29,15 @@ EvaluationLimits fuzzLimits() {
 }
 
 const char* const kSections[] = {
-    "time stamp",     "title",          "statistics",    "statistics heading", "table",
-    "table heading",  "diagram",        "diagram heading", "legend",           "legend heading",
-    "roll",           "roll heading",   "past rolls",    "past rolls heading", "variance",
-    "mean deviation", "diagram total",  "table total",
+    "time stamp",    "title",
+    "statistics",    "statistics heading",
+    "table",         "table heading",
+    "diagram",       "diagram heading",
+    "legend",        "legend heading",
+    "roll",          "roll heading",
+    "past rolls",    "past rolls heading",
+    "variance",      "mean deviation",
+    "diagram total", "table total",
 };
 
 RenderOptions reportOptions(const std::vector<std::string>& lines) {

@@ -61,8 +61,11 @@ bool isUtf8(std::string_view bytes) {
     while (i < bytes.size()) {
         const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(bytes[k]); };
         const unsigned lead = byte(i);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
-                                 : lead >= 0xF0 && lead <= 0xF4                ? 4 : 0;
+        const std::size_t length = lead < 0x80                    ? 1
+                                   : lead >= 0xC2 && lead <= 0xDF ? 2
+                                   : lead >= 0xE0 && lead <= 0xEF ? 3
+                                   : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                                  : 0;
         if (length == 0 || i + length > bytes.size()) return false;
         unsigned low = 0x80, high = 0xBF;  // the range of the second byte
         if (lead == 0xE0) low = 0xA0;

@@ -8,8 +8,8 @@
 #include "render/RenderOptions.h"
 #include "render/Table.h"
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 
 using namespace kestro;
 

@@ -49,7 +49,8 @@ struct LaunchedWindow {
             defaults.setObject("version", KESTRO_VERSION);
         }
         KestroController::initialize(defaults);
-        controller = std::make_unique<KestroController>(KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}});
+        controller =
+            std::make_unique<KestroController>(KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}});
         controller->launch();
         if (shown) {
             controller->mainWindow().show();
@@ -62,7 +63,8 @@ struct LaunchedWindow {
 };
 
 inline int runWindowBenchmarks(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

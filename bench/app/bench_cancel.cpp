@@ -54,11 +54,18 @@ void measureCancel(benchmark::State& state) {
         const auto returned = Clock::now();
         state.SetIterationTime(std::chrono::duration<double>(returned - app.dialogs.pressed).count());
     }
-    state.counters["alerts per roll"] = static_cast<double>(app.dialogs.alerts) / static_cast<double>(state.iterations());
+    state.counters["alerts per roll"] =
+        static_cast<double>(app.dialogs.alerts) / static_cast<double>(state.iterations());
 }
 
 void BM_CancelOfALongRoll(benchmark::State& state) { measureCancel<CancellingDialogs>(state); }
-BENCHMARK(BM_CancelOfALongRoll)->Arg(100)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CancelOfALongRoll)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The window's own indicator, whose Cancel button is pressed by a timer.
 class IndicatorDialogs : public Cancelling<kestro::QtDialogs> {
@@ -76,7 +83,12 @@ public:
 };
 
 void BM_CancelThroughTheIndicator(benchmark::State& state) { measureCancel<IndicatorDialogs>(state); }
-BENCHMARK(BM_CancelThroughTheIndicator)->Arg(300)->Arg(1000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CancelThroughTheIndicator)
+    ->Arg(300)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 

@@ -34,7 +34,8 @@ BENCHMARK(BM_LoadList)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMilliseco
 
 void BM_ListTextOfTheMenu(benchmark::State& state) {
     Launched app;
-    app.controller->lists().expressionsPanel().loadExpressionsField->setString(listText(static_cast<int>(state.range(0))));
+    app.controller->lists().expressionsPanel().loadExpressionsField->setString(
+        listText(static_cast<int>(state.range(0))));
     app.controller->lists().loadFromEditor();
     for (auto _ : state) {
         app.controller->lists().fillEditorFromMenu();

@@ -65,7 +65,8 @@ int main(int argc, char* argv[]) {
         if (!instance.askFirstToComeToFront(3000)) {
             kestro::Alert alert;
             alert.message = "Kestro is already running.";
-            alert.informativeText = "Its window could not be brought to the front. Quit it before you launch Kestro again.";
+            alert.informativeText =
+                "Its window could not be brought to the front. Quit it before you launch Kestro again.";
             dialogs.runAlert(alert);
         }
         return 0;

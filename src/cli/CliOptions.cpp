@@ -22,8 +22,7 @@ bool looksLikeOption(const std::string& argument) {
     return second == '-' || (second >= 'a' && second <= 'z') || (second >= 'A' && second <= 'Z');
 }
 
-constexpr const char* kModeClash =
-    "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg";
+constexpr const char* kModeClash = "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg";
 
 }  // namespace
 
@@ -32,10 +31,20 @@ std::optional<std::size_t> parseByteCount(const std::string& text) {
     std::size_t shift = 0;
     std::string digits = text;
     switch (text.back()) {
-        case 'K': case 'k': shift = 10; break;
-        case 'M': case 'm': shift = 20; break;
-        case 'G': case 'g': shift = 30; break;
-        default: break;
+        case 'K':
+        case 'k':
+            shift = 10;
+            break;
+        case 'M':
+        case 'm':
+            shift = 20;
+            break;
+        case 'G':
+        case 'g':
+            shift = 30;
+            break;
+        default:
+            break;
     }
     if (shift) digits.pop_back();
     const auto value = parsePositive<std::size_t>(digits);
@@ -162,12 +171,15 @@ std::string cliHelpText() {
            reportOptionsHelpText() +
            "Limits for one evaluation (an evaluation that exceeds them stops with status 3):\n"
            "  --max-outcomes N  outcomes in one profile or combination step (default " +
-           std::to_string(defaults.maxOutcomes) + ")\n"
+           std::to_string(defaults.maxOutcomes) +
+           ")\n"
            "  --max-work N      work units, about one per pair of outcomes combined (default " +
-           std::to_string(defaults.maxWork) + ")\n"
+           std::to_string(defaults.maxWork) +
+           ")\n"
            "  --max-memory SIZE memory: the expressions kept and the working data, such as 512M or 2G\n"
            "                    (default " +
-           std::to_string(defaults.maxMemoryBytes >> 20) + "M)\n"
+           std::to_string(defaults.maxMemoryBytes >> 20) +
+           "M)\n"
            "\n"
            "Other:\n"
            "  --help, -h        print this help.\n"

@@ -26,8 +26,7 @@ void warnIfUnreadable(const std::string& text, const Expression& expression, std
         const EvaluationBudget budget(options.limits, cancelled);
         if (const std::optional<Diagnosis> diagnosis = diagnoseText(text, expression))
             err << "kestro-cli: warning: " << textForMessage(text) << ": " << diagnosis->message() << '\n';
-    } catch (const EvaluationAborted&) {
-    }
+    } catch (const EvaluationAborted&) {}
 }
 
 }  // namespace
@@ -62,7 +61,8 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
             status = kExitAborted;
         } catch (const std::bad_alloc&) {
-            err << "kestro-cli: " << textForMessage(text) << ": The expression needs more memory than this computer can give.\n";
+            err << "kestro-cli: " << textForMessage(text)
+                << ": The expression needs more memory than this computer can give.\n";
             status = kExitAborted;
         }
     };
@@ -84,8 +84,8 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     return status;
 }
 
-int runCliArguments(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-                    std::ostream& err, const std::atomic<bool>* cancelled) {
+int runCliArguments(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                    const std::atomic<bool>* cancelled) {
     const CliParseResult parsed = parseCliOptions(arguments);
     if (!parsed.options) {
         err << "kestro-cli: " << parsed.error << '\n';

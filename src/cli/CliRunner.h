@@ -21,7 +21,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
            const std::atomic<bool>* cancelled = nullptr);
 
 // The whole program on a command line without the program name: parse, then run.
-int runCliArguments(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out,
-                    std::ostream& err, const std::atomic<bool>* cancelled = nullptr);
+int runCliArguments(const std::vector<std::string>& arguments, std::istream& in, std::ostream& out, std::ostream& err,
+                    const std::atomic<bool>* cancelled = nullptr);
 
 }  // namespace kestro

@@ -25,11 +25,21 @@ std::string jsonString(const std::string& text) {
             continue;
         }
         switch (byte) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
             default:
                 if (byte < 0x20) {
                     char escaped[8];
@@ -83,20 +93,31 @@ void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, P
 void writeExpression(std::ostream& out, const CliOptions& options, const std::string& text,
                      const Expression& expression) {
     switch (options.mode) {
-        case OutputMode::Report: writeReport(out, options.report, expression, reportsInColour(options.report, out)); break;
-        case OutputMode::Html: writeHtmlReport(out, options.report, expression); break;
-        case OutputMode::Profile: writeProfile(out, expression); break;
-        case OutputMode::Json: writeJson(out, text, expression); break;
-        case OutputMode::Roll: writeRolls(out, expression, options.rollCount); break;
-        case OutputMode::Csv: out << render::csvRows(text, expression.profileReference()); break;
-        case OutputMode::Svg: break;
+        case OutputMode::Report:
+            writeReport(out, options.report, expression, reportsInColour(options.report, out));
+            break;
+        case OutputMode::Html:
+            writeHtmlReport(out, options.report, expression);
+            break;
+        case OutputMode::Profile:
+            writeProfile(out, expression);
+            break;
+        case OutputMode::Json:
+            writeJson(out, text, expression);
+            break;
+        case OutputMode::Roll:
+            writeRolls(out, expression, options.rollCount);
+            break;
+        case OutputMode::Csv:
+            out << render::csvRows(text, expression.profileReference());
+            break;
+        case OutputMode::Svg:
+            break;
     }
 }
 
 // A report ends in a blank line of its own.
-bool separatesWithBlankLine(OutputMode mode) {
-    return mode == OutputMode::Profile || mode == OutputMode::Roll;
-}
+bool separatesWithBlankLine(OutputMode mode) { return mode == OutputMode::Profile || mode == OutputMode::Roll; }
 
 std::string textForMessage(const std::string& text) {
     constexpr std::size_t kShown = 60;

@@ -2,8 +2,8 @@
 
 #include "render/StyledText.h"
 
-#include <iostream>
 #include <unistd.h>
+#include <iostream>
 
 namespace kestro {
 
@@ -45,8 +45,8 @@ bool parseReportArgument(const std::vector<std::string>& arguments, std::size_t&
 
 RenderOptions reportOptions(const ReportSettings& settings, const Expression& expression) {
     RenderOptions options = render::defaultOptions();
-    for (const char* section : {"title", "statistics", "statistics heading", "table", "table heading", "diagram",
-                                "diagram heading"})
+    for (const char* section :
+         {"title", "statistics", "statistics heading", "table", "table heading", "diagram", "diagram heading"})
         options[section] = "yes";
     if (!expression.profileReference().comparatorString().empty()) {
         options["legend"] = "yes";
@@ -63,9 +63,12 @@ void writeReport(std::ostream& out, const ReportSettings& settings, const Expres
 
 bool reportsInColour(const ReportSettings& settings, const std::ostream& out) {
     switch (settings.colour) {
-        case ColourChoice::Always: return true;
-        case ColourChoice::Never: return false;
-        case ColourChoice::Auto: break;
+        case ColourChoice::Always:
+            return true;
+        case ColourChoice::Never:
+            return false;
+        case ColourChoice::Auto:
+            break;
     }
     return &out == &std::cout && isatty(STDOUT_FILENO) == 1;
 }

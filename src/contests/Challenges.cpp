@@ -38,31 +38,32 @@ Profile notBeatenCore(const Operands& operands) {
     Decimal beaten;
     Decimal finished = Decimal::one();
     ClassAtValue challengerAt;
-    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
-        for (std::size_t c : done) {
-            finished = finished * power(field.total(c), others[c]);
-            if (c == challenger) challengerAt = {Decimal::zero(), field.total(c), field.total(c)};
-        }
-        // Chance that the highest of the others is exactly v, as a sum of non-negative
-        // terms so that impossible results stay exactly zero.
-        const std::size_t n = active.size();
-        std::vector<Decimal> belowSuffix(n + 1, Decimal::one());
-        for (std::size_t k = n; k-- > 0;)
-            belowSuffix[k] = power(active[k].at.below, others[active[k].index]) * belowSuffix[k + 1];
-        Decimal atMostPrefix = Decimal::one();
-        Decimal highestOthers;
-        for (std::size_t k = 0; k < n; ++k) {
-            const ActiveClass& a = active[k];
-            if (a.index == challenger) challengerAt = a.at;
-            const std::size_t count = others[a.index];
-            const Decimal atMost = power(a.at.atMost, count);
-            const Decimal exactly = atMost - power(a.at.below, count);
-            if (!exactly.isZero()) highestOthers = highestOthers + exactly * atMostPrefix * belowSuffix[k + 1];
-            atMostPrefix = atMostPrefix * atMost;
-        }
-        notBeaten = notBeaten + challengerAt.equal * atMostPrefix * finished;
-        beaten = beaten + challengerAt.below * highestOthers * finished;
-    });
+    field.forEachValue(
+        [&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+            for (std::size_t c : done) {
+                finished = finished * power(field.total(c), others[c]);
+                if (c == challenger) challengerAt = {Decimal::zero(), field.total(c), field.total(c)};
+            }
+            // Chance that the highest of the others is exactly v, as a sum of non-negative
+            // terms so that impossible results stay exactly zero.
+            const std::size_t n = active.size();
+            std::vector<Decimal> belowSuffix(n + 1, Decimal::one());
+            for (std::size_t k = n; k-- > 0;)
+                belowSuffix[k] = power(active[k].at.below, others[active[k].index]) * belowSuffix[k + 1];
+            Decimal atMostPrefix = Decimal::one();
+            Decimal highestOthers;
+            for (std::size_t k = 0; k < n; ++k) {
+                const ActiveClass& a = active[k];
+                if (a.index == challenger) challengerAt = a.at;
+                const std::size_t count = others[a.index];
+                const Decimal atMost = power(a.at.atMost, count);
+                const Decimal exactly = atMost - power(a.at.below, count);
+                if (!exactly.isZero()) highestOthers = highestOthers + exactly * atMostPrefix * belowSuffix[k + 1];
+                atMostPrefix = atMostPrefix * atMost;
+            }
+            notBeaten = notBeaten + challengerAt.equal * atMostPrefix * finished;
+            beaten = beaten + challengerAt.below * highestOthers * finished;
+        });
     Profile result;
     result.setEvaluations({Evaluation(Decimal::one(), notBeaten), Evaluation(Decimal::zero(), beaten)});
     return result;

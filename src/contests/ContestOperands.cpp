@@ -63,9 +63,8 @@ ContestField::ContestField(const Operands& operands) : classOf_(operands.size())
     EvaluationBudget::chargeWork(work);
     std::vector<std::size_t> order(operands.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return compareOutcomeLists(lists[a], lists[b]) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return compareOutcomeLists(lists[a], lists[b]) < 0; });
     // Classes are numbered by their first member, so the work runs in written order.
     std::vector<std::vector<std::size_t>> groups;
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -94,10 +93,13 @@ void ContestField::forEachValue(const Visitor& visit) const {
     for (std::size_t c = 0; c < classes_.size(); ++c) {
         const std::vector<Evaluation>& outcomes = classes_[c].outcomes;
         Decimal below;
-        while (next[c] < outcomes.size() && outcomes[next[c]].quantity() < start) below = below + outcomes[next[c]++].weight();
+        while (next[c] < outcomes.size() && outcomes[next[c]].quantity() < start)
+            below = below + outcomes[next[c]++].weight();
         for (std::size_t k = next[c]; k < outcomes.size(); ++k) values.push_back(outcomes[k].quantity());
-        if (next[c] == outcomes.size()) finished.push_back(c);
-        else active.push_back({c, {Decimal::zero(), below, below}});
+        if (next[c] == outcomes.size())
+            finished.push_back(c);
+        else
+            active.push_back({c, {Decimal::zero(), below, below}});
     }
     std::sort(values.begin(), values.end());
     values.erase(std::unique(values.begin(), values.end()), values.end());
@@ -117,8 +119,10 @@ void ContestField::forEachValue(const Visitor& visit) const {
         std::size_t kept = 0;
         for (ActiveClass& a : active) {
             a.at.below = a.at.atMost;
-            if (next[a.index] == classes_[a.index].outcomes.size()) finished.push_back(a.index);
-            else active[kept++] = a;
+            if (next[a.index] == classes_[a.index].outcomes.size())
+                finished.push_back(a.index);
+            else
+                active[kept++] = a;
         }
         active.resize(kept);
     }
@@ -135,7 +139,8 @@ Decimal finishedFactor(const ContestField& field, const std::vector<std::size_t>
     return factor;
 }
 
-HighestAtValue highestAtValue(const ContestField& field, const std::vector<ActiveClass>& active, const Decimal& finished) {
+HighestAtValue highestAtValue(const ContestField& field, const std::vector<ActiveClass>& active,
+                              const Decimal& finished) {
     // Adding the operands one at a time, track the chance that none, exactly one or
     // at least two of them roll v while the rest roll lower. Every step adds products
     // of chances, never a difference, so a tie that cannot happen stays exactly zero

@@ -77,6 +77,7 @@ struct HighestAtValue {
     Decimal alone;
     Decimal shared;
 };
-HighestAtValue highestAtValue(const ContestField& field, const std::vector<ActiveClass>& active, const Decimal& finished);
+HighestAtValue highestAtValue(const ContestField& field, const std::vector<ActiveClass>& active,
+                              const Decimal& finished);
 
 }  // namespace kestro::contests

@@ -43,44 +43,45 @@ Profile tiePatternsCore(const Operands& operands) {
     Decimal finished = Decimal::one();
     std::vector<Decimal> equal(n);
     std::vector<Decimal> below(n);
-    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
-        finished = finishedFactor(field, done, finished);
-        notShared = notShared + highestAtValue(field, active, finished).alone;
-        // 2. eq(v) and lt(v) per operand; finished operands keep their total below v.
-        for (std::size_t c : done)
-            for (std::size_t member : field.classes()[c].members) {
-                equal[member] = Decimal::zero();
-                below[member] = field.total(c);
-            }
-        std::size_t rolling = 0;
-        std::size_t lastRolling = 0;
-        for (const ActiveClass& a : active) {
-            for (std::size_t member : field.classes()[a.index].members) {
-                equal[member] = a.at.equal;
-                below[member] = a.at.below;
-                if (!a.at.equal.isZero()) {
-                    ++rolling;
-                    lastRolling = std::max(lastRolling, member);
+    field.forEachValue(
+        [&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+            finished = finishedFactor(field, done, finished);
+            notShared = notShared + highestAtValue(field, active, finished).alone;
+            // 2. eq(v) and lt(v) per operand; finished operands keep their total below v.
+            for (std::size_t c : done)
+                for (std::size_t member : field.classes()[c].members) {
+                    equal[member] = Decimal::zero();
+                    below[member] = field.total(c);
+                }
+            std::size_t rolling = 0;
+            std::size_t lastRolling = 0;
+            for (const ActiveClass& a : active) {
+                for (std::size_t member : field.classes()[a.index].members) {
+                    equal[member] = a.at.equal;
+                    below[member] = a.at.below;
+                    if (!a.at.equal.isZero()) {
+                        ++rolling;
+                        lastRolling = std::max(lastRolling, member);
+                    }
                 }
             }
-        }
-        if (rolling < 2) return;
-        // The digit of the last operand that can tie must still be significant.
-        requireDigits(lastRolling + 2);
-        EvaluationBudget::chargeWork(n);
-        // 3. Operand i is the first of the tie; the ones before it roll lower.
-        Decimal lowerBefore = Decimal::one();
-        for (std::size_t i = 0; i + 1 < n && !lowerBefore.isZero(); ++i) {
-            if (!equal[i].isZero()) {
-                for (const Evaluation& tie : tiesWithFirst(sliceFrom(equal, i), sliceFrom(below, i))) {
-                    Decimal& weight = found[base + tie.quantity()];
-                    weight = weight + tie.weight() * lowerBefore;
+            if (rolling < 2) return;
+            // The digit of the last operand that can tie must still be significant.
+            requireDigits(lastRolling + 2);
+            EvaluationBudget::chargeWork(n);
+            // 3. Operand i is the first of the tie; the ones before it roll lower.
+            Decimal lowerBefore = Decimal::one();
+            for (std::size_t i = 0; i + 1 < n && !lowerBefore.isZero(); ++i) {
+                if (!equal[i].isZero()) {
+                    for (const Evaluation& tie : tiesWithFirst(sliceFrom(equal, i), sliceFrom(below, i))) {
+                        Decimal& weight = found[base + tie.quantity()];
+                        weight = weight + tie.weight() * lowerBefore;
+                    }
+                    EvaluationBudget::checkOutcomes(found.size());
                 }
-                EvaluationBudget::checkOutcomes(found.size());
+                lowerBefore = lowerBefore * below[i];
             }
-            lowerBefore = lowerBefore * below[i];
-        }
-    });
+        });
     // 4.-5. The no-tie pattern is summed like the others, so it is absent when
     // the highest roll is always shared.
     std::vector<Evaluation> patterns;

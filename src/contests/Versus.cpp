@@ -42,12 +42,14 @@ Profile reportingTiesCore(const Operands& operands) {
     std::vector<Decimal> alone(field.operandCount());
     Decimal shared;
     Decimal finished = Decimal::one();
-    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
-        finished = finishedFactor(field, done, finished);
-        const std::vector<Decimal> chances = aloneAtValue(field, active, finished);
-        for (std::size_t k = 0; k < active.size(); ++k) addToMembers(field.classes()[active[k].index], chances[k], alone);
-        shared = shared + highestAtValue(field, active, finished).shared;
-    });
+    field.forEachValue(
+        [&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+            finished = finishedFactor(field, done, finished);
+            const std::vector<Decimal> chances = aloneAtValue(field, active, finished);
+            for (std::size_t k = 0; k < active.size(); ++k)
+                addToMembers(field.classes()[active[k].index], chances[k], alone);
+            shared = shared + highestAtValue(field, active, finished).shared;
+        });
     if (alone.empty()) return Profile();
     // 4. The tie is summed like the rest, so one that cannot happen has weight zero;
     // 5. results are 1, 0 and -k.
@@ -65,29 +67,31 @@ Profile splittingTiesCore(const Operands& operands) {
     const std::vector<OperandClass>& classes = field.classes();
     std::vector<Decimal> wins(field.operandCount());
     Decimal finished = Decimal::one();
-    field.forEachValue([&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
-        finished = finishedFactor(field, done, finished);
-        // Operands that cannot roll v must roll below it for v to be the highest.
-        Decimal lower = finished;
-        std::vector<TieFactor> factors;
-        std::vector<std::size_t> factorClass;
-        for (const ActiveClass& a : active) {
-            const std::size_t members = classes[a.index].members.size();
-            if (a.at.equal.isZero()) {
-                lower = lower * power(a.at.below, members);
-            } else {
-                factors.push_back({a.at.below, a.at.equal, members});
-                factorClass.push_back(a.index);
+    field.forEachValue(
+        [&](const Decimal&, const std::vector<ActiveClass>& active, const std::vector<std::size_t>& done) {
+            finished = finishedFactor(field, done, finished);
+            // Operands that cannot roll v must roll below it for v to be the highest.
+            Decimal lower = finished;
+            std::vector<TieFactor> factors;
+            std::vector<std::size_t> factorClass;
+            for (const ActiveClass& a : active) {
+                const std::size_t members = classes[a.index].members.size();
+                if (a.at.equal.isZero()) {
+                    lower = lower * power(a.at.below, members);
+                } else {
+                    factors.push_back({a.at.below, a.at.equal, members});
+                    factorClass.push_back(a.index);
+                }
             }
-        }
-        // Every chance at v is below the chance that all roll at most v; once that
-        // has vanished below the decimal range, so has everything computed from it.
-        Decimal allAtMost = lower;
-        for (const TieFactor& f : factors) allAtMost = allAtMost * power(f.below + f.equal, f.count);
-        if (allAtMost.isZero() || factors.empty()) return;
-        const std::vector<Decimal> chances = sharedWinChances(factors);
-        for (std::size_t k = 0; k < chances.size(); ++k) addToMembers(classes[factorClass[k]], lower * chances[k], wins);
-    });
+            // Every chance at v is below the chance that all roll at most v; once that
+            // has vanished below the decimal range, so has everything computed from it.
+            Decimal allAtMost = lower;
+            for (const TieFactor& f : factors) allAtMost = allAtMost * power(f.below + f.equal, f.count);
+            if (allAtMost.isZero() || factors.empty()) return;
+            const std::vector<Decimal> chances = sharedWinChances(factors);
+            for (std::size_t k = 0; k < chances.size(); ++k)
+                addToMembers(classes[factorClass[k]], lower * chances[k], wins);
+        });
     std::vector<Evaluation> outcomes;
     for (std::size_t i = 0; i < wins.size(); ++i) outcomes.emplace_back(operandResult(i), wins[i]);
     Profile result;

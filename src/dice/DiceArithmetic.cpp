@@ -157,7 +157,7 @@ bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
 std::uint64_t DiceSums::wholeNumberOf(const Decimal& value) {
     const Decimal magnitude = wholeCountOf(value).magnitude;
     return magnitude.compare(Decimal(kLargestDiceNumber)) > 0 ? std::uint64_t(kLargestDiceNumber)
-                                                             : magnitude.unsignedIntegerValue();
+                                                              : magnitude.unsignedIntegerValue();
 }
 
 void DiceSums::refuseHopelessDice(const std::vector<Evaluation>& counts, const std::vector<Evaluation>& sides) {

@@ -67,8 +67,8 @@ Profile drop(ProfileArguments& arguments) {
                     collected.emplace_back(Decimal::notANumber(), w);
                     continue;
                 }
-                Profile pool = poolProfile(definedDie, definedShare, dieAlwaysDefined, n.magnitude, high.magnitude,
-                                           low.magnitude);
+                Profile pool =
+                    poolProfile(definedDie, definedShare, dieAlwaysDefined, n.magnitude, high.magnitude, low.magnitude);
                 // A negative count gives the negated sum.
                 if (n.negative) pool.scaleQuantities(Decimal(-1));
                 pool.scaleToTotalWeight(w);

@@ -25,8 +25,8 @@ namespace {
 
 struct Pool {
     std::uint64_t n;
-    std::uint64_t lowest;     // kept window starts here
-    std::uint64_t keptEnd;    // and ends before this position
+    std::uint64_t lowest;   // kept window starts here
+    std::uint64_t keptEnd;  // and ends before this position
     std::uint64_t kept() const { return keptEnd - lowest; }
     // Positions of [first, first + count) inside the kept window.
     std::uint64_t keptAmong(std::uint64_t first, std::uint64_t count) const {
@@ -94,7 +94,8 @@ public:
             cells += static_cast<long double>(pool.keptAmong(0, j)) * largest + 1;
         EvaluationBudget::checkOutcomes(cells >= 1e18L ? SIZE_MAX : static_cast<std::size_t>(cells));
         rows_.resize(pool.n + 1);
-        for (std::uint64_t j = 0; j <= pool.n; ++j) rows_[j].assign(pool.keptAmong(0, j) * largest + 1, Decimal::zero());
+        for (std::uint64_t j = 0; j <= pool.n; ++j)
+            rows_[j].assign(pool.keptAmong(0, j) * largest + 1, Decimal::zero());
         low_.assign(pool.n + 1, 1);
         high_.assign(pool.n + 1, 0);
         rows_[0][0] = Decimal::one();

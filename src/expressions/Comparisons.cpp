@@ -29,11 +29,20 @@ std::size_t comparisonAt(std::string_view text, std::size_t i, char& op) {
     const char c = text[i];
     const bool equalsNext = i + 1 < text.size() && text[i + 1] == '=';
     switch (c) {
-        case '<': op = equalsNext ? kLessOrEqual : kLess; return equalsNext ? 2 : 1;
-        case '>': op = equalsNext ? kGreaterOrEqual : kGreater; return equalsNext ? 2 : 1;
-        case '=': op = kEqual; return equalsNext ? 2 : 0;
-        case '!': op = kNotEqual; return equalsNext ? 2 : 0;
-        default: return 0;
+        case '<':
+            op = equalsNext ? kLessOrEqual : kLess;
+            return equalsNext ? 2 : 1;
+        case '>':
+            op = equalsNext ? kGreaterOrEqual : kGreater;
+            return equalsNext ? 2 : 1;
+        case '=':
+            op = kEqual;
+            return equalsNext ? 2 : 0;
+        case '!':
+            op = kNotEqual;
+            return equalsNext ? 2 : 0;
+        default:
+            return 0;
     }
 }
 
@@ -98,13 +107,20 @@ std::string markedAtTopLevel(std::string_view text) {
 
 CombiningFunction combiningFunction(char op) {
     switch (op) {
-        case kLess: return &compared<&less>;
-        case kLessOrEqual: return &compared<&lessOrEqual>;
-        case kGreater: return &compared<&greater>;
-        case kGreaterOrEqual: return &compared<&greaterOrEqual>;
-        case kEqual: return &compared<&equal>;
-        case kNotEqual: return &compared<&notEqual>;
-        default: return nullptr;
+        case kLess:
+            return &compared<&less>;
+        case kLessOrEqual:
+            return &compared<&lessOrEqual>;
+        case kGreater:
+            return &compared<&greater>;
+        case kGreaterOrEqual:
+            return &compared<&greaterOrEqual>;
+        case kEqual:
+            return &compared<&equal>;
+        case kNotEqual:
+            return &compared<&notEqual>;
+        default:
+            return nullptr;
     }
 }
 

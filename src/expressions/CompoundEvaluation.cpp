@@ -19,12 +19,18 @@ constexpr int kContestPrecision = 10;
 
 CombiningFunction arithmeticFunction(char op) {
     switch (op) {
-        case 'e': return &combining::exponentNotation;
-        case '^': return &combining::power;
-        case '*': return &combining::multiply;
-        case '/': return &combining::divide;
-        case '+': return &combining::add;
-        case '-': return &combining::subtract;
+        case 'e':
+            return &combining::exponentNotation;
+        case '^':
+            return &combining::power;
+        case '*':
+            return &combining::multiply;
+        case '/':
+            return &combining::divide;
+        case '+':
+            return &combining::add;
+        case '-':
+            return &combining::subtract;
         default: {
             const CombiningFunction compared = comparison::combiningFunction(op);
             return compared ? compared : &combining::undefined;
@@ -121,12 +127,18 @@ long double wholeCount(const Decimal& value) {
 long double singleDieWidth(char letter, long double sides) {
     if (sides < 1) return 1;
     switch (letter) {
-        case 'd': return sides;
-        case 'c': return sides < 10 ? 2 : 1;
-        case 'p': return sides < 100 ? 2 : 1;
-        case 'v': return std::min<long double>(sides, 10) + (sides < 10 ? 1 : 0);
-        case 'w': return std::min<long double>(sides, 100) + (sides < 100 ? 1 : 0);
-        default: return 1;
+        case 'd':
+            return sides;
+        case 'c':
+            return sides < 10 ? 2 : 1;
+        case 'p':
+            return sides < 100 ? 2 : 1;
+        case 'v':
+            return std::min<long double>(sides, 10) + (sides < 10 ? 1 : 0);
+        case 'w':
+            return std::min<long double>(sides, 100) + (sides < 100 ? 1 : 0);
+        default:
+            return 1;
     }
 }
 
@@ -249,7 +261,8 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
         const auto outcomesFrom = [&](long double low, long double high) {
             return (high - low + 1) * (outcomesOf(low) + outcomesOf(high)) / 2;
         };
-        if (outcomesOf(largest) > static_cast<long double>(limits.maxOutcomes)) throw EvaluationAborted::tooManyOutcomes();
+        if (outcomesOf(largest) > static_cast<long double>(limits.maxOutcomes))
+            throw EvaluationAborted::tooManyOutcomes();
         // Counts `from` to `largest` are built, as the dice expression builds them: each
         // pairs the count below with the die.
         long double from = 2;
@@ -263,7 +276,8 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
     }
     EvaluationBudget::checkWorkAhead(pairs + mixed);
     const long double bytes = keptOutcomes * static_cast<long double>(sizeof(Evaluation));
-    if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) > static_cast<long double>(limits.maxMemoryBytes))
+    if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) >
+        static_cast<long double>(limits.maxMemoryBytes))
         throw EvaluationAborted::tooMuchMemory();
 }
 

@@ -37,7 +37,8 @@ public:
 
     // Combines all the profiles of `profiles`, left to right, with one operator character;
     // the profiles are normalised in place, so pass copies.
-    Profile combineProfilesWithOperator(std::vector<Profile>& profiles, char op, ExpressionDictionary* expressions) const;
+    Profile combineProfilesWithOperator(std::vector<Profile>& profiles, char op,
+                                        ExpressionDictionary* expressions) const;
 
     const std::vector<ExpressionPtr>& subExpressions() const { return subExpressions_; }
     // One operator character per gap between operands; comparators appear as "%".
@@ -59,7 +60,8 @@ private:
     std::string markFunctionCalls(const std::string& text);
     std::string markComparators(const std::string& text);
     void splitOperands(const std::string& text, const std::string& mainText, ExpressionDictionary* expressions);
-    Profile diceProduct(const Profile& left, const Profile& right, char letter, ExpressionDictionary* expressions) const;
+    Profile diceProduct(const Profile& left, const Profile& right, char letter,
+                        ExpressionDictionary* expressions) const;
     static void refuseHopelessDiceProduct(const std::vector<Evaluation>& lefts, const std::vector<Evaluation>& rights,
                                           char letter, const ExpressionDictionary* expressions);
     Profile contestProfile(std::vector<Profile>& operands) const;

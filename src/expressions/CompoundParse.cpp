@@ -83,7 +83,9 @@ std::string withImplicitMultiplication(std::string_view text) {
     const std::vector<int> depths = depthsBefore(text);
     std::string result;
     result.reserve(text.size() + text.size() / 4);
-    const auto needsStar = [&] { return !result.empty() && result.back() != '(' && !isOperatorCharacter(result.back()); };
+    const auto needsStar = [&] {
+        return !result.empty() && result.back() != '(' && !isOperatorCharacter(result.back());
+    };
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         const bool startsCall = c == kFunctionMark && depths[i] == 0 && i + 1 < text.size() && text[i + 1] == '(';
@@ -126,11 +128,11 @@ const std::vector<std::string>& CompoundExpression::comparatorArray() {
 
 const std::vector<std::string>& CompoundExpression::functionArray() {
     static const std::vector<std::string> kFunctions{
-        "explode", "ln",    "log",    "exp",    "sin",     "cos",     "tan",    "round",   "floor",
-        "ceil",   "abs",    "arcsin", "arccos",  "arctan",  "mean",   "stddev",  "minval",
-        "maxval", "values", "median", "mode",    "range",   "max",    "min",     "dieMult",
-        "diePow", "diew",   "dier",   "die",     "keep",    "count",  "confineweightrange",
-        "confineweight",    "confine", "criterion", "drop", "successes", "percentile", "if"};
+        "explode",       "ln",      "log",       "exp",    "sin",       "cos",        "tan",   "round",
+        "floor",         "ceil",    "abs",       "arcsin", "arccos",    "arctan",     "mean",  "stddev",
+        "minval",        "maxval",  "values",    "median", "mode",      "range",      "max",   "min",
+        "dieMult",       "diePow",  "diew",      "dier",   "die",       "keep",       "count", "confineweightrange",
+        "confineweight", "confine", "criterion", "drop",   "successes", "percentile", "if"};
     return kFunctions;
 }
 
@@ -160,11 +162,9 @@ bool CompoundExpression::isExpressionString(std::string_view text) {
     }
     if (depth != 0) return false;
     const auto semicolon = body.find(';');
-    return body.find('(') != std::string::npos ||
-           body.find_first_of(operatorArray()) != std::string::npos ||
-           (semicolon != std::string::npos && semicolon + 1 < body.size()) ||
-           containsAny(body, functionArray()) || containsAny(body, comparatorArray()) ||
-           comparison::containsComparison(body) ||
+    return body.find('(') != std::string::npos || body.find_first_of(operatorArray()) != std::string::npos ||
+           (semicolon != std::string::npos && semicolon + 1 < body.size()) || containsAny(body, functionArray()) ||
+           containsAny(body, comparatorArray()) || comparison::containsComparison(body) ||
            std::any_of(constants().begin(), constants().end(),
                        [&](const auto& constant) { return body.find(constant.first) != std::string::npos; });
 }
@@ -174,9 +174,9 @@ void CompoundExpression::listDescendants(std::vector<const ExpressionClass*>& de
 }
 
 const ExpressionClass& CompoundExpression::expressionClass() {
-    static const ExpressionClass kClass{"CompoundExpression", &CompoundExpression::isExpressionString,
-                                        &CompoundExpression::listDescendants,
-                                        [] { return std::shared_ptr<Expression>(std::make_shared<CompoundExpression>()); }};
+    static const ExpressionClass kClass{
+        "CompoundExpression", &CompoundExpression::isExpressionString, &CompoundExpression::listDescendants,
+        [] { return std::shared_ptr<Expression>(std::make_shared<CompoundExpression>()); }};
     return kClass;
 }
 

@@ -38,9 +38,9 @@ bool ConstantExpression::isExpressionString(std::string_view text) {
 }
 
 const ExpressionClass& ConstantExpression::expressionClass() {
-    static const ExpressionClass kClass{"ConstantExpression", &ConstantExpression::isExpressionString,
-                                        &ConstantExpression::listDescendants,
-                                        [] { return std::shared_ptr<Expression>(std::make_shared<ConstantExpression>()); }};
+    static const ExpressionClass kClass{
+        "ConstantExpression", &ConstantExpression::isExpressionString, &ConstantExpression::listDescendants,
+        [] { return std::shared_ptr<Expression>(std::make_shared<ConstantExpression>()); }};
     return kClass;
 }
 

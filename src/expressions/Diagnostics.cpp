@@ -38,9 +38,7 @@ std::vector<std::string> wordsOf(const std::string& text) {
 
 std::string quoted(const std::string& text) { return "\u00ab" + text + "\u00bb"; }
 
-long long numberOf(std::string_view digits) {
-    return digits.size() > 9 ? 2000000000 : std::stoll(std::string(digits));
-}
+long long numberOf(std::string_view digits) { return digits.size() > 9 ? 2000000000 : std::stoll(std::string(digits)); }
 
 std::size_t digitsAt(std::string_view text, std::size_t at) {
     std::size_t end = at;
@@ -97,8 +95,9 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     const std::size_t kLength = digitsAt(rest, modifier.size());
     const bool reroll = modifier == "r" || modifier == "ro";
     if (kLength == 0 && rest.size() == modifier.size())
-        return Diagnosis{word, "needs a number after " + quoted(std::string(modifier)) + ": " +
-                                   (reroll ? "the highest face to reroll" : "how many dice"),
+        return Diagnosis{word,
+                         "needs a number after " + quoted(std::string(modifier)) + ": " +
+                             (reroll ? "the highest face to reroll" : "how many dice"),
                          "write " + quoted(word + "1")};
     if (kLength == 0) return std::nullopt;
     const std::string_view after = rest.substr(modifier.size() + kLength);
@@ -134,15 +133,16 @@ std::optional<Diagnosis> callDiagnosis(const std::string& text) {
     for (const std::string& name : CompoundExpression::functionArray()) {
         for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
             const std::size_t end = at + name.size();
-            const bool longerName = std::any_of(
-                CompoundExpression::functionArray().begin(), CompoundExpression::functionArray().end(),
-                [&](const std::string& other) {
-                    return other.size() > name.size() && other.compare(0, name.size(), name) == 0 &&
-                           text.compare(at, other.size(), other) == 0;
-                });
+            const bool longerName =
+                std::any_of(CompoundExpression::functionArray().begin(), CompoundExpression::functionArray().end(),
+                            [&](const std::string& other) {
+                                return other.size() > name.size() && other.compare(0, name.size(), name) == 0 &&
+                                       text.compare(at, other.size(), other) == 0;
+                            });
             if (longerName || (end < text.size() && text[end] == '(')) continue;
-            return Diagnosis{name, "is a function and needs its arguments in parentheses",
-                             "write " + quoted(name + "(" + text.substr(end, std::min<std::size_t>(text.size() - end, 8)) + ")")};
+            return Diagnosis{
+                name, "is a function and needs its arguments in parentheses",
+                "write " + quoted(name + "(" + text.substr(end, std::min<std::size_t>(text.size() - end, 8)) + ")")};
         }
     }
     return std::nullopt;
@@ -171,9 +171,20 @@ std::optional<Diagnosis> equalsDiagnosis(const std::string& text) {
 // The numbers of arguments the functions with fixed ones take.
 bool takesArguments(const std::string& name, std::size_t count) {
     static const std::map<std::string, std::vector<std::size_t>> kArguments{
-        {"keep", {4}},    {"drop", {4}},          {"count", {3}},      {"criterion", {3}}, {"confine", {3}},
-        {"confineweight", {3}}, {"confineweightrange", {3}}, {"dieMult", {2}}, {"diePow", {2}}, {"dier", {2}},
-        {"explode", {1, 2, 4}}, {"successes", {4}}, {"percentile", {2}}, {"if", {3}},
+        {"keep", {4}},
+        {"drop", {4}},
+        {"count", {3}},
+        {"criterion", {3}},
+        {"confine", {3}},
+        {"confineweight", {3}},
+        {"confineweightrange", {3}},
+        {"dieMult", {2}},
+        {"diePow", {2}},
+        {"dier", {2}},
+        {"explode", {1, 2, 4}},
+        {"successes", {4}},
+        {"percentile", {2}},
+        {"if", {3}},
     };
     const auto found = kArguments.find(name);
     if (found == kArguments.end()) return true;
@@ -222,8 +233,8 @@ std::optional<Diagnosis> mixedContestDiagnosis(const std::string& text) {
 // Characters other tools or word processors use for Kestro's operators.
 std::optional<Diagnosis> characterDiagnosis(const std::string& text) {
     static const std::pair<const char*, const char*> kLookalikes[] = {
-        {"\u00d7", "*"}, {"\u2212", "-"}, {"\u00f7", "/"}, {"\u2264", "<="}, {"\u2265", ">="}, {"\u2260", "!="},
-        {"\u2013", "-"},
+        {"\u00d7", "*"},  {"\u2212", "-"},  {"\u00f7", "/"}, {"\u2264", "<="},
+        {"\u2265", ">="}, {"\u2260", "!="}, {"\u2013", "-"},
     };
     for (const auto& [character, replacement] : kLookalikes) {
         if (text.find(character) != std::string::npos)

@@ -38,7 +38,8 @@ Profile chanceProfile(std::int64_t chance, std::int64_t sides) {
     if (chance >= sides) {
         profile.addQuantity(Decimal::one(), Decimal::one());
     } else {
-        profile.setEvaluations({Evaluation(Decimal(0), Decimal(sides - chance)), Evaluation(Decimal::one(), Decimal(chance))});
+        profile.setEvaluations(
+            {Evaluation(Decimal(0), Decimal(sides - chance)), Evaluation(Decimal::one(), Decimal(chance))});
     }
     return profile;
 }

@@ -129,8 +129,8 @@ void ExpressionConstruction::store(ExpressionDictionary& expressions, const Expr
     const std::string& key = expression->rawString();
     if (&expressions == session->root) {
         const auto previous = expressions.find(key);
-        session->journal.emplace_back(key, previous == expressions.end() ? std::nullopt
-                                                                         : std::optional<ExpressionPtr>(previous->second));
+        session->journal.emplace_back(
+            key, previous == expressions.end() ? std::nullopt : std::optional<ExpressionPtr>(previous->second));
     }
     expressions.assign(key, expression);
     // Over the budget, the rollback takes the entry back out of the kept dictionary.

@@ -120,9 +120,9 @@ bool FunctionExpression::isExpressionString(std::string_view text) {
 }
 
 const ExpressionClass& FunctionExpression::expressionClass() {
-    static const ExpressionClass kClass{"FunctionExpression", &FunctionExpression::isExpressionString,
-                                        &FunctionExpression::listDescendants,
-                                        [] { return std::shared_ptr<Expression>(std::make_shared<FunctionExpression>()); }};
+    static const ExpressionClass kClass{
+        "FunctionExpression", &FunctionExpression::isExpressionString, &FunctionExpression::listDescendants,
+        [] { return std::shared_ptr<Expression>(std::make_shared<FunctionExpression>()); }};
     return kClass;
 }
 

@@ -66,7 +66,8 @@ void HardCompoundExpression::makeProfileWithExpressions(ExpressionDictionary* gi
 
     std::string comparator;
     if (!symbolUsedMoreThanOnce(expressions)) {
-        const Profile ordinary = expressionWithStringAndExpressions(symbol + "=" + hardValue_ + ";" + rest, expressions)->profile();
+        const Profile ordinary =
+            expressionWithStringAndExpressions(symbol + "=" + hardValue_ + ";" + rest, expressions)->profile();
         profile_.setEvaluations(ordinary.evaluations());
         comparator = ordinary.comparatorString();
     } else {
@@ -93,9 +94,9 @@ Profile HardCompoundExpression::mixtureOverValue(const Profile& value, Expressio
     for (const Evaluation& outcome : value.evaluations()) {
         EvaluationBudget::checkpoint();
         const std::string quantity = outcome.isDefined() ? outcome.quantity().stringValue() : "1/0";
-        Profile part =
-            expressionWithStringAndExpressions(hardSymbol_ + "=" + quantity + ";" + remainingExpressionString_, expressions)
-                ->profile();
+        Profile part = expressionWithStringAndExpressions(
+                           hardSymbol_ + "=" + quantity + ";" + remainingExpressionString_, expressions)
+                           ->profile();
         part.scaleToTotalWeight(outcome.weight());
         const std::vector<Evaluation> partOutcomes = part.evaluations();
         mixed.insert(mixed.end(), partOutcomes.begin(), partOutcomes.end());

@@ -12,11 +12,10 @@ int compareLongerFirst(std::string_view a, std::string_view b) {
 
 std::vector<NameClaim> claimNames(std::string_view text, std::vector<std::string> names,
                                   const std::function<bool(std::size_t, std::size_t)>& eligible) {
-    const auto longerFirst = [](const std::string& a, const std::string& b) {
-        return compareLongerFirst(a, b) < 0;
-    };
+    const auto longerFirst = [](const std::string& a, const std::string& b) { return compareLongerFirst(a, b) < 0; };
     // Fixed vocabularies come sorted already; sorting them for every text was much of a parse.
-    if (!std::is_sorted(names.begin(), names.end(), longerFirst)) std::stable_sort(names.begin(), names.end(), longerFirst);
+    if (!std::is_sorted(names.begin(), names.end(), longerFirst))
+        std::stable_sort(names.begin(), names.end(), longerFirst);
     std::vector<char> claimed(text.size(), 0);
     std::vector<NameClaim> claims;
     for (const std::string& name : names) {
@@ -95,9 +94,10 @@ std::string substitutionPass(std::string_view text, const std::map<std::string, 
     for (const NameClaim& claim : claims) {
         if (winning.count(claim.name)) markClaim(claim, won);
     }
-    const std::vector<NameClaim> protectedClaims = claimNames(text, yielding, [&](std::size_t position, std::size_t length) {
-        return !overlaps({position, length, {}}, won);
-    });
+    const std::vector<NameClaim> protectedClaims =
+        claimNames(text, yielding, [&](std::size_t position, std::size_t length) {
+            return !overlaps({position, length, {}}, won);
+        });
     std::vector<char> guarded(text.size(), 0);
     for (const NameClaim& claim : protectedClaims) markClaim(claim, guarded);
     std::vector<NameClaim> merged = protectedClaims;

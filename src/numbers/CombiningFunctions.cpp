@@ -179,13 +179,15 @@ Decimal scaledByPowerOfTen(const Decimal& a, const Decimal& b) {
     constexpr std::int64_t kReach =
         static_cast<std::int64_t>(Decimal::kMaxExponent) - Decimal::kMinExponent + 2 * Decimal::kDigits;
     const Decimal magnitude = b.absoluteValueChanged(nullptr, nullptr);
-    std::int64_t shift = magnitude.compare(Decimal(kReach)) == 1 ? kReach : static_cast<std::int64_t>(magnitude.unsignedIntegerValue());
+    std::int64_t shift =
+        magnitude.compare(Decimal(kReach)) == 1 ? kReach : static_cast<std::int64_t>(magnitude.unsignedIntegerValue());
     if (b.isNegative()) shift = -shift;
     const std::int64_t exponent = a.exponent() + shift;
     // Below 10^-11 everything rounds to 0 at 10 places; above the largest decimal, nothing is left.
     if (exponent + digits < -kPlaces) return Decimal::zero();
     if (exponent + digits > Decimal::kMaxExponent + Decimal::kDigits) return Decimal::notANumber();
-    const Decimal scaled = Decimal::decimalNumberWithMantissa(a.coefficient(), static_cast<int>(exponent), a.isNegative());
+    const Decimal scaled =
+        Decimal::decimalNumberWithMantissa(a.coefficient(), static_cast<int>(exponent), a.isNegative());
     return roundDecimal(scaled, kPlaces, RoundingMode::Plain);
 }
 

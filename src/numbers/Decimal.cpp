@@ -5,11 +5,11 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <system_error>
 #include <cmath>
 #include <limits>
 #include <optional>
 #include <ostream>
+#include <system_error>
 
 namespace kestro {
 
@@ -80,7 +80,6 @@ Reciprocal runtimeReciprocal(u64 divisor) {
     u64 unused;
     return {normalised, shift, divide128By64(~normalised, ~static_cast<u64>(0), normalised, unused)};
 }
-
 
 // A fixed-width unsigned integer of N 64-bit limbs, least significant first, for the
 // exact intermediate results that do not fit in 128 bits.
@@ -233,10 +232,14 @@ Dropped dropDigits(Wide<N>& x, std::int64_t drop, bool sticky) {
 
 bool roundsAway(RoundingMode mode, bool negative, const Dropped& dropped, bool lastDigitOdd) {
     switch (mode) {
-    case RoundingMode::Plain: return dropped.versusHalf >= 0;
-    case RoundingMode::Down: return dropped.inexact && negative;
-    case RoundingMode::Up: return dropped.inexact && !negative;
-    case RoundingMode::Bankers: return dropped.versusHalf > 0 || (dropped.versusHalf == 0 && lastDigitOdd);
+        case RoundingMode::Plain:
+            return dropped.versusHalf >= 0;
+        case RoundingMode::Down:
+            return dropped.inexact && negative;
+        case RoundingMode::Up:
+            return dropped.inexact && !negative;
+        case RoundingMode::Bankers:
+            return dropped.versusHalf > 0 || (dropped.versusHalf == 0 && lastDigitOdd);
     }
     return false;
 }
@@ -373,7 +376,8 @@ Decimal addSigned(Signed a, Signed b) {
     const u128 middle = (low >> 64) + static_cast<u64>(cross1) + static_cast<u64>(cross2);
     const u128 top = high + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
     W4 product;
-    product.limb = {static_cast<u64>(low), static_cast<u64>(middle), static_cast<u64>(top), static_cast<u64>(top >> 64)};
+    product.limb = {static_cast<u64>(low), static_cast<u64>(middle), static_cast<u64>(top),
+                    static_cast<u64>(top >> 64)};
     return product;
 }
 
@@ -690,7 +694,8 @@ Decimal Decimal::multiplyGeneral(const Decimal& other) const {
     const bool negative = negative_ != other.negative_;
     const std::int64_t exponent = static_cast<std::int64_t>(exponent_) + other.exponent_;
     if ((coefficient() >> 64) == 0 && (other.coefficient() >> 64) == 0) {
-        return finishExact(negative, static_cast<u128>(static_cast<u64>(coefficient())) * static_cast<u64>(other.coefficient()),
+        return finishExact(negative,
+                           static_cast<u128>(static_cast<u64>(coefficient())) * static_cast<u64>(other.coefficient()),
                            exponent);
     }
     const W4 product = multiply128(coefficient(), other.coefficient());
@@ -837,7 +842,8 @@ std::string Decimal::stringValue() const {
     if (coefficient() == 0) return "0";
     // Longest form: a sign, "0." and the exponent's zeros before 38 digits. Common values
     // are written on the stack; only tiny ones need a buffer as long as their zeros.
-    const std::size_t zeros = static_cast<std::size_t>(exponent_ < 0 ? -static_cast<std::int64_t>(exponent_) : exponent_);
+    const std::size_t zeros =
+        static_cast<std::size_t>(exponent_ < 0 ? -static_cast<std::int64_t>(exponent_) : exponent_);
     const std::size_t longest = zeros + kDigits + 4;
     std::array<char, 2 * kDigits + 2 * kMaxExponent> onStack;
     std::string onHeap(longest > onStack.size() ? longest : 0, '\0');

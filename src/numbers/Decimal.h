@@ -30,7 +30,7 @@ public:
     static constexpr int kMaxExponent = 127;
 
     constexpr Decimal() = default;  // zero
-    Decimal(std::int64_t value);     // exact; implicit so that Decimal(3) and 3 read naturally
+    Decimal(std::int64_t value);    // exact; implicit so that Decimal(3) and 3 read naturally
 
     static constexpr Decimal zero() { return Decimal(); }
     static constexpr Decimal one() { return Decimal(1, 0, false, false); }
@@ -132,7 +132,8 @@ inline Decimal Decimal::decimalNumberByAdding(const Decimal& other) const {
         if (negative_ == other.negative_) {
             if (a + b < kCoefficientLimit) return Decimal(a + b, exponent_, negative_, false);
         } else if (a != b) {
-            return a > b ? Decimal(a - b, exponent_, negative_, false) : Decimal(b - a, exponent_, other.negative_, false);
+            return a > b ? Decimal(a - b, exponent_, negative_, false)
+                         : Decimal(b - a, exponent_, other.negative_, false);
         } else {
             return Decimal();
         }
@@ -148,8 +149,8 @@ inline Decimal Decimal::decimalNumberBySubtracting(const Decimal& other) const {
 
 inline Decimal Decimal::decimalNumberByMultiplyingBy(const Decimal& other) const {
     if (((coefficient_ | other.coefficient_) >> 64) == 0 && !nan_ && !other.nan_) {
-        const unsigned __int128 product =
-            static_cast<unsigned __int128>(static_cast<std::uint64_t>(coefficient_)) * static_cast<std::uint64_t>(other.coefficient_);
+        const unsigned __int128 product = static_cast<unsigned __int128>(static_cast<std::uint64_t>(coefficient_)) *
+                                          static_cast<std::uint64_t>(other.coefficient_);
         const std::int64_t exponent = static_cast<std::int64_t>(exponent_) + other.exponent_;
         if (product == 0) return Decimal();
         if (product < kCoefficientLimit && exponent >= kMinExponent && exponent <= kMaxExponent) {

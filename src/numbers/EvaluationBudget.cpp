@@ -49,7 +49,8 @@ void EvaluationBudget::chargeWork(std::uint64_t units) {
 std::uint64_t EvaluationBudget::workCharged() { return current ? current->work_ : 0; }
 
 void EvaluationBudget::checkWorkAhead(long double units) {
-    if (current && static_cast<long double>(current->work_) + units > static_cast<long double>(current->limits_.maxWork))
+    if (current &&
+        static_cast<long double>(current->work_) + units > static_cast<long double>(current->limits_.maxWork))
         throw EvaluationAborted::tooMuchWork();
 }
 

@@ -48,7 +48,8 @@ constexpr auto kPowersOfTen = makePowersOfTen();  // 10^0 ... 10^38
 // For a coefficient (below 10^38, so the guess stays within the table).
 int digitCount(u128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
-    const int bits = high != 0 ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<std::uint64_t>(value) | 1);
+    const int bits =
+        high != 0 ? 128 - __builtin_clzll(high) : 64 - __builtin_clzll(static_cast<std::uint64_t>(value) | 1);
     const int guess = (bits * 1233) >> 12;  // 1233 / 4096 is just above log10(2)
     return guess + (value >= kPowersOfTen[guess] ? 1 : 0);
 }
@@ -71,8 +72,8 @@ u128 dividePowerOfTen(u128 value, int k, u128& remainder) {
 // division there; this rounds the same exact sum once, half away from zero, to the same
 // 38-digit coefficient with 128-bit steps. Other operands take Decimal's addition.
 Decimal addWeights(const Decimal& a, const Decimal& b) {
-    const bool plain = !a.isNaN() && !b.isNaN() && !a.isNegative() && !b.isNegative() && !a.isZero() &&
-                       !b.isZero() && a.exponent() != b.exponent();
+    const bool plain = !a.isNaN() && !b.isNaN() && !a.isNegative() && !b.isNegative() && !a.isZero() && !b.isZero() &&
+                       a.exponent() != b.exponent();
     if (!plain) return a + b;
     const Decimal& high = a.exponent() > b.exponent() ? a : b;
     const Decimal& low = a.exponent() > b.exponent() ? b : a;
@@ -123,7 +124,9 @@ Profile Profile::copy() const {
     return result;
 }
 
-void Profile::addQuantity(const Decimal& quantity, const Decimal& weight) { addEvaluation(Evaluation(quantity, weight)); }
+void Profile::addQuantity(const Decimal& quantity, const Decimal& weight) {
+    addEvaluation(Evaluation(quantity, weight));
+}
 
 void Profile::addEvaluation(const std::optional<Evaluation>& evaluation) {
     if (!evaluation) return;
@@ -442,7 +445,8 @@ public:
         if (weight.isNaN() || weight.isZero() || weight.isNegative()) return true;  // vanishes
         if (!reach(key)) return false;
         Evaluation& sum = sums_[static_cast<std::size_t>(key - lowest_)];
-        sum = sum.weight().isZero() ? Evaluation(quantity(), weight) : Evaluation(sum.quantity(), addWeights(weight, sum.weight()));
+        sum = sum.weight().isZero() ? Evaluation(quantity(), weight)
+                                    : Evaluation(sum.quantity(), addWeights(weight, sum.weight()));
         return true;
     }
 
@@ -459,7 +463,8 @@ public:
 private:
     // An empty sum has weight 0; a sum of positive weights never has.
     static void accumulate(Evaluation& sum, const Decimal& quantity, const Decimal& weight) {
-        sum = sum.weight().isZero() ? Evaluation(quantity, weight) : Evaluation(sum.quantity(), addWeights(weight, sum.weight()));
+        sum = sum.weight().isZero() ? Evaluation(quantity, weight)
+                                    : Evaluation(sum.quantity(), addWeights(weight, sum.weight()));
     }
 
     // Widens the buckets to hold `key`, at least doubling them.
@@ -475,7 +480,8 @@ private:
         const std::int64_t high = std::max(key, highest);
         const std::uint64_t needed = static_cast<std::uint64_t>(high - low) + 1;
         if (needed > maxWidth_) return false;
-        const std::uint64_t width = std::min<std::uint64_t>(maxWidth_, std::max<std::uint64_t>(needed, 2 * sums_.size()));
+        const std::uint64_t width =
+            std::min<std::uint64_t>(maxWidth_, std::max<std::uint64_t>(needed, 2 * sums_.size()));
         const std::int64_t newLowest = key < lowest_ ? high - static_cast<std::int64_t>(width) + 1 : low;
         std::vector<Evaluation> grown(width);
         std::move(sums_.begin(), sums_.end(), grown.begin() + (lowest_ - newLowest));
@@ -514,8 +520,7 @@ bool visitPairsFromLast(const std::vector<Evaluation>& left, const std::vector<E
 // (nullopt) when an outcome is undefined or not a small integer, or the sums span more
 // than `maxWidth` values.
 std::optional<std::vector<Evaluation>> addIntegerLists(const std::vector<Evaluation>& left,
-                                                       const std::vector<Evaluation>& right,
-                                                       std::uint64_t maxWidth) {
+                                                       const std::vector<Evaluation>& right, std::uint64_t maxWidth) {
     if (left.empty() || right.empty()) return std::nullopt;
     const auto keysOf = [](const std::vector<Evaluation>& list, std::vector<std::int64_t>& keys) {
         keys.reserve(list.size());

@@ -40,14 +40,16 @@ constexpr std::uint64_t kLargestDenominator = 1'000'000'000'000'000'000ULL;  // 
 constexpr std::uint64_t kLargestShareDenominator = 1'000'000'000'000ULL;  // 10^12
 
 bool isCount(const Decimal& share, std::uint64_t count, std::uint64_t denominator) {
-    const Decimal fraction = Decimal(static_cast<std::int64_t>(count)) / Decimal(static_cast<std::int64_t>(denominator));
+    const Decimal fraction =
+        Decimal(static_cast<std::int64_t>(count)) / Decimal(static_cast<std::int64_t>(denominator));
     const Decimal difference = share > fraction ? share - fraction : fraction - share;
     return difference <= share * shareNoise();
 }
 
 // The share times the denominator, rounded to a whole count.
 std::uint64_t nearestCount(const Decimal& share, std::uint64_t denominator) {
-    return (share * Decimal(static_cast<std::int64_t>(denominator))).roundToScale(0, RoundingMode::Plain, nullptr)
+    return (share * Decimal(static_cast<std::int64_t>(denominator)))
+        .roundToScale(0, RoundingMode::Plain, nullptr)
         .unsignedIntegerValue();
 }
 
@@ -139,14 +141,16 @@ std::vector<ChartTick> ticksOf(double low, double high, RoundStep step) {
         return ticks;
     for (auto k = static_cast<long long>(first); k <= static_cast<long long>(last); ++k) {
         // The label is exact: k × mantissa × 10^exponent written as a decimal.
-        const Decimal value = Decimal::decimalNumberWithString(std::to_string(k * step.mantissa) + "e" +
-                                                               std::to_string(step.exponent));
+        const Decimal value =
+            Decimal::decimalNumberWithString(std::to_string(k * step.mantissa) + "e" + std::to_string(step.exponent));
         ticks.push_back({static_cast<double>(k) * size, value.stringValue()});
     }
     return ticks;
 }
 
-bool isContest(const Profile& profile) { return !comparisonOperands(profile.titleString(), profile.comparatorString()).empty(); }
+bool isContest(const Profile& profile) {
+    return !comparisonOperands(profile.titleString(), profile.comparatorString()).empty();
+}
 
 // One series' bars before they are placed: the shares with their labels, in the order
 // they are drawn.
@@ -266,18 +270,24 @@ std::optional<ChartView> chartViewNamed(std::string_view name) {
 
 std::string chartViewTitle(ChartView view) {
     switch (view) {
-        case ChartView::AtLeast: return "at least";
-        case ChartView::AtMost: return "at most";
-        case ChartView::Exactly: break;
+        case ChartView::AtLeast:
+            return "at least";
+        case ChartView::AtMost:
+            return "at most";
+        case ChartView::Exactly:
+            break;
     }
     return "exactly";
 }
 
 const Decimal& OutcomeShares::in(ChartView view) const {
     switch (view) {
-        case ChartView::AtLeast: return atLeast;
-        case ChartView::AtMost: return atMost;
-        case ChartView::Exactly: break;
+        case ChartView::AtLeast:
+            return atLeast;
+        case ChartView::AtMost:
+            return atMost;
+        case ChartView::Exactly:
+            break;
     }
     return exactly;
 }

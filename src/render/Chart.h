@@ -50,8 +50,8 @@ const std::vector<Rgb>& seriesColours();
 // A bar of one series: where it stands and what hovering it tells.
 struct ChartBar {
     OutcomeShares shares;
-    std::string label;      // the value, "undefined", or the legend's words for a contest code
-    double left = 0;        // horizontal extent, in value-axis units
+    std::string label;  // the value, "undefined", or the legend's words for a contest code
+    double left = 0;    // horizontal extent, in value-axis units
     double right = 0;
     double height = 0;      // the share the view shows, as a fraction of 1
     std::string hoverText;  // "2d6 = 7: exactly 16.67%, at least 58.33%, at most 58.33%"

@@ -87,7 +87,8 @@ std::optional<BarPosition> barAt(const ChartLayout& layout, double x, double y) 
         if (after == bars.begin()) continue;
         const PixelRect& bar = *(after - 1);
         // A column narrower than a pixel still takes the pixel it stands in.
-        if (x <= std::max(bar.right(), bar.left + 1)) return BarPosition{s, static_cast<std::size_t>(after - 1 - bars.begin())};
+        if (x <= std::max(bar.right(), bar.left + 1))
+            return BarPosition{s, static_cast<std::size_t>(after - 1 - bars.begin())};
     }
     return std::nullopt;
 }

@@ -36,12 +36,18 @@ Rgb rgbOf(const Hsl& hsl) {
     const double sector = hsl.hue / 60;
     const double x = chroma * (1 - std::fabs(std::fmod(sector, 2.0) - 1));
     double r = 0, g = 0, b = 0;
-    if (sector < 1) r = chroma, g = x;
-    else if (sector < 2) r = x, g = chroma;
-    else if (sector < 3) g = chroma, b = x;
-    else if (sector < 4) g = x, b = chroma;
-    else if (sector < 5) r = x, b = chroma;
-    else r = chroma, b = x;
+    if (sector < 1)
+        r = chroma, g = x;
+    else if (sector < 2)
+        r = x, g = chroma;
+    else if (sector < 3)
+        g = chroma, b = x;
+    else if (sector < 4)
+        g = x, b = chroma;
+    else if (sector < 5)
+        r = x, b = chroma;
+    else
+        r = chroma, b = x;
     const double m = hsl.lightness - chroma / 2;
     const auto channel = [m](double c) {
         return static_cast<std::uint8_t>(std::lround(std::clamp(c + m, 0.0, 1.0) * 255));

@@ -84,9 +84,7 @@ std::vector<DiagramBlock> walkDividers(const Profile& profile, const DiagramLayo
     return blocks;
 }
 
-double closeness(int target, int lineCount) {
-    return 1 - std::abs(target - lineCount) / static_cast<double>(target);
-}
+double closeness(int target, int lineCount) { return 1 - std::abs(target - lineCount) / static_cast<double>(target); }
 
 // The scale whose line count comes closest to the target without passing the maximum.
 int bestScale(const DiagramLayout& layout) {
@@ -155,8 +153,7 @@ public:
 private:
     void writeBlock(const DiagramBlock& block) {
         const int p = halfHeight(block.weight, layout_.shown.total, layout_.scale);
-        const std::string filler =
-            block.isValue ? numberText(block.quantity, quantityPlaces_) + "\n" : ".\n";
+        const std::string filler = block.isValue ? numberText(block.quantity, quantityPlaces_) + "\n" : ".\n";
         repeat(filler, p);
         if (block.isValue) {
             out_.number(block.quantity, quantityPlaces_, "quantity");

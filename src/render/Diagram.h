@@ -2,8 +2,8 @@
 
 #include "numbers/Profile.h"
 #include "render/RenderOptions.h"
-#include "render/Styles.h"
 #include "render/StyledText.h"
+#include "render/Styles.h"
 
 #include <optional>
 

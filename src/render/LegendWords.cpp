@@ -31,8 +31,7 @@ bool isOneOf(const std::string& text, std::initializer_list<const char*> words) 
 }
 
 // "vs", "vt": operand 0 has the key -1 and operand a the key a; reversing negates every key.
-std::optional<OutcomeWords> versusWords(const std::vector<std::string>& operands, const Decimal& code,
-                                        bool reverse) {
+std::optional<OutcomeWords> versusWords(const std::vector<std::string>& operands, const Decimal& code, bool reverse) {
     for (std::size_t a = 0; a < operands.size(); ++a) {
         const Decimal key = a == 0 ? -Decimal::one() : Decimal(static_cast<std::int64_t>(a));
         if (code == (reverse ? -key : key)) return OutcomeWords{{operands[a]}, " dominates"};

@@ -126,8 +126,7 @@ std::string cleanDividers(std::string text, const std::string& totalWeight) {
     while (true) {
         const std::size_t comma = text.find(',', start);
         const std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        const Decimal divider =
-            parsed(fixNumericOption(piece, std::string(kSmallestDivider), upper, std::string()));
+        const Decimal divider = parsed(fixNumericOption(piece, std::string(kSmallestDivider), upper, std::string()));
         if (!divider.isNaN()) dividers.push_back(divider);
         if (comma == std::string::npos) break;
         start = comma + 1;
@@ -148,18 +147,21 @@ std::string cleanDividers(std::string text, const std::string& totalWeight) {
 std::string checkedValue(const OptionDefinition& definition, const std::string& value) {
     const std::string defaultValue(definition.defaultValue);
     switch (definition.kind) {
-        case OptionKind::Switch: return fixBoolOption(value, defaultValue);
+        case OptionKind::Switch:
+            return fixBoolOption(value, defaultValue);
         case OptionKind::Integer:
             return fixIntegerOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
         case OptionKind::Numeric:
             return fixNumericOption(value, std::string(definition.low), std::string(definition.high), defaultValue);
         case OptionKind::Direction:
             return fixStringOption(value, {"ascending", "descending"}, defaultValue);
-        case OptionKind::Fixed: return defaultValue;
+        case OptionKind::Fixed:
+            return defaultValue;
         case OptionKind::Text:
         case OptionKind::StyleName:
         case OptionKind::Dividers:
-        case OptionKind::BarString: return value;
+        case OptionKind::BarString:
+            return value;
     }
     return defaultValue;
 }
@@ -174,20 +176,19 @@ std::string givenOrDefault(const RenderOptions& options, const OptionDefinition&
 
 RenderOptions defaultOptions() {
     RenderOptions defaults;
-    for (const OptionDefinition& definition : kOptionDefinitions) defaults.emplace(definition.key, definition.defaultValue);
+    for (const OptionDefinition& definition : kOptionDefinitions)
+        defaults.emplace(definition.key, definition.defaultValue);
     return defaults;
 }
 
-std::string fixBoolOption(const std::optional<std::string>& value,
-                          const std::optional<std::string>& defaultString) {
+std::string fixBoolOption(const std::optional<std::string>& value, const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (value && equalsIgnoringCase(*value, "yes")) return "yes";
     if (value && equalsIgnoringCase(*value, "no")) return "no";
     return *defaultString;
 }
 
-std::string fixStringOption(const std::optional<std::string>& value,
-                            const std::vector<std::string>& amongStrings,
+std::string fixStringOption(const std::optional<std::string>& value, const std::vector<std::string>& amongStrings,
                             const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
     if (!value) return *defaultString;
@@ -196,8 +197,7 @@ std::string fixStringOption(const std::optional<std::string>& value,
     return *defaultString;
 }
 
-std::string fixNumericOption(const std::optional<std::string>& value,
-                             const std::optional<std::string>& betweenString,
+std::string fixNumericOption(const std::optional<std::string>& value, const std::optional<std::string>& betweenString,
                              const std::optional<std::string>& andString,
                              const std::optional<std::string>& defaultString) {
     if (!defaultString) return "";
@@ -213,8 +213,7 @@ std::string fixNumericOption(const std::optional<std::string>& value,
     return number.stringValue();
 }
 
-std::string fixIntegerOption(const std::optional<std::string>& value,
-                             const std::optional<std::string>& betweenString,
+std::string fixIntegerOption(const std::optional<std::string>& value, const std::optional<std::string>& betweenString,
                              const std::optional<std::string>& andString,
                              const std::optional<std::string>& defaultString) {
     const std::string clamped = fixNumericOption(value, betweenString, andString, defaultString);
@@ -242,11 +241,14 @@ RenderOptions patchOptions(const std::optional<RenderOptions>& options, const St
             case OptionKind::StyleName:
                 if (styles.count(value) != 0) patched = value;
                 break;
-            case OptionKind::Dividers: patched = cleanDividers(value, result.at("diagram total weight")); break;
+            case OptionKind::Dividers:
+                patched = cleanDividers(value, result.at("diagram total weight"));
+                break;
             case OptionKind::BarString:
                 if (!value.empty()) patched = value == kEmptyBarString ? std::string() : value;
                 break;
-            default: patched = checkedValue(definition, value);
+            default:
+                patched = checkedValue(definition, value);
         }
     }
     return result;

@@ -119,8 +119,8 @@ void writeRolledQuantity(ReportWriter& out, const Decimal& quantity, int places)
 }
 
 // Appends a section with its optional heading and the blank line after it.
-void writeSection(ReportWriter& out, const RenderOptions& options, const char* headingOption,
-                  const char* heading, const StyledText& section) {
+void writeSection(ReportWriter& out, const RenderOptions& options, const char* headingOption, const char* heading,
+                  const StyledText& section) {
     if (optionIsOn(options, headingOption)) out.text(heading, "heading");
     out.append(section);
     out.text("\n", "default");

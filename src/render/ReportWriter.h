@@ -1,8 +1,8 @@
 #pragma once
 
 #include "numbers/Decimal.h"
-#include "render/Styles.h"
 #include "render/StyledText.h"
+#include "render/Styles.h"
 
 #include <string>
 #include <string_view>

@@ -15,11 +15,20 @@ std::string hexColour(const Rgb& colour) {
 void appendEscapedHtml(std::string& out, std::string_view text) {
     for (const char c : text) {
         switch (c) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            default: out += c;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
         }
     }
 }
@@ -84,8 +93,8 @@ std::string StyledText::ansiText() const {
             continue;
         }
         const Rgb& c = *colour;
-        out += "\x1b[38;2;" + std::to_string(c.red) + ";" + std::to_string(c.green) + ";" +
-               std::to_string(c.blue) + "m" + run.text + "\x1b[0m";
+        out += "\x1b[38;2;" + std::to_string(c.red) + ";" + std::to_string(c.green) + ";" + std::to_string(c.blue) +
+               "m" + run.text + "\x1b[0m";
     }
     return out;
 }

@@ -72,11 +72,21 @@ std::string xmlText(const std::string& text) {
             continue;
         }
         switch (byte) {
-            case '&': out += "&amp;"; break;
-            case '<': out += "&lt;"; break;
-            case '>': out += "&gt;"; break;
-            case '"': out += "&quot;"; break;
-            case '\'': out += "&apos;"; break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
             default:
                 if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
                     out += "\xEF\xBF\xBD";
@@ -91,10 +101,11 @@ std::string xmlText(const std::string& text) {
 std::string svgChart(const Chart& chart, int width, int height) {
     const ChartLayout layout = layoutChart(chart, width, height);
     const std::string w = number(layout.width), h = number(layout.height);
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
-                      "\" viewBox=\"0 0 " + w + " " + h + "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"" +
-                      kText + "\">\n";
+    std::string svg =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+        w + "\" height=\"" + h + "\" viewBox=\"0 0 " + w + " " + h +
+        "\" font-family=\"sans-serif\" font-size=\"12\" fill=\"" + kText + "\">\n";
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
     axes(svg, layout);
     for (std::size_t s = 0; s < chart.series.size(); ++s) {

@@ -3,8 +3,8 @@
 #include "numbers/Evaluation.h"
 #include "numbers/Profile.h"
 #include "render/RenderOptions.h"
-#include "render/Styles.h"
 #include "render/StyledText.h"
+#include "render/Styles.h"
 
 #include <optional>
 

@@ -23,7 +23,7 @@ DisplayedOutcomes displayedOutcomes(const Profile& profile, const Decimal& total
 // The grouping of n values into at most `maxRows` rows, symmetric about the middle:
 // 11 values in 5 rows give rows of 3, 2, 1, 2, 3.
 struct RowLayout {
-    std::size_t groupSize = 1;        // g, the nominal number of values in a row
+    std::size_t groupSize = 1;       // g, the nominal number of values in a row
     std::vector<std::size_t> sizes;  // the number of values in each row, in order
 };
 RowLayout tableRowLayout(std::size_t count, std::size_t maxRows);

@@ -34,14 +34,30 @@ std::string calendarFormat(std::string_view format, const std::tm& time) {
         }
         const char code = format[++i];
         switch (code) {
-            case 'a': out += nameAt(kWeekdays, time.tm_wday); break;
-            case 'b': out += nameAt(kMonths, time.tm_mon); break;
-            case 'e': out += std::to_string(time.tm_mday); break;
-            case 'Y': out += std::to_string(time.tm_year + 1900); break;
-            case 'H': out += twoDigits(time.tm_hour); break;
-            case 'M': out += twoDigits(time.tm_min); break;
-            case 'S': out += twoDigits(time.tm_sec); break;
-            case '%': out += '%'; break;
+            case 'a':
+                out += nameAt(kWeekdays, time.tm_wday);
+                break;
+            case 'b':
+                out += nameAt(kMonths, time.tm_mon);
+                break;
+            case 'e':
+                out += std::to_string(time.tm_mday);
+                break;
+            case 'Y':
+                out += std::to_string(time.tm_year + 1900);
+                break;
+            case 'H':
+                out += twoDigits(time.tm_hour);
+                break;
+            case 'M':
+                out += twoDigits(time.tm_min);
+                break;
+            case 'S':
+                out += twoDigits(time.tm_sec);
+                break;
+            case '%':
+                out += '%';
+                break;
             default:
                 out += '%';
                 out += code;

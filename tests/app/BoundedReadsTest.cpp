@@ -37,16 +37,11 @@ TEST(BoundedReads, ReadOnlyRegularFilesUpToTheLimit) {
         QByteArray bytes;
     };
     const Case cases[] = {
-        {"empty", false, ReadOutcome::read, ""},
-        {"short", false, ReadOutcome::read, "3d6"},
-        {"exact", false, ReadOutcome::read, "12345678"},
-        {"long", false, ReadOutcome::tooLarge, ""},
-        {"long", true, ReadOutcome::tooLarge, "12345678"},
-        {"link", false, ReadOutcome::read, "3d6"},
-        {"zero", true, ReadOutcome::notRegular, ""},
-        {"pipe", false, ReadOutcome::notRegular, ""},
-        {"folder", false, ReadOutcome::notRegular, ""},
-        {"missing", false, ReadOutcome::failed, ""},
+        {"empty", false, ReadOutcome::read, ""},           {"short", false, ReadOutcome::read, "3d6"},
+        {"exact", false, ReadOutcome::read, "12345678"},   {"long", false, ReadOutcome::tooLarge, ""},
+        {"long", true, ReadOutcome::tooLarge, "12345678"}, {"link", false, ReadOutcome::read, "3d6"},
+        {"zero", true, ReadOutcome::notRegular, ""},       {"pipe", false, ReadOutcome::notRegular, ""},
+        {"folder", false, ReadOutcome::notRegular, ""},    {"missing", false, ReadOutcome::failed, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + (c.keepHead ? " (head)" : ""));

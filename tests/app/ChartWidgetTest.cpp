@@ -75,8 +75,7 @@ protected:
     std::vector<Column> grabbedColumns(std::size_t series = 0) {
         window().displayTab->setCurrentWidget(window().chartTab);
         const render::ChartLayout layout = render::layoutChart(chart().chart(), chart().width(), chart().height());
-        return barColumns(chart().grab().toImage(), seriesColour(series),
-                          static_cast<int>(layout.plot.bottom()));
+        return barColumns(chart().grab().toImage(), seriesColour(series), static_cast<int>(layout.plot.bottom()));
     }
     // Rolls 2d6, chooses it as the comparison, then rolls `text`.
     void typeWith2d6AsComparison(const std::string& text) {
@@ -86,9 +85,7 @@ protected:
         choose(*window().comparePop, "2d6 ");
         type(text);
     }
-    QPoint middleOf(const Column& column) {
-        return {(column.left + column.right) / 2, chart().height() - 60};
-    }
+    QPoint middleOf(const Column& column) { return {(column.left + column.right) / 2, chart().height() - 60}; }
 };
 
 TEST_F(ChartTabTest, IsTheFirstTabAndShowsEachRoll) {
@@ -121,7 +118,9 @@ TEST_F(ChartTabTest, GrabOf2d6HasItsTallestBarAt7) {
 TEST_F(ChartTabTest, SwitchChangesTheBars) {
     type("2d6");
     const std::vector<Column> exactly = grabbedColumns();
-    const auto choose = [this](ChartView view) { window().chartTab->viewSwitch->button(static_cast<int>(view))->click(); };
+    const auto choose = [this](ChartView view) {
+        window().chartTab->viewSwitch->button(static_cast<int>(view))->click();
+    };
 
     choose(ChartView::AtLeast);
     EXPECT_EQ(chart().view(), ChartView::AtLeast);

@@ -125,7 +125,8 @@ TEST_F(Conventions, F1OpensHelpAndEscapeOrCtrlWCloseTheSecondaryWindows) {
                                                                  {Qt::Key_W, Qt::ControlModifier}};
     for (QWidget* shown : std::initializer_list<QWidget*>{&help, &views()}) {
         for (const auto& [key, modifiers] : closing) {
-            SCOPED_TRACE(shown->windowTitle().toStdString() + " " + QKeySequence(key | modifiers).toString().toStdString());
+            SCOPED_TRACE(shown->windowTitle().toStdString() + " " +
+                         QKeySequence(key | modifiers).toString().toStdString());
             shown->show();
             shown->activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(shown));

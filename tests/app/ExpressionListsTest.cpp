@@ -77,8 +77,7 @@ protected:
                 lists().saveAsPanel().saveAsNameField->setText(QString::fromStdString(name));
                 lists().saveAsSave();
             } else if (&panel == &lists().overwritePanel()) {
-                overwrite ? lists().overwriteYes()
-                          : lists().overwriteCancel();
+                overwrite ? lists().overwriteYes() : lists().overwriteCancel();
             }
         });
         lists().runCommand("Save As...");
@@ -286,8 +285,7 @@ TEST_F(ExpressionLists, OverwriteAsksAndItsCancelKeepsTheSaveAsPanelOpen) {
         } else {
             EXPECT_EQ(lists().overwritePanel().warning(),
                       "A list named Old already exists.\nDo you want to overwrite it?");
-            ++overwriteQuestions == 1 ? lists().overwriteCancel()
-                                      : lists().overwriteYes();
+            ++overwriteQuestions == 1 ? lists().overwriteCancel() : lists().overwriteYes();
         }
     });
     lists().runCommand("Save As...");

@@ -6,13 +6,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStackedWidget>
-#include <QTimer>
-#include <QImage>
 #include <QScreen>
+#include <QStackedWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <set>
@@ -64,8 +64,8 @@ TEST_F(FirstLaunch, TheTableOfTheSampleHasOneRowPerValue) {
     for (std::string line; std::getline(lines, line);) {
         const std::size_t value = line.find_first_not_of('|');
         const std::size_t end = line.find_first_not_of("0123456789", value);
-        const bool isRow = value != std::string::npos && end != value && end != std::string::npos &&
-                           line[end] == ' ' && std::count(line.begin(), line.end(), '%') == 2;
+        const bool isRow = value != std::string::npos && end != value && end != std::string::npos && line[end] == ' ' &&
+                           std::count(line.begin(), line.end(), '%') == 2;
         if (isRow) {
             values.insert(std::stoi(line.substr(value, end - value)));
         }
@@ -115,9 +115,9 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
     window().resize(800, 500);
     QApplication::processEvents();
     const QList<int> sizes = window().displaySplitter->sizes();
-    window().displaySplitter->setSizes({MainWindow::kRollMinimumHeight, MainWindow::kStatisticsMinimumHeight,
-                                        sizes[0] + sizes[1] + sizes[2] - MainWindow::kRollMinimumHeight -
-                                            MainWindow::kStatisticsMinimumHeight});
+    window().displaySplitter->setSizes(
+        {MainWindow::kRollMinimumHeight, MainWindow::kStatisticsMinimumHeight,
+         sizes[0] + sizes[1] + sizes[2] - MainWindow::kRollMinimumHeight - MainWindow::kStatisticsMinimumHeight});
     QApplication::processEvents();
     EXPECT_GT(controller->displays().height(), rows);
     EXPECT_GT(inkLines(*window().tableField), rows);

@@ -102,10 +102,12 @@ TEST_F(FreshHome, AfterAKilledRunTheResetIsOfferedAndKeepingChangesNothing) {
     crashAndLaunch(0);
     ASSERT_EQ(dialogs.alerts.size(), 1u);
     const Alert& alert = dialogs.alerts[0];
-    EXPECT_EQ(alert.message, "Kestro did not exit normally the last time it was launched. If Kestro is crashing "
-                             "constantly, you may wish to restore the factory settings.");
-    EXPECT_EQ(alert.informativeText, "If you restore the factory settings, any customization you have performed will be "
-                                     "lost. Kestro will launch next time as if it were newly installed.");
+    EXPECT_EQ(alert.message,
+              "Kestro did not exit normally the last time it was launched. If Kestro is crashing "
+              "constantly, you may wish to restore the factory settings.");
+    EXPECT_EQ(alert.informativeText,
+              "If you restore the factory settings, any customization you have performed will be "
+              "lost. Kestro will launch next time as if it were newly installed.");
     EXPECT_EQ(alert.buttons, (std::vector<std::string>{"Keep my Settings", "Restore Factory Settings"}));
     EXPECT_FALSE(defaults->boolForKey("firstRun"));
     EXPECT_EQ(preferences().maxBar, 33);
@@ -281,7 +283,7 @@ TEST_F(Quitting, AStopWithoutAskingKeepsUnsavedTextForTheNextLaunch) {
         EXPECT_EQ(std::count(titles.begin(), titles.end(), "3d6 "), c.restored ? 1 : 0);  // titles end in a blank
         EXPECT_EQ(lists().currentList(), c.restored ? "Attacks" : "");
         EXPECT_EQ(lists().keptTexts().at("Attacks"), "1d20+5");  // the file as it was
-        controller->storeStateAtQuit();  // a normal quit keeps nothing
+        controller->storeStateAtQuit();                          // a normal quit keeps nothing
         EXPECT_FALSE(QFileInfo::exists(controller->unsavedChangesPath()));
     }
 }
@@ -338,7 +340,10 @@ TEST_F(Lifecycle, PreferencesPanelEditsAreDroppedOnCancel) {
     EXPECT_EQ(preferences().maxBar, 10);
     controller->openPreferences();  // shows the fields again
     EXPECT_EQ(controller->preferencesPanel().maxBarField->text(), "44");
-    dialogs.whileModal = [this](QDialog&) { controller->showDefaultPreferences(); controller->savePreferences(); };
+    dialogs.whileModal = [this](QDialog&) {
+        controller->showDefaultPreferences();
+        controller->savePreferences();
+    };
     controller->openPreferences();
     EXPECT_EQ(preferences().maxBar, 10);
     EXPECT_EQ(dialogs.modalPanels.size(), 3u);

@@ -21,13 +21,12 @@ TEST(MacOSRoman, EncodesAndDecodesItsTable) {
         std::string bytes;
     };
     const std::vector<Row> rows = {
-        {"3d6 + 2 ", "3d6 + 2 "},
-        {"\xC3\x84", "\x80"},             // Ä, the first high byte
-        {"\xE2\x82\xAC", "\xDB"},         // the euro sign
-        {"\xEF\xA3\xBF", "\xF0"},         // the Apple logo (private use)
-        {"\xCB\x87", "\xFF"},             // caron, the last byte
-        {"\xE2\x89\x88 10", "\xC5 10"},   // ≈
-        {"\xC2\xA0", "\xCA"},             // no-break space
+        {"3d6 + 2 ", "3d6 + 2 "},       {"\xC3\x84", "\x80"},  // Ä, the first high byte
+        {"\xE2\x82\xAC", "\xDB"},                              // the euro sign
+        {"\xEF\xA3\xBF", "\xF0"},                              // the Apple logo (private use)
+        {"\xCB\x87", "\xFF"},                                  // caron, the last byte
+        {"\xE2\x89\x88 10", "\xC5 10"},                        // ≈
+        {"\xC2\xA0", "\xCA"},                                  // no-break space
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.utf8);
@@ -83,7 +82,8 @@ TEST(AtomicFiles, RichTextBundleReplacesAnOldOne) {
 class ExporterTest : public ::testing::Test {
 protected:
     ExporterTest() : exporter(expressions, lists, log, dialogs) {
-        QObject::connect(&exporter, &ListExporter::listImported, [this](const std::string& text) { added.push_back(text); });
+        QObject::connect(&exporter, &ListExporter::listImported,
+                         [this](const std::string& text) { added.push_back(text); });
         expressions.insertItemWithTitle(" Select Expression", 0);
         lists.insertItemWithTitle(" Select Expression List", 0);
         exporter.setToday([] { return QDate(2009, 3, 7); });
@@ -166,10 +166,10 @@ TEST_F(ExporterTest, ImportReadsUtf8AndFallsBackToMacOSRoman) {
         const char* text;
     };
     const Row rows[] = {
-        {"W\xC3\xBCrfel: 4d6", "W\xC3\xBCrfel: 4d6"},                        // UTF-8 «Würfel: 4d6»
-        {"\xEF\xBB\xBF\xE2\x82\xAC 1d6", "\xE2\x82\xAC 1d6"},                // behind a byte order mark
-        {"1d6 \xC5 3\\\n\n4d6", "1d6 \xE2\x89\x88 3\\\n\n4d6"},              // not UTF-8: Mac OS Roman «≈»
-        {"W\x9Frfel: 4d6", "W\xC3\xBCrfel: 4d6"},                             // Mac OS Roman «ü»
+        {"W\xC3\xBCrfel: 4d6", "W\xC3\xBCrfel: 4d6"},            // UTF-8 «Würfel: 4d6»
+        {"\xEF\xBB\xBF\xE2\x82\xAC 1d6", "\xE2\x82\xAC 1d6"},    // behind a byte order mark
+        {"1d6 \xC5 3\\\n\n4d6", "1d6 \xE2\x89\x88 3\\\n\n4d6"},  // not UTF-8: Mac OS Roman «≈»
+        {"W\x9Frfel: 4d6", "W\xC3\xBCrfel: 4d6"},                // Mac OS Roman «ü»
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bytes);
@@ -234,9 +234,9 @@ TEST_F(ExporterTest, UnreadableAndEmptyFilesAlertAndAddNothing) {
     exporter.importList();
     exporter.importList();
     EXPECT_TRUE(added.empty());
-    EXPECT_EQ(alertMessages(), (std::vector<std::string>{"There was an error opening the list.",
-                                                         "There was an error opening the list.",
-                                                         "No expressions were found in the list"}));
+    EXPECT_EQ(alertMessages(),
+              (std::vector<std::string>{"There was an error opening the list.", "There was an error opening the list.",
+                                        "No expressions were found in the list"}));
 }
 
 TEST_F(ExporterTest, TextOutsideMacOSRomanWritesNoNewFile) {

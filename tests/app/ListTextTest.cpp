@@ -18,7 +18,7 @@ TEST(ListText, DecodesUtf8AndDropsOneByteOrderMark) {
         {kBom + kBom + "3d6", kBom + "3d6"},
         {"Fl\xC3\xBCgel: 1d6", "Fl\xC3\xBCgel: 1d6"},
         {"1d6\xFF\xFE", std::nullopt},
-        {"\xC0\xAF", std::nullopt},  // an overlong «/»
+        {"\xC0\xAF", std::nullopt},     // an overlong «/»
         {"1d6\xE2\x82", std::nullopt},  // cut short
     };
     for (const auto& [bytes, text] : rows) {
@@ -40,9 +40,8 @@ std::optional<std::string> decodedByQt(std::string_view bytes) {
 // (ASCII, continuation ranges, the leads of overlong forms, surrogates and planes above
 // U+10FFFF), alone and behind a byte order mark.
 TEST(ListText, DecodesExactlyWhatQtDecodes) {
-    const std::string edges = {'\x00', '\x41', '\x7F', '\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBB', '\xBF',
-                               '\xC0', '\xC1', '\xC2', '\xDF', '\xE0', '\xED', '\xEE', '\xEF', '\xF0', '\xF4',
-                               '\xF5', '\xFF'};
+    const std::string edges = {'\x00', '\x41', '\x7F', '\x80', '\x8F', '\x90', '\x9F', '\xA0', '\xBB', '\xBF', '\xC0',
+                               '\xC1', '\xC2', '\xDF', '\xE0', '\xED', '\xEE', '\xEF', '\xF0', '\xF4', '\xF5', '\xFF'};
     std::vector<std::string> strings = {""};
     for (std::size_t length = 1, from = 0; length <= 4; ++length) {
         const std::size_t to = strings.size();
@@ -57,7 +56,8 @@ TEST(ListText, DecodesExactlyWhatQtDecodes) {
     for (const std::string& bytes : strings) {
         for (const std::string& text : {bytes, kBom + bytes}) {
             if (decodeListFile(text) != decodedByQt(text) && ++disagreements <= 5) {
-                ADD_FAILURE() << "the decoders disagree on bytes " << QByteArray::fromStdString(text).toHex(' ').toStdString();
+                ADD_FAILURE() << "the decoders disagree on bytes "
+                              << QByteArray::fromStdString(text).toHex(' ').toStdString();
             }
         }
     }
@@ -66,8 +66,8 @@ TEST(ListText, DecodesExactlyWhatQtDecodes) {
 
 TEST(ListText, TrimLineBreaksRemovesThemAtTheEndsOnly) {
     const std::pair<std::string, std::string> rows[] = {
-        {"\n3d6 \n", "3d6 "}, {"\r\n", ""}, {"\n", ""}, {"", ""}, {"\n\n\r", ""},
-        {"a\nb", "a\nb"},     {" \n", " "}, {"x", "x"},
+        {"\n3d6 \n", "3d6 "}, {"\r\n", ""},     {"\n", ""},   {"", ""},
+        {"\n\n\r", ""},       {"a\nb", "a\nb"}, {" \n", " "}, {"x", "x"},
     };
     for (const auto& [text, trimmed] : rows) {
         EXPECT_EQ(trimLineBreaks(text), trimmed) << text;
@@ -92,7 +92,7 @@ TEST(ListText, MenuTitlesGiveEveryEntryAnItemOfItsOwn) {
         {{"2d6", "2d6"}, {"2d6  ", "2d6 "}},
         {{"1d4", "1d6", "1d4"}, {"1d4  ", "1d6 ", "1d4 "}},
         {{"2d6 ", "2d6  ", "2d6"}, {"2d6   ", "2d6  ", "2d6 "}},  // trailing blanks do not count
-        {{"3d6", "  ", "", "2d6"}, {"3d6 ", "2d6 "}},               // blank entries get none
+        {{"3d6", "  ", "", "2d6"}, {"3d6 ", "2d6 "}},             // blank entries get none
         {{"Hit: 1d20+5 ", " 2d6"}, {"Hit: 1d20+5 ", " 2d6 "}},
         {{}, {}},
     };
@@ -103,9 +103,8 @@ TEST(ListText, MenuTitlesGiveEveryEntryAnItemOfItsOwn) {
 
 TEST(ListText, ListNamesKeepToTheListsFolder) {
     const std::pair<std::string, bool> rows[] = {
-        {"Combat", true},   {"", true},          {"a b.c", true},        {"a]b", false},
-        {"a[b", false},     {"x:y", false},      {"../x", false},        {"/tmp/x", false},
-        {"..\\x", false}, {std::string("a\0b", 3), false},
+        {"Combat", true}, {"", true},      {"a b.c", true},   {"a]b", false},   {"a[b", false},
+        {"x:y", false},   {"../x", false}, {"/tmp/x", false}, {"..\\x", false}, {std::string("a\0b", 3), false},
     };
     for (const auto& [name, valid] : rows) {
         EXPECT_EQ(isValidListName(name), valid) << name;

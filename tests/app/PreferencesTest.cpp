@@ -1,6 +1,6 @@
 #include "app/controller/Preferences.h"
-#include "app/windows/PreferencesPanel.h"
 #include "app/storage/UserDefaults.h"
+#include "app/windows/PreferencesPanel.h"
 
 #include <QTemporaryDir>
 
@@ -105,10 +105,8 @@ TEST_F(PreferencesTest, SavingThePanelCorrectsItsFields) {
         QString entered, corrected;
     };
     const Row rows[] = {
-        {panel.heightField, "5000", "1000"},
-        {panel.diagramHeightField, "abc", "30"},
-        {panel.maxBarField, "101", "100"},
-        {panel.valuePrecisionField, "-11", "-10"},
+        {panel.heightField, "5000", "1000"}, {panel.diagramHeightField, "abc", "30"},
+        {panel.maxBarField, "101", "100"},   {panel.valuePrecisionField, "-11", "-10"},
         {panel.logSizeField, "xyz", "100"},
     };
     for (const Row& row : rows) {
@@ -222,9 +220,9 @@ TEST_F(PreferencesTest, LogOptionsFollowTheLogPreferences) {
     prefer.takeFromPanel();
     const RenderOptions log = prefer.optionsFor(DisplayArea::Log, kUnboundedHeight, true);
     const std::pair<std::string, std::string> expected[] = {
-        {"time stamp", "yes"},     {"statistics", "yes"},      {"mode precision", "4"},
-        {"table max height", "300"}, {"diagram", "yes"},      {"diagram height", "20"},
-        {"legend", "yes"},         {"past rolls", "no"},       {"past rolls number", "0"},
+        {"time stamp", "yes"},       {"statistics", "yes"}, {"mode precision", "4"},
+        {"table max height", "300"}, {"diagram", "yes"},    {"diagram height", "20"},
+        {"legend", "yes"},           {"past rolls", "no"},  {"past rolls number", "0"},
     };
     for (const auto& [key, value] : expected) {
         EXPECT_EQ(log.at(key), value) << key;

@@ -97,8 +97,9 @@ TEST_F(PrintTest, EachTabPrintsItsPairWithTheCommonFields) {
         controller->printing().printReports();
         ASSERT_EQ(printedText.size(), i + 1);
         const std::string& page = printedText.back();
-        for (const std::string& mark : std::vector<std::string>{"3d6 vs 2d8", "STATS-A", "STATS-B", "ROLL-MARK", "FIRST-" + std::to_string(i),
-                                       "SECOND-" + std::to_string(i)}) {
+        for (const std::string& mark :
+             std::vector<std::string>{"3d6 vs 2d8", "STATS-A", "STATS-B", "ROLL-MARK", "FIRST-" + std::to_string(i),
+                                      "SECOND-" + std::to_string(i)}) {
             EXPECT_TRUE(contains(page, mark)) << mark << " missing from:\n" << page;
         }
         for (std::size_t other = 0; other < rows.size(); ++other) {
@@ -153,8 +154,7 @@ TEST_F(PrintTest, LogPrintsTheWholeLogOnAPage) {
 using HelpAndExport = ControllerFixture;
 
 TEST_F(HelpAndExport, LogExportNameAndFile) {
-    EXPECT_EQ(Printing::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))),
-              "log 03-07-2009 14h05m09s.html");
+    EXPECT_EQ(Printing::logExportName(QDateTime(QDate(2009, 3, 7), QTime(14, 5, 9))), "log 03-07-2009 14h05m09s.html");
     type("3d6");
     controller->printing().saveLogToListsFolder();
     const QDir folder(QDir::root().absoluteFilePath(lists().folder()));
@@ -200,8 +200,10 @@ TEST_F(HelpAndExport, HelpDocumentsLoadWithTheirImage) {
         EXPECT_GT(viewer->toPlainText().size(), 200);
         EXPECT_TRUE(viewer->isReadOnly());
     }
-    const QVariant logo =
-        controller->help().helpWindow().viewer("helpOverview")->loadResource(QTextDocument::ImageResource, QUrl("KestroLogo-64.png"));
+    const QVariant logo = controller->help()
+                              .helpWindow()
+                              .viewer("helpOverview")
+                              ->loadResource(QTextDocument::ImageResource, QUrl("KestroLogo-64.png"));
     QImage image;
     if (logo.typeId() == QMetaType::QByteArray) {
         image.loadFromData(logo.toByteArray());
@@ -340,7 +342,8 @@ TEST(SplitterLimits, DividerDraggedPastALimitComesBack) {
     splitter.resize(300, 100);
     splitter.show();
     SplitterLimits::attach(splitter);
-    for (const auto& [sizes, first] : std::vector<std::pair<QList<int>, int>>{{{2, 298}, 10}, {{295, 5}, 280}, {{150, 150}, 150}}) {
+    for (const auto& [sizes, first] :
+         std::vector<std::pair<QList<int>, int>>{{{2, 298}, 10}, {{295, 5}, 280}, {{150, 150}, 150}}) {
         splitter.setSizes(sizes);
         emit splitter.splitterMoved(sizes[0], 1);
         EXPECT_EQ(splitter.sizes()[0], first);

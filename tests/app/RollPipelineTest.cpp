@@ -48,8 +48,8 @@ TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
 // contest of the expression with nothing, «(3d6vs2d8)vs()» and "undefined".
 TEST_F(RollPipeline, ContestTabsWithoutAComparisonSayHowToChooseOne) {
     type("3d6 vs 2d8");
-    for (TextView* field : {window().versusField, window().versusWithTieField, views().versusAView,
-                            views().versusWithTieAView}) {
+    for (TextView* field :
+         {window().versusField, window().versusWithTieField, views().versusAView, views().versusWithTieAView}) {
         EXPECT_EQ(field->string(), Displays::kComparisonNeeded);
     }
     for (TextView* legend : {window().versusLegendField, window().versusWithTieLegendField}) {
@@ -182,8 +182,8 @@ TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {
                                   window().versusField, views().profileAView, views().versusWithTieBView}) {
             EXPECT_TRUE(emptied->string().empty());
         }
-        for (TextView* kept : {window().compareStatisticsField, window().tableCompareField1,
-                               window().diagramCompareField2}) {
+        for (TextView* kept :
+             {window().compareStatisticsField, window().tableCompareField1, window().diagramCompareField2}) {
             EXPECT_FALSE(kept->string().empty());
         }
     }
@@ -221,8 +221,7 @@ TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
     EXPECT_EQ(window().expressionField->stringValue(), "");
     EXPECT_FALSE(window().expressionField->placeholderText().isEmpty());
     EXPECT_TRUE(window().statisticsField->string().empty());
-    EXPECT_EQ(window().comparePop->itemTitles(),
-              (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
+    EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
     EXPECT_TRUE(window().cycle->isEnabled());
 
     window().cycle->setState(1);

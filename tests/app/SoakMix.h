@@ -76,44 +76,57 @@ inline std::string die(Draw& d) {
 inline std::string expressionText(Draw& d) {
     const std::string n = std::to_string(d.between(1, 5));
     switch (d.below(16)) {
-    case 0: return dice(d);
-    case 1: return dice(d) + "+" + n;
-    case 2: return dice(d) + "-" + die(d);
-    case 3: return die(d) + "*" + die(d);
-    case 4: {
-        const int pool = d.between(2, 5);
-        return "keep(" + std::to_string(pool) + "d6," + std::to_string(d.between(1, pool - 1)) + ")";
-    }
-    case 5: return "drop(" + die(d) + "," + std::to_string(d.between(2, 5)) + ",1,0)";
-    case 6: return "x~" + die(d) + ";x+x";
-    case 7: return "a=" + die(d) + ";a*a+" + n;
-    case 8: return dice(d, 4) + " vs " + dice(d, 4);
-    case 9: return dice(d, 3) + " vt " + dice(d, 3);
-    case 10: return die(d) + (d.below(2) ? " tt " : " ch ") + die(d);
-    case 11: {
-        static const std::vector<std::string> calls = {"max(@,1d6)", "min(@,3)",      "count(@,5,6)", "mean(@)",
-                                                       "ln(@)",      "floor(@/2)",    "confine(@,2,5)", "stddev(@)",
-                                                       "dier(2,6)",  "die(1,2,2,5)", "criterion(3,6,2)"};
-        std::string call = d.pick(calls);
-        if (const auto at = call.find('@'); at != std::string::npos) call.replace(at, 1, dice(d, 4));
-        return call;
-    }
-    case 12: return (d.below(2) ? "Hit: " : "Fire: ") + dice(d) + "+" + n;
-    case 13: {
-        static const std::vector<std::string> undefined = {"1/0", "xyz", "ln(0)", "(1d2-1)/(1d2-1)", "drop(1d4,5,1,2)"};
-        return d.pick(undefined);
-    }
-    case 14: return "\n " + dice(d) + "  \n";
-    default: {
-        // Appended piece by piece: a literal put in front of a temporary trips GCC 12's
-        // -Wrestrict at -O3.
-        std::string text = "(";
-        text += dice(d, 3);
-        text += ")*(";
-        text += die(d);
-        text += "-" + n + ")";
-        return text;
-    }
+        case 0:
+            return dice(d);
+        case 1:
+            return dice(d) + "+" + n;
+        case 2:
+            return dice(d) + "-" + die(d);
+        case 3:
+            return die(d) + "*" + die(d);
+        case 4: {
+            const int pool = d.between(2, 5);
+            return "keep(" + std::to_string(pool) + "d6," + std::to_string(d.between(1, pool - 1)) + ")";
+        }
+        case 5:
+            return "drop(" + die(d) + "," + std::to_string(d.between(2, 5)) + ",1,0)";
+        case 6:
+            return "x~" + die(d) + ";x+x";
+        case 7:
+            return "a=" + die(d) + ";a*a+" + n;
+        case 8:
+            return dice(d, 4) + " vs " + dice(d, 4);
+        case 9:
+            return dice(d, 3) + " vt " + dice(d, 3);
+        case 10:
+            return die(d) + (d.below(2) ? " tt " : " ch ") + die(d);
+        case 11: {
+            static const std::vector<std::string> calls = {"max(@,1d6)", "min(@,3)",     "count(@,5,6)",    "mean(@)",
+                                                           "ln(@)",      "floor(@/2)",   "confine(@,2,5)",  "stddev(@)",
+                                                           "dier(2,6)",  "die(1,2,2,5)", "criterion(3,6,2)"};
+            std::string call = d.pick(calls);
+            if (const auto at = call.find('@'); at != std::string::npos) call.replace(at, 1, dice(d, 4));
+            return call;
+        }
+        case 12:
+            return (d.below(2) ? "Hit: " : "Fire: ") + dice(d) + "+" + n;
+        case 13: {
+            static const std::vector<std::string> undefined = {"1/0", "xyz", "ln(0)", "(1d2-1)/(1d2-1)",
+                                                               "drop(1d4,5,1,2)"};
+            return d.pick(undefined);
+        }
+        case 14:
+            return "\n " + dice(d) + "  \n";
+        default: {
+            // Appended piece by piece: a literal put in front of a temporary trips GCC 12's
+            // -Wrestrict at -O3.
+            std::string text = "(";
+            text += dice(d, 3);
+            text += ")*(";
+            text += die(d);
+            text += "-" + n + ")";
+            return text;
+        }
     }
 }
 
@@ -186,21 +199,29 @@ private:
         const int entries = static_cast<int>(controller_.history().entries().size());
         using Kind = SoakStep::Kind;
         switch (step.kind) {
-        case Kind::Type:
-            m.expressionField->setStringValue(step.text);
-            controller_.rolls().roll();
-            return true;
-        case Kind::Reroll: controller_.rolls().roll(); return true;
-        case Kind::StepBack: controller_.history().stepBack(); return index > 0;
-        case Kind::StepForward: controller_.history().stepForward(); return index >= 0 && index < entries - 1;
-        case Kind::ChooseExpression: return choose(*m.expressionPop, step.item, &RollPipeline::expressionChosen);
-        case Kind::ChooseComparison: return choose(*m.comparePop, step.item, &RollPipeline::comparisonChosen);
-        case Kind::LoadList:
-            controller_.lists().expressionsPanel().loadExpressionsField->setString(soakListText());
-            controller_.lists().loadFromEditor();
-            // A pick from the comparison menu turned cycle off; the user turns it on again.
-            m.cycle->setState(1);
-            return false;
+            case Kind::Type:
+                m.expressionField->setStringValue(step.text);
+                controller_.rolls().roll();
+                return true;
+            case Kind::Reroll:
+                controller_.rolls().roll();
+                return true;
+            case Kind::StepBack:
+                controller_.history().stepBack();
+                return index > 0;
+            case Kind::StepForward:
+                controller_.history().stepForward();
+                return index >= 0 && index < entries - 1;
+            case Kind::ChooseExpression:
+                return choose(*m.expressionPop, step.item, &RollPipeline::expressionChosen);
+            case Kind::ChooseComparison:
+                return choose(*m.comparePop, step.item, &RollPipeline::comparisonChosen);
+            case Kind::LoadList:
+                controller_.lists().expressionsPanel().loadExpressionsField->setString(soakListText());
+                controller_.lists().loadFromEditor();
+                // A pick from the comparison menu turned cycle off; the user turns it on again.
+                m.cycle->setState(1);
+                return false;
         }
         return false;
     }

@@ -76,9 +76,14 @@ protected:
     }
 
     Shown shown() {
-        return {rolls().expression(), rolls().comparison(), rolls().lastRoll(),
-                historyEntries(),    window().expressionPop->itemTitles(), window().statisticsField->string(),
-                window().versusField->string(), window().rollField->string()};
+        return {rolls().expression(),
+                rolls().comparison(),
+                rolls().lastRoll(),
+                historyEntries(),
+                window().expressionPop->itemTitles(),
+                window().statisticsField->string(),
+                window().versusField->string(),
+                window().rollField->string()};
     }
 
     // Every display shows the pair that was rolled last: none keeps a report of an
@@ -96,8 +101,9 @@ protected:
         if (last.expression != a || last.comparison != b)
             return ::testing::AssertionFailure() << "lastRoll records another pair than " << a << " / " << b;
         if (withoutTrailingBlanks(m.expressionPop->titleOfSelectedItem()) != m.expressionField->stringValue())
-            return ::testing::AssertionFailure() << "the field «" << m.expressionField->stringValue() << "» and the menu «"
-                                                 << m.expressionPop->titleOfSelectedItem() << "» disagree on " << a;
+            return ::testing::AssertionFailure()
+                   << "the field «" << m.expressionField->stringValue() << "» and the menu «"
+                   << m.expressionPop->titleOfSelectedItem() << "» disagree on " << a;
         // Without a comparison the contest tabs say that one is needed.
         const std::string needed = firstLine(Displays::kComparisonNeeded);
         std::vector<std::pair<TextView*, std::string>> titled = {
@@ -113,8 +119,8 @@ protected:
         }
         for (const auto& [field, title] : titled) {
             if (firstLine(field->string()) != title)
-                return ::testing::AssertionFailure() << "a display shows «" << firstLine(field->string())
-                                                     << "» instead of «" << title << "»";
+                return ::testing::AssertionFailure()
+                       << "a display shows «" << firstLine(field->string()) << "» instead of «" << title << "»";
         }
         if (m.rollField->string().empty()) return ::testing::AssertionFailure() << "no roll shown for " << a;
         const bool sameKind = rolls().expression()->profileReference().comparatorString().empty() ==
@@ -182,10 +188,10 @@ TEST_F(Soak, TenThousandRollsKeepTheControllerBoundedAndItsDisplaysCurrent) {
             // The mix reaches well past the log's size, so trimming is part of the soak.
             ASSERT_EQ(separators(logText()), logSize);
         } else if (rollCount < kRolls) {
-            ASSERT_TRUE(held() == afterWarmUp) << "pass " << pass << " left the controller holding more: "
-                                               << held().entries << " expressions, " << held().bytes << " bytes, "
-                                               << held().historyEntries << " history entries, "
-                                               << held().expressionMenu.size() << " menu items";
+            ASSERT_TRUE(held() == afterWarmUp)
+                << "pass " << pass << " left the controller holding more: " << held().entries << " expressions, "
+                << held().bytes << " bytes, " << held().historyEntries << " history entries, "
+                << held().expressionMenu.size() << " menu items";
         }
     }
     EXPECT_EQ(rollCount, kRolls);

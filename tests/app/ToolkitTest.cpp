@@ -1,10 +1,10 @@
-#include "app/windows/ResetOptionsWidget.h"
 #include "app/toolkit/CheckBox.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/QtDialogs.h"
 #include "app/toolkit/StyledTextDocument.h"
 #include "app/toolkit/TextPrinter.h"
 #include "app/toolkit/TextView.h"
+#include "app/windows/ResetOptionsWidget.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -148,7 +148,8 @@ TEST(QtDialogsBusy, ClosesWhenTheWorkEndsAndCancelRaisesTheFlag) {
     std::atomic<bool> cancelled{false};
     QElapsedTimer clock;
     clock.start();
-    dialogs.waitWhileBusy("Calculating...", [&clock] { return clock.elapsed() > 150; }, cancelled);
+    dialogs.waitWhileBusy(
+        "Calculating...", [&clock] { return clock.elapsed() > 150; }, cancelled);
     EXPECT_GT(clock.elapsed(), 150);
     EXPECT_FALSE(cancelled);
 
@@ -158,7 +159,8 @@ TEST(QtDialogsBusy, ClosesWhenTheWorkEndsAndCancelRaisesTheFlag) {
         }
     });
     clock.restart();  // a missing button must not hang the test
-    dialogs.waitWhileBusy("Calculating...", [&] { return cancelled.load() || clock.elapsed() > 5000; }, cancelled);
+    dialogs.waitWhileBusy(
+        "Calculating...", [&] { return cancelled.load() || clock.elapsed() > 5000; }, cancelled);
     EXPECT_TRUE(cancelled);
 }
 
@@ -220,7 +222,8 @@ TEST(QtDialogsAbandon, ClosesWhatIsOpenAndAnswersLaterRequestsAtOnce) {
     EXPECT_EQ(dialogs.saveFilePanel({"Export", "", {"txt"}, "List.txt", {}}), std::nullopt);
     EXPECT_EQ(dialogs.saveFileWithFormat({"Export", "", {"txt"}, "List.txt", {"UTF-8", "Mac OS Roman"}}), std::nullopt);
     std::atomic<bool> cancelled{false};
-    dialogs.waitWhileBusy("Calculating...", [] { return false; }, cancelled);
+    dialogs.waitWhileBusy(
+        "Calculating...", [] { return false; }, cancelled);
     EXPECT_TRUE(cancelled);
     EXPECT_LT(clock.elapsed(), 4000);
 }

@@ -179,8 +179,8 @@ TEST(CliCsv, TwoDiceInElevenRowsWithEveryDigit) {
     const std::string twentyOneIn36 = (Decimal(21) / Decimal(36)).stringValue();
     EXPECT_EQ(twentyOneIn36, "0.58333333333333333333333333333333333333");
     EXPECT_EQ(lines[6], "2d6,7," + (Decimal(1) / Decimal(6)).stringValue() + "," + twentyOneIn36 + "," + twentyOneIn36);
-    EXPECT_EQ(lines[1], "2d6,2," + (Decimal(1) / Decimal(36)).stringValue() + ",1," +
-                            (Decimal(1) / Decimal(36)).stringValue());
+    EXPECT_EQ(lines[1],
+              "2d6,2," + (Decimal(1) / Decimal(36)).stringValue() + ",1," + (Decimal(1) / Decimal(36)).stringValue());
     EXPECT_EQ(lines[11].substr(0, 7), "2d6,12,");
 }
 
@@ -267,9 +267,9 @@ TEST(CliSvg, TheViewChoosesWhatTheBarsShow) {
 }
 
 TEST(CliSvg, UnusableViewsAreUsageErrors) {
-    for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{"--svg", "--view=sideways", "1d6"}, {"--svg", "1d6", "--view"},
-          {"--csv", "--svg", "1d6"}}) {
+    for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--svg", "--view=sideways", "1d6"},
+                                                      {"--svg", "1d6", "--view"},
+                                                      {"--csv", "--svg", "1d6"}}) {
         std::istringstream in;
         std::ostringstream out, err;
         EXPECT_EQ(runCliArguments(arguments, in, out, err), kExitUsage) << arguments[1];

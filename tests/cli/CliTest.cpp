@@ -28,8 +28,9 @@ TEST(CliProfile, PrintsEveryOutcomeExactly) {
     } cases[] = {
         {{"--profile", "1d4"}, "1\t1\n2\t1\n3\t1\n4\t1\n"},
         {{"--profile", "2d2"}, "2\t0.25\n3\t0.5\n4\t0.25\n"},
-        {{"--profile", "1d3+0"}, "1\t0.33333333333333333333333333333333333333\n2\t0.33333333333333333333333333333333333333\n"
-                    "3\t0.33333333333333333333333333333333333333\n"},
+        {{"--profile", "1d3+0"},
+         "1\t0.33333333333333333333333333333333333333\n2\t0.33333333333333333333333333333333333333\n"
+         "3\t0.33333333333333333333333333333333333333\n"},
         {{"--profile", "(1d2-1)/(1d2-1)"}, "NaN\t0.5\n0\t0.25\n1\t0.25\n"},
         {{"--profile", "Fire: 2.5"}, "2.5\t1\n"},
         {{"--profile", "-1d2"}, "-2\t0.5\n-1\t0.5\n"},
@@ -53,14 +54,17 @@ TEST(CliJson, OneObjectPerExpression) {
     const CliRun result = run({"--json", "-"}, "Fire: 1d2\n1 vt 2\n");
     EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.out,
-              "{\"text\": \"Fire: 1d2\", \"title\": \"1d2\", \"comparator\": \"\", \"outcomes\": [[\"1\", \"1\"], [\"2\", \"1\"]]}\n"
+              "{\"text\": \"Fire: 1d2\", \"title\": \"1d2\", \"comparator\": \"\", \"outcomes\": [[\"1\", \"1\"], "
+              "[\"2\", \"1\"]]}\n"
               "{\"text\": \"1 vt 2\", \"title\": \"1vt2\", \"comparator\": \"vt\", \"outcomes\": [[\"-1\", \"1\"]]}\n");
 }
 
 TEST(CliJson, StringsAreEscaped) {
     EXPECT_EQ(jsonString("a\"b\\c\n\t\x01"), "\"a\\\"b\\\\c\\n\\t\\u0001\"");
     EXPECT_EQ(jsonString("d\xC3\xA9"), "\"d\xC3\xA9\"");
-    EXPECT_EQ(jsonString("\xFF" "a\xC3"), "\"\\ufffda\\ufffd\"");
+    EXPECT_EQ(jsonString("\xFF"
+                         "a\xC3"),
+              "\"\\ufffda\\ufffd\"");
 }
 
 TEST(CliRoll, DrawsTheRequestedNumberOfRolls) {
@@ -130,7 +134,8 @@ TEST(CliErrors, NestingTooDeepIsAWarning) {
     const CliRun result = run({"--profile", "1d2", deep, "(1d2)"});
     EXPECT_EQ(result.status, kExitSuccess);
     EXPECT_EQ(result.out, "1\t1\n2\t1\n\nNaN\t1\n\n1\t0.5\n2\t0.5\n");
-    EXPECT_EQ(result.err, "kestro-cli: warning: " + std::string(60, '(') + " ... (803 bytes): nested deeper than 300 levels\n");
+    EXPECT_EQ(result.err,
+              "kestro-cli: warning: " + std::string(60, '(') + " ... (803 bytes): nested deeper than 300 levels\n");
 }
 
 TEST(CliErrors, TextsInMessagesAreCutAtACharacter) {
@@ -195,8 +200,9 @@ TEST(CliWarning, SaysWhichPartCouldNotBeRead) {
         std::string text;
         std::string warning;  // empty: none
     } cases[] = {
-        {"4d6kh", "kestro-cli: warning: 4d6kh: \u00ab4d6kh\u00bb needs a number after \u00abkh\u00bb: how many dice; "
-                  "write \u00ab4d6kh1\u00bb\n"},
+        {"4d6kh",
+         "kestro-cli: warning: 4d6kh: \u00ab4d6kh\u00bb needs a number after \u00abkh\u00bb: how many dice; "
+         "write \u00ab4d6kh1\u00bb\n"},
         {"d20+5", "kestro-cli: warning: d20+5: \u00abd20\u00bb has no number of dice; write \u00ab1d20\u00bb\n"},
         {"1d6+h", "kestro-cli: warning: 1d6+h: \u00abh\u00bb is not a number, a defined name or a function call\n"},
         {"1/0", ""},

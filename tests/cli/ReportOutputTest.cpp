@@ -45,12 +45,12 @@ TEST(CliReport, AComparisonHasItsLegend) {
 
 TEST(CliReport, OptionsSwitchAndTuneEverySection) {
     const Result result = runWith({"--option", "statistics=no", "--option", "title=no", "--option", "diagram=no",
-                                   "--option", "table heading=no", "--option", "table max height=1",
-                                   "--option", "bar string=#", "--option", "table max height=2", "1d4"});
+                                   "--option", "table heading=no", "--option", "table max height=1", "--option",
+                                   "bar string=#", "--option", "table max height=2", "1d4"});
     EXPECT_EQ(result.out, "##########3..4     25% (2)     50%\n##########1..2     25% (2)     100%\n\n");
     // A value may hold "=" and spaces; a roll draws from the profile.
-    EXPECT_EQ(runWith({"--option", "header=a = b\n", "--option", "title=no", "--option", "statistics=no",
-                       "--option", "table=no", "--option", "diagram=no", "--option", "roll=yes", "2"})
+    EXPECT_EQ(runWith({"--option", "header=a = b\n", "--option", "title=no", "--option", "statistics=no", "--option",
+                       "table=no", "--option", "diagram=no", "--option", "roll=yes", "2"})
                   .out,
               "a = b\n2\n\n");
 }
@@ -85,7 +85,8 @@ TEST(CliReport, UnusableReportArguments) {
         {{"1d2", "--option"}, "--option needs KEY=VALUE"},
         {{"--option", "table", "1d2"}, "--option needs KEY=VALUE"},
         {{"--option", "=yes", "1d2"}, "--option needs KEY=VALUE"},
-        {{"--html", "--json", "1d2"}, "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg"},
+        {{"--html", "--json", "1d2"},
+         "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg"},
         {{"--profile", "--report", "1d2"}, "choose only one of"},
     };
     for (const auto& c : cases) {

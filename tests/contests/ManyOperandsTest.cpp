@@ -22,7 +22,8 @@ TEST(ManyOperands, IdenticalOperandsShareTheWinEqually) {
     ASSERT_EQ(outcomes.size(), 10000u);
     EXPECT_EQ(outcomes.front().quantity(), Decimal(-9999));
     EXPECT_EQ(outcomes.back().quantity(), Decimal(1));
-    for (const Evaluation& e : outcomes) ASSERT_TRUE(closeWeights(e.weight(), frac(1, 10000))) << e.weight().stringValue();
+    for (const Evaluation& e : outcomes)
+        ASSERT_TRUE(closeWeights(e.weight(), frac(1, 10000))) << e.weight().stringValue();
 }
 
 // Two kinds of operand interleaved: each kind's members get equal shares, the shares

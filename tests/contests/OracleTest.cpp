@@ -36,14 +36,22 @@ void score(Kind kind, const std::vector<bool>& highest, const Decimal& w, std::m
             for (std::size_t i = 0; i < highest.size(); ++i)
                 if (highest[i]) add(operandCode(i), share);
             break;
-        case Kind::Tt: add(tiePattern(highest, sharing), w); break;
+        case Kind::Tt:
+            add(tiePattern(highest, sharing), w);
+            break;
         case Kind::Ch:
             add(Decimal::one(), highest[0] ? share : Decimal::zero());
             add(Decimal::zero(), highest[0] ? w - share : w);
             break;
-        case Kind::Cw: add(highest[0] ? Decimal::one() : Decimal::zero(), w); break;
-        case Kind::Cl: add(highest[0] && alone ? Decimal::one() : Decimal::zero(), w); break;
-        case Kind::Cu: add(!alone ? Decimal::notANumber() : highest[0] ? Decimal::one() : Decimal::zero(), w); break;
+        case Kind::Cw:
+            add(highest[0] ? Decimal::one() : Decimal::zero(), w);
+            break;
+        case Kind::Cl:
+            add(highest[0] && alone ? Decimal::one() : Decimal::zero(), w);
+            break;
+        case Kind::Cu:
+            add(!alone ? Decimal::notANumber() : highest[0] ? Decimal::one() : Decimal::zero(), w);
+            break;
     }
 }
 
@@ -82,13 +90,20 @@ std::map<Decimal, Decimal> enumerate(Kind kind, Operands operands) {
 Profile run(Kind kind, Operands operands) {
     using namespace contests;
     switch (kind) {
-        case Kind::Vt: return versusReportingTies(operands);
-        case Kind::Vs: return versusSplittingTies(operands);
-        case Kind::Tt: return tiePatterns(operands);
-        case Kind::Ch: return challengeSplittingTies(operands);
-        case Kind::Cw: return challengeWinningTies(operands);
-        case Kind::Cl: return challengeLosingTies(operands);
-        case Kind::Cu: return challengeUndefinedTies(operands);
+        case Kind::Vt:
+            return versusReportingTies(operands);
+        case Kind::Vs:
+            return versusSplittingTies(operands);
+        case Kind::Tt:
+            return tiePatterns(operands);
+        case Kind::Ch:
+            return challengeSplittingTies(operands);
+        case Kind::Cw:
+            return challengeWinningTies(operands);
+        case Kind::Cl:
+            return challengeLosingTies(operands);
+        case Kind::Cu:
+            return challengeUndefinedTies(operands);
     }
     return Profile();
 }

@@ -32,14 +32,17 @@ TEST(SharedWinChances, DivisionAgreesWithProducts) {
     const std::vector<std::pair<const char*, std::vector<TieFactor>>> cases = {
         {"forty dice at their top face", diceAt(40, 40, 80, 1)},
         {"dice at a low face", diceAt(2, 2, 41, 2)},
-        {"one die must roll the value", [] {
+        {"one die must roll the value",
+         [] {
              std::vector<TieFactor> f = diceAt(5, 5, 30, 1);
              f.push_back({Decimal::zero(), frac(1, 3), 2});
              return f;
          }()},
         {"mixed counts", mixedCounts},
         {"lopsided factors",
-         {{text("0.999"), text("0.001"), 60}, {text("1e-50"), text("0.5"), 3}, {text("0.5"), text("1e-50"), 4},
+         {{text("0.999"), text("0.001"), 60},
+          {text("1e-50"), text("0.5"), 3},
+          {text("0.5"), text("1e-50"), 4},
           {text("0.25"), text("0.75"), 20}}},
     };
     for (const auto& [label, factors] : cases) {
@@ -63,9 +66,11 @@ TEST(SharedWinChances, SharesAddUpToTheChanceOfTheHighest) {
         allAtMost = allAtMost * (f.below + f.equal).decimalNumberByRaisingToPower(static_cast<unsigned>(f.count));
         allBelow = allBelow * f.below.decimalNumberByRaisingToPower(static_cast<unsigned>(f.count));
     }
-    for (const auto& chances : {contests::sharedWinChancesByProducts(factors), contests::sharedWinChancesByDivision(factors)}) {
+    for (const auto& chances :
+         {contests::sharedWinChancesByProducts(factors), contests::sharedWinChancesByDivision(factors)}) {
         Decimal sum;
-        for (std::size_t k = 0; k < factors.size(); ++k) sum = sum + chances[k] * Decimal(static_cast<std::int64_t>(factors[k].count));
+        for (std::size_t k = 0; k < factors.size(); ++k)
+            sum = sum + chances[k] * Decimal(static_cast<std::int64_t>(factors[k].count));
         EXPECT_TRUE(agree(sum, allAtMost - allBelow)) << sum.stringValue();
     }
 }

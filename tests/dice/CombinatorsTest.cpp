@@ -14,8 +14,7 @@ TEST(MapOutcomesTest, AppliesTheFunctionToEachOutcome) {
     EXPECT_TRUE(sameOutcomes(dice::mapOutcomes(combining::ln, arguments), logarithms));
 
     ProfileArguments throughZero{profileOf({{-1, 1}, {0, 1}, {1, 2}})};
-    EXPECT_TRUE(sameOutcomes(dice::mapOutcomes(combining::ln, throughZero),
-                             {{kUndefined, 0.5}, {0, 0.5}}));
+    EXPECT_TRUE(sameOutcomes(dice::mapOutcomes(combining::ln, throughZero), {{kUndefined, 0.5}, {0, 0.5}}));
 
     ProfileArguments none;
     EXPECT_TRUE(sameOutcomes(dice::mapOutcomes(combining::ln, none), {{kUndefined, 1}}));

@@ -70,16 +70,17 @@ inline std::string describe(const Profile& profile) {
 // Whole profiles compared outcome by outcome: quantities to 1e-9, weights to a
 // relative `tolerance`.
 inline ::testing::AssertionResult sameOutcomes(const Profile& actual, const Outcomes& expected,
-                                                double tolerance = 1e-12) {
+                                               double tolerance = 1e-12) {
     const std::vector<Evaluation> outcomes = actual.evaluations();
     if (outcomes.size() != expected.size())
-        return ::testing::AssertionFailure() << outcomes.size() << " outcomes instead of " << expected.size() << ":"
-                                             << describe(actual);
+        return ::testing::AssertionFailure()
+               << outcomes.size() << " outcomes instead of " << expected.size() << ":" << describe(actual);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
         const double q = outcomes[i].quantity().doubleValue();
         const double w = outcomes[i].weight().doubleValue();
         const auto [eq, ew] = expected[i];
-        const bool quantityMatches = std::isnan(eq) ? std::isnan(q) : std::fabs(q - eq) <= 1e-9 * std::max(1.0, std::fabs(eq));
+        const bool quantityMatches =
+            std::isnan(eq) ? std::isnan(q) : std::fabs(q - eq) <= 1e-9 * std::max(1.0, std::fabs(eq));
         if (!quantityMatches || std::fabs(w - ew) > tolerance * std::fabs(ew))
             return ::testing::AssertionFailure() << "outcome " << i << " is (" << q << ": " << w << "), expected ("
                                                  << eq << ": " << ew << "); whole profile:" << describe(actual);

@@ -29,9 +29,15 @@ Profile randomDie(std::mt19937& random, FaceKind kind) {
     for (int f = faceCount(random); f > 0; --f) {
         Decimal q;
         switch (kind) {
-            case FaceKind::Whole: q = Decimal(whole(random)); break;
-            case FaceKind::Hundredths: q = Decimal(whole(random) * 7) / Decimal(100); break;
-            case FaceKind::Arbitrary: q = Decimal::decimalNumberWithDouble(real(random)); break;
+            case FaceKind::Whole:
+                q = Decimal(whole(random));
+                break;
+            case FaceKind::Hundredths:
+                q = Decimal(whole(random) * 7) / Decimal(100);
+                break;
+            case FaceKind::Arbitrary:
+                q = Decimal::decimalNumberWithDouble(real(random));
+                break;
         }
         faces.emplace_back(q, Decimal(weight(random)));
     }
@@ -108,7 +114,8 @@ TEST(KeptSumTest, LargePoolsKeepTheirMeanAndWeight) {
     };
     for (const Row& row : {Row{6, 100, 0, 50}, Row{20, 20, 5, 5}, Row{10, 30, 0, 10}, Row{6, 60, 30, 0}}) {
         const Profile kept = dice::keptSum(profileOf(uniform(1, row.sides)), row.n, row.highest, row.lowest);
-        const double expectedMean = static_cast<double>(keptMeanByOrderStatistics(row.sides, row.n, row.highest, row.lowest));
+        const double expectedMean =
+            static_cast<double>(keptMeanByOrderStatistics(row.sides, row.n, row.highest, row.lowest));
         EXPECT_NEAR(kept.totalWeight().doubleValue(), 1.0, 1e-12) << row.n << " dice";
         EXPECT_NEAR(kept.mean().doubleValue(), expectedMean, 1e-11 * expectedMean) << row.n << " dice";
     }

@@ -26,9 +26,23 @@ TEST(CompoundEvaluation, PrecedenceAndAssociativity) {
         {"1e15", {{"1000000000000000", "1"}}},
         {"round(1e40)", {{"10000000000000000000000000000000000000000", "1"}}},
         {"1d1e9", {{"1000000000", "1"}}},
-        {"3d6e2", {{"300", "1"}, {"400", "3"}, {"500", "6"}, {"600", "10"}, {"700", "15"}, {"800", "21"}, {"900", "25"},
-                   {"1000", "27"}, {"1100", "27"}, {"1200", "25"}, {"1300", "21"}, {"1400", "15"}, {"1500", "10"},
-                   {"1600", "6"}, {"1700", "3"}, {"1800", "1"}}},
+        {"3d6e2",
+         {{"300", "1"},
+          {"400", "3"},
+          {"500", "6"},
+          {"600", "10"},
+          {"700", "15"},
+          {"800", "21"},
+          {"900", "25"},
+          {"1000", "27"},
+          {"1100", "27"},
+          {"1200", "25"},
+          {"1300", "21"},
+          {"1400", "15"},
+          {"1500", "10"},
+          {"1600", "6"},
+          {"1700", "3"},
+          {"1800", "1"}}},
     });
 }
 
@@ -46,11 +60,37 @@ TEST(CompoundEvaluation, UndefinedOutcomesKeepTheirShare) {
 
 TEST(CompoundEvaluation, DiceLettersBetweenAnyOperands) {
     expectDistributions({
-        {"(1d2)d6", {{"1", "6"}, {"2", "7"}, {"3", "8"}, {"4", "9"}, {"5", "10"}, {"6", "11"}, {"7", "6"}, {"8", "5"},
-                     {"9", "4"}, {"10", "3"}, {"11", "2"}, {"12", "1"}}},
+        {"(1d2)d6",
+         {{"1", "6"},
+          {"2", "7"},
+          {"3", "8"},
+          {"4", "9"},
+          {"5", "10"},
+          {"6", "11"},
+          {"7", "6"},
+          {"8", "5"},
+          {"9", "4"},
+          {"10", "3"},
+          {"11", "2"},
+          {"12", "1"}}},
         {"(1d2-2)d6", {{"-6", "1"}, {"-5", "1"}, {"-4", "1"}, {"-3", "1"}, {"-2", "1"}, {"-1", "1"}, {"0", "6"}}},
-        {"2.5d6", {{"3", "1"}, {"4", "3"}, {"5", "6"}, {"6", "10"}, {"7", "15"}, {"8", "21"}, {"9", "25"}, {"10", "27"},
-                   {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}}},
+        {"2.5d6",
+         {{"3", "1"},
+          {"4", "3"},
+          {"5", "6"},
+          {"6", "10"},
+          {"7", "15"},
+          {"8", "21"},
+          {"9", "25"},
+          {"10", "27"},
+          {"11", "27"},
+          {"12", "25"},
+          {"13", "21"},
+          {"14", "15"},
+          {"15", "10"},
+          {"16", "6"},
+          {"17", "3"},
+          {"18", "1"}}},
         {"(0-2)d3", {{"-6", "1"}, {"-5", "2"}, {"-4", "3"}, {"-3", "2"}, {"-2", "1"}}},
         {"2d(0-3)", {{"-6", "1"}, {"-5", "2"}, {"-4", "3"}, {"-3", "2"}, {"-2", "1"}}},
         {"(0-2)d(0-3)", {{"2", "1"}, {"3", "2"}, {"4", "3"}, {"5", "2"}, {"6", "1"}}},
@@ -96,17 +136,19 @@ TEST(CompoundEvaluation, DiceProductsEqualCondensingAllPairsToTheLastDigit) {
         char letter;
     };
     const Row rows[] = {
-        {"1d4", "6", 'd'},          {"1d7", "1d7", 'd'},       {"1d6-3", "1d6-3", 'd'}, {"3d4", "2d3", 'd'},
-        {"1d2", "1/0", 'd'},        {"1d3-1", "1d13", 'd'},    {"1d6/2", "1d7/3", 'd'}, {"1d4", "1d12", 'v'},
-        {"1d3", "1d120", 'w'},      {"1d6", "1d12", 'c'},      {"2d3", "1d150", 'p'},
+        {"1d4", "6", 'd'},     {"1d7", "1d7", 'd'},    {"1d6-3", "1d6-3", 'd'}, {"3d4", "2d3", 'd'},
+        {"1d2", "1/0", 'd'},   {"1d3-1", "1d13", 'd'}, {"1d6/2", "1d7/3", 'd'}, {"1d4", "1d12", 'v'},
+        {"1d3", "1d120", 'w'}, {"1d6", "1d12", 'c'},   {"2d3", "1d150", 'p'},
     };
     for (const Row& row : rows) {
         const std::string text = "(" + row.left + ")" + row.letter + "(" + row.right + ")";
         const std::vector<Evaluation> actual = Expression::expressionWithString(text)->profile().evaluations();
-        const std::vector<Evaluation> expected = diceProductByCondensingAllPairs(row.left, row.right, row.letter).evaluations();
+        const std::vector<Evaluation> expected =
+            diceProductByCondensingAllPairs(row.left, row.right, row.letter).evaluations();
         ASSERT_EQ(actual.size(), expected.size()) << text;
         for (std::size_t i = 0; i < actual.size(); ++i) {
-            EXPECT_EQ(actual[i].quantity().stringValue(), expected[i].quantity().stringValue()) << text << " outcome " << i;
+            EXPECT_EQ(actual[i].quantity().stringValue(), expected[i].quantity().stringValue())
+                << text << " outcome " << i;
             EXPECT_EQ(actual[i].weight().stringValue(), expected[i].weight().stringValue()) << text << " outcome " << i;
         }
     }
@@ -129,7 +171,8 @@ TEST(CompoundEvaluation, ComparatorsMakeOneContestOfAllOperands) {
     EXPECT_TRUE(testing::isNearly(versus.totalWeight(), Decimal::one()));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1 vs 2 vs 3")->profile(), {{"-2", "1"}}));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("3 vt 1 vt 2")->profile(), {{"1", "1"}}));
-    EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1d2 vt 1d2")->profile(), {{"-1", "1"}, {"0", "2"}, {"1", "1"}}));
+    EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1d2 vt 1d2")->profile(),
+                                {{"-1", "1"}, {"0", "2"}, {"1", "1"}}));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("2 tt 2 tt 1")->profile(), {{"8110", "1"}}));
     EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1d2 ch 1")->profile(), {{"0", "1"}, {"1", "3"}}));
     const Profile shifted = Expression::expressionWithString("(3d6 vs 2d8)+1", expressions)->profile();
@@ -144,7 +187,8 @@ TEST(CompoundEvaluation, CombineProfilesNeedsTwoProfiles) {
     const auto& compound = dynamic_cast<const CompoundExpression&>(*e);
     std::vector<Profile> one{Expression::expressionWithString("2")->profile()};
     EXPECT_TRUE(compound.combineProfilesWithOperator(one, '+', nullptr).evaluations().front().quantity().isNaN());
-    std::vector<Profile> three{Expression::expressionWithString("2")->profile(), Expression::expressionWithString("3")->profile(),
+    std::vector<Profile> three{Expression::expressionWithString("2")->profile(),
+                               Expression::expressionWithString("3")->profile(),
                                Expression::expressionWithString("4")->profile()};
     EXPECT_TRUE(hasDistribution(compound.combineProfilesWithOperator(three, '*', nullptr), {{"24", "1"}}));
     EXPECT_TRUE(compound.combineProfilesWithOperator(three, '#', nullptr).evaluations().front().quantity().isNaN());

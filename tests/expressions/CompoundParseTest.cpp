@@ -34,7 +34,11 @@ TEST(CompoundParse, SplitsAtTheTopLevel) {
         {"ln(3)2", {"ln(3)", "2"}, "*", {"ln"}, ""},
         {"2--3", {"2", "-3"}, "-", {}, ""},
         {"2*--3", {"2", "-", "3"}, "*-", {}, ""},
-        {"maxval(1d6)*confineweight(1d6,1,2)", {"maxval(1d6)", "confineweight(1d6,1,2)"}, "*", {"maxval", "confineweight"}, ""},
+        {"maxval(1d6)*confineweight(1d6,1,2)",
+         {"maxval(1d6)", "confineweight(1d6,1,2)"},
+         "*",
+         {"maxval", "confineweight"},
+         ""},
         {"(1+2)*(3 vs 4)", {"(1+2)", "(3vs4)"}, "*", {}, ""},
         {"1 tt 2 tt 3", {"1", "2", "3"}, "%%", {}, "tt"},
         {"2&3+1", {"2", "(1/0)", "3", "1"}, "**+", {}, ""},
@@ -77,7 +81,8 @@ TEST(CompoundParse, DefinitionsAndConstantsAreSubstituted) {
         {"T: a = 2 ; a*a", "(2)*(2)"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(Expression::expressionWithString(row.text)->rawString(), row.substituted) << "for «" << row.text << "»";
+        EXPECT_EQ(Expression::expressionWithString(row.text)->rawString(), row.substituted)
+            << "for «" << row.text << "»";
     }
 }
 
@@ -94,8 +99,23 @@ TEST(CompoundParse, DefinitionsAndParenthesesKeepTheirValues) {
         {"pi=3;pi", {{"3", "1"}}},
         {"(2)(3)", {{"6", "1"}}},
         {"((3))", {{"3", "1"}}},
-        {"x;3d6", {{"3", "1"}, {"4", "3"}, {"5", "6"}, {"6", "10"}, {"7", "15"}, {"8", "21"}, {"9", "25"}, {"10", "27"},
-                   {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}}},
+        {"x;3d6",
+         {{"3", "1"},
+          {"4", "3"},
+          {"5", "6"},
+          {"6", "10"},
+          {"7", "15"},
+          {"8", "21"},
+          {"9", "25"},
+          {"10", "27"},
+          {"11", "27"},
+          {"12", "25"},
+          {"13", "21"},
+          {"14", "15"},
+          {"15", "10"},
+          {"16", "6"},
+          {"17", "3"},
+          {"18", "1"}}},
         {"a=1d2;a+a", {{"2", "1"}, {"3", "2"}, {"4", "1"}}},
         {"a=1d2;b=a*10;b+a", {{"11", "1"}, {"12", "1"}, {"21", "1"}, {"22", "1"}}},
         // A definition that turns the whole text into one call is that call.

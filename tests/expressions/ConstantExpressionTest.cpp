@@ -17,7 +17,8 @@ TEST(ConstantExpression, AcceptsUnsignedDecimalNumbersOnly) {
 TEST(ConstantExpression, IsItsNumberForCertain) {
     const struct {
         std::string text, value;
-    } cases[] = {{"4", "4"}, {"2.50", "2.5"}, {".5", "0.5"}, {"5.", "5"}, {"007", "7"}, {"Bonus: 3", "3"}, {" 3 ", "3"}};
+    } cases[] = {{"4", "4"},   {"2.50", "2.5"},   {".5", "0.5"}, {"5.", "5"},
+                 {"007", "7"}, {"Bonus: 3", "3"}, {" 3 ", "3"}};
     for (const auto& row : cases) {
         const ExpressionPtr e = Expression::expressionWithString(row.text);
         ASSERT_EQ(e->typeString(), "constant") << row.text;

@@ -51,8 +51,7 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
 // Undefined results of arithmetic, partly defined results and readable texts are no mistakes.
 TEST(Diagnostics, NothingForTextsThatWereRead) {
     for (const char* text : {"1/0", "0/(1d2-1)", "ln(0)", "6/(1d6-3)", "3d6", "4d6kh3", "dieMult(h,1d2-1)",
-                             "keep(1d6,7,9,1/0)", "x~1d6;x/0",
-                             "confine(1d6,7,9)", "1d6<=0==1", "if(1d6>6,1/0,1/0)"}) {
+                             "keep(1d6,7,9,1/0)", "x~1d6;x/0", "confine(1d6,7,9)", "1d6<=0==1", "if(1d6>6,1/0,1/0)"}) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(text);
         EXPECT_FALSE(diagnosis) << text << ": " << diagnosis->message();
     }
@@ -76,8 +75,7 @@ TEST(Diagnostics, TheMessageJoinsPartReasonAndSuggestion) {
     EXPECT_EQ((Diagnosis{"h", "is not a number", ""}).message(), "\u00abh\u00bb is not a number");
     // A long part is cut short, between characters.
     const std::string longPart = std::string(59, 'x') + "\u00d7" + std::string(100, 'y');
-    EXPECT_EQ((Diagnosis{longPart, "is long", ""}).message(),
-              "\u00ab" + std::string(59, 'x') + "\u2026\u00bb is long");
+    EXPECT_EQ((Diagnosis{longPart, "is long", ""}).message(), "\u00ab" + std::string(59, 'x') + "\u2026\u00bb is long");
 }
 
 }  // namespace

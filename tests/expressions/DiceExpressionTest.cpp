@@ -12,8 +12,23 @@ using testing::hasDistribution;
 
 TEST(DiceExpression, SingleDiceAndSums) {
     expectDistributions({
-        {"3d6", {{"3", "1"}, {"4", "3"}, {"5", "6"}, {"6", "10"}, {"7", "15"}, {"8", "21"}, {"9", "25"}, {"10", "27"},
-                 {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}}},
+        {"3d6",
+         {{"3", "1"},
+          {"4", "3"},
+          {"5", "6"},
+          {"6", "10"},
+          {"7", "15"},
+          {"8", "21"},
+          {"9", "25"},
+          {"10", "27"},
+          {"11", "27"},
+          {"12", "25"},
+          {"13", "21"},
+          {"14", "15"},
+          {"15", "10"},
+          {"16", "6"},
+          {"17", "3"},
+          {"18", "1"}}},
         {"1d6", {{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}}},
         {"1d1", {{"1", "1"}}},
         {"0d6", {{"0", "1"}}},
@@ -27,16 +42,39 @@ TEST(DiceExpression, SingleDiceAndSums) {
         {"1p25", {{"0", "75"}, {"1", "25"}}},
         {"3p100", {{"3", "1"}}},
         {"1v6", {{"0", "4"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}}},
-        {"03d06", {{"3", "1"}, {"4", "3"}, {"5", "6"}, {"6", "10"}, {"7", "15"}, {"8", "21"}, {"9", "25"}, {"10", "27"},
-                   {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}}},
+        {"03d06",
+         {{"3", "1"},
+          {"4", "3"},
+          {"5", "6"},
+          {"6", "10"},
+          {"7", "15"},
+          {"8", "21"},
+          {"9", "25"},
+          {"10", "27"},
+          {"11", "27"},
+          {"12", "25"},
+          {"13", "21"},
+          {"14", "15"},
+          {"15", "10"},
+          {"16", "6"},
+          {"17", "3"},
+          {"18", "1"}}},
         {"2v2", {{"0", "64"}, {"1", "16"}, {"2", "17"}, {"3", "2"}, {"4", "1"}}},
     });
 }
 
 TEST(DiceExpression, CappedFacesMatchTheFullDie) {
     const Profile ten = Expression::expressionWithString("1v10")->profile();
-    EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1v12")->profile(), {{"1", "1"}, {"2", "1"}, {"3", "1"},
-        {"4", "1"}, {"5", "1"}, {"6", "1"}, {"7", "1"}, {"8", "1"}, {"9", "1"}, {"10", "1"}}));
+    EXPECT_TRUE(hasDistribution(Expression::expressionWithString("1v12")->profile(), {{"1", "1"},
+                                                                                      {"2", "1"},
+                                                                                      {"3", "1"},
+                                                                                      {"4", "1"},
+                                                                                      {"5", "1"},
+                                                                                      {"6", "1"},
+                                                                                      {"7", "1"},
+                                                                                      {"8", "1"},
+                                                                                      {"9", "1"},
+                                                                                      {"10", "1"}}));
     EXPECT_EQ(ten.evaluations().size(), 10u);
     const auto capped = Expression::expressionWithString("1v12");
     EXPECT_EQ(dynamic_cast<const DiceExpression&>(*capped).y(), 10);
@@ -52,7 +90,8 @@ TEST(DiceExpression, ASingleDieKeepsItsFaceWeightsAndSumsAreNormal) {
     const struct {
         std::string text;
         Decimal total;
-    } cases[] = {{"1d6", 6}, {"1c3", 10}, {"1v4", 10}, {"1p30", 100}, {"1w7", 100}, {"1c12", 1}, {"1p100", 1}, {"2d6", 1}};
+    } cases[] = {{"1d6", 6},   {"1c3", 10}, {"1v4", 10},  {"1p30", 100},
+                 {"1w7", 100}, {"1c12", 1}, {"1p100", 1}, {"2d6", 1}};
     for (const auto& row : cases) {
         EXPECT_TRUE(testing::isNearly(Expression::expressionWithString(row.text)->profile().totalWeight(), row.total))
             << row.text;
@@ -142,7 +181,8 @@ TEST(DiceExpression, BigSumsKeepEveryOutcome) {
     for (const Row& row : rows) {
         const Decimal exact = Decimal::decimalNumberWithString(row.exact);
         const Decimal error = ((outcomes[row.index].weight() - exact) / exact).absoluteValueChanged(nullptr, nullptr);
-        EXPECT_EQ(error.compare(bound), -1) << "total " << outcomes[row.index].quantity() << ": relative error " << error;
+        EXPECT_EQ(error.compare(bound), -1)
+            << "total " << outcomes[row.index].quantity() << ": relative error " << error;
     }
     for (const char* text : {"200d6", "300d6"}) {
         const std::vector<Evaluation> sums = Expression::expressionWithString(text)->profile().evaluations();

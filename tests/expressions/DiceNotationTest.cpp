@@ -16,8 +16,8 @@ using testing::hasDistribution;
     const Profile actual = Expression::expressionWithString(text)->profile();
     const Profile expected = Expression::expressionWithString(equivalent)->profile();
     if (!expected.isDefined()) return ::testing::AssertionFailure() << "«" << equivalent << "» is undefined";
-    return hasDistribution(actual, testing::outcomesOf(expected)) << " for «" << text << "» against «" << equivalent
-                                                                   << "»";
+    return hasDistribution(actual, testing::outcomesOf(expected))
+           << " for «" << text << "» against «" << equivalent << "»";
 }
 
 TEST(DiceNotation, EachFormMatchesItsEquivalentCall) {

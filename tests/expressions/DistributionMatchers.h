@@ -29,8 +29,8 @@ inline std::string describe(const std::vector<Evaluation>& outcomes) {
 inline ::testing::AssertionResult hasDistribution(const Profile& profile, const std::vector<Outcome>& expected) {
     const std::vector<Evaluation> actual = profile.evaluations();
     if (actual.size() != expected.size()) {
-        return ::testing::AssertionFailure() << actual.size() << " outcomes instead of " << expected.size() << ":"
-                                             << describe(actual);
+        return ::testing::AssertionFailure()
+               << actual.size() << " outcomes instead of " << expected.size() << ":" << describe(actual);
     }
     Decimal actualTotal, expectedTotal;
     for (const Evaluation& e : actual) actualTotal = actualTotal + e.weight();
@@ -42,10 +42,10 @@ inline ::testing::AssertionResult hasDistribution(const Profile& profile, const 
         const Decimal q = decimal(expected[i].weight) / expectedTotal;
         const Decimal difference = p > q ? p - q : q - p;
         if (actual[i].quantity() != quantity || difference > tolerance) {
-            return ::testing::AssertionFailure() << "outcome " << i << " is " << actual[i].quantity().stringValue()
-                                                 << " with probability " << p.stringValue() << ", expected "
-                                                 << expected[i].quantity << " with " << q.stringValue() << "; all:"
-                                                 << describe(actual);
+            return ::testing::AssertionFailure()
+                   << "outcome " << i << " is " << actual[i].quantity().stringValue() << " with probability "
+                   << p.stringValue() << ", expected " << expected[i].quantity << " with " << q.stringValue()
+                   << "; all:" << describe(actual);
         }
     }
     return ::testing::AssertionSuccess();

@@ -12,10 +12,11 @@ TEST(ExpressionCleaning, DropsTheTitleAndWhiteSpace) {
     const struct {
         std::string text, cleaned;
     } cases[] = {
-        {"Fire: 8d6", "8d6"}, {" 8 d 6 ", "8d6"}, {"a:b:c", "b:c"}, {"\t3\nd\r6", "3d6"}, {"D6", "D6"}, {"", ""},
-        {":", ""},
+        {"Fire: 8d6", "8d6"}, {" 8 d 6 ", "8d6"}, {"a:b:c", "b:c"}, {"\t3\nd\r6", "3d6"},
+        {"D6", "D6"},         {"", ""},           {":", ""},
     };
-    for (const auto& row : cases) EXPECT_EQ(Expression::cleanString(row.text), row.cleaned) << "for «" << row.text << "»";
+    for (const auto& row : cases)
+        EXPECT_EQ(Expression::cleanString(row.text), row.cleaned) << "for «" << row.text << "»";
 }
 
 TEST(ExpressionCleaning, SubsetOfSet) {
@@ -28,11 +29,25 @@ TEST(ExpressionDispatch, ChoosesTheMostSpecificAcceptingClass) {
     const struct {
         std::string text, type;
     } cases[] = {
-        {"4", "constant"},     {"2.5", "constant"},    {"4d6", "xdy"},          {"2c5", "xcy"},
-        {"1p25", "xpy"},       {"1v6", "xvy"},         {"1w50", "xwy"},         {"Dodge: 2c6", "xcy"},
-        {"4d6+1", "compound"}, {"pi", "compound"},     {"(4)", "compound"},     {"hello", "compound"},
-        {"x~1d6;x+x", "hard compound"},                {"xyz", "untyped"},      {"3D6", "untyped"},
-        {"", "untyped"},       {"-3", "compound"},     {"d6", "compound"},      {"3d6d6", "compound"},
+        {"4", "constant"},
+        {"2.5", "constant"},
+        {"4d6", "xdy"},
+        {"2c5", "xcy"},
+        {"1p25", "xpy"},
+        {"1v6", "xvy"},
+        {"1w50", "xwy"},
+        {"Dodge: 2c6", "xcy"},
+        {"4d6+1", "compound"},
+        {"pi", "compound"},
+        {"(4)", "compound"},
+        {"hello", "compound"},
+        {"x~1d6;x+x", "hard compound"},
+        {"xyz", "untyped"},
+        {"3D6", "untyped"},
+        {"", "untyped"},
+        {"-3", "compound"},
+        {"d6", "compound"},
+        {"3d6d6", "compound"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(Expression::expressionWithString(row.text)->typeString(), row.type) << "for «" << row.text << "»";
@@ -43,15 +58,17 @@ TEST(ExpressionDispatch, WalksTheClassTreeInOrder) {
     const struct {
         std::string text, className;
     } cases[] = {
-        {"3d6", "XdyExpression"},          {"ln(2)", "FunctionExpression"}, {"ln(2)+1", "CompoundExpression"},
-        {"x~1d6;x", "HardCompoundExpression"}, {".5", "ConstantExpression"}, {"D6", "Expression"},
+        {"3d6", "XdyExpression"},          {"ln(2)", "FunctionExpression"},
+        {"ln(2)+1", "CompoundExpression"}, {"x~1d6;x", "HardCompoundExpression"},
+        {".5", "ConstantExpression"},      {"D6", "Expression"},
     };
     for (const auto& row : cases) {
         EXPECT_EQ(std::string(Expression::finalClassForString(row.text).name), row.className) << row.text;
     }
     std::vector<std::string> top;
     for (const ExpressionClass* c : Expression::getDescendants(Expression::expressionClass())) top.push_back(c->name);
-    EXPECT_EQ(top, (std::vector<std::string>{"DiceExpression", "FunctionExpression", "CompoundExpression", "ConstantExpression"}));
+    EXPECT_EQ(top, (std::vector<std::string>{"DiceExpression", "FunctionExpression", "CompoundExpression",
+                                             "ConstantExpression"}));
     EXPECT_TRUE(Expression::getDescendants(DiceExpression::expressionClass()).size() == 5);
     EXPECT_TRUE(Expression::getDescendants(XdyExpression::expressionClass()).empty());
 }

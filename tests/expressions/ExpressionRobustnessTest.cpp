@@ -44,7 +44,8 @@ TEST(ExpressionNesting, TooDeepNestingIsUndefinedAndLeavesNothingBehind) {
         EXPECT_EQ(expressions.size(), before);
     }
     // Undefined for other reasons, or nested within the bound: nothing to say.
-    for (const std::string& text : {std::string("1/0"), std::string("hello"), nested(ExpressionConstruction::kMaxNesting - 5, "3")})
+    for (const std::string& text :
+         {std::string("1/0"), std::string("hello"), nested(ExpressionConstruction::kMaxNesting - 5, "3")})
         EXPECT_EQ(Expression::expressionWithString(text, expressions)->diagnostic(), "") << text.size();
     std::string chain = "a0=1";
     for (int i = 1; i < 2000; ++i) chain += ";a" + std::to_string(i) + "=a" + std::to_string(i - 1) + "+1";
@@ -115,7 +116,8 @@ TEST(ExpressionBudget, TheDictionaryKeepsAnExactRunningTotal) {
     // Aborted after storing (and replacing a null entry): everything is taken back.
     expressions.assign("1d8", nullptr);
     const ExpressionDictionary before = expressions;
-    for (const EvaluationLimits& limits : {EvaluationLimits{.maxOutcomes = 100}, EvaluationLimits{.maxMemoryBytes = kept + 3000}}) {
+    for (const EvaluationLimits& limits :
+         {EvaluationLimits{.maxOutcomes = 100}, EvaluationLimits{.maxMemoryBytes = kept + 3000}}) {
         const EvaluationBudget budget(limits);
         EXPECT_THROW(Expression::expressionWithString("30d8+1d20", expressions), EvaluationAborted);
         EXPECT_EQ(expressions, before);
@@ -168,7 +170,8 @@ TEST(ExpressionBudget, TextsTooLongNameTheirCause) {
         {repeated("1+", 5u << 20), "The expression is too long for Kestro: more than 1048576 characters."},
         {"a=1;" + repeated("a+", 5u << 20), "The expression is too long for Kestro: more than 1048576 characters."},
         {repeated("pi+", 200'000), "The expression's constants expand to a text too long for Kestro."},
-        {"a=1d6+1d6+1d6+1d6;" + repeated("a+", 150'000), "The expression's definitions expand to a text too long for Kestro."},
+        {"a=1d6+1d6+1d6+1d6;" + repeated("a+", 150'000),
+         "The expression's definitions expand to a text too long for Kestro."},
     };
     for (const auto& row : rows) {
         try {
@@ -185,8 +188,10 @@ TEST(ExpressionBudget, TextsTooLongNameTheirCause) {
 // expression, or an evaluation stopped by the budget; none crashes.
 TEST(ExpressionFuzz, RandomTextsNeverCrash) {
     const std::string alphabet = "0123456789dcpvwe^*/+-%&()(),;;=~:.  xyvsttchcwclcu";
-    const std::vector<std::string> words{"ln", "max", "keep", "drop", "vs", "tt", "pi", "ex", "x~", "a=", ";", "(", ")",
-                                         "1d6", "2147483647", "99999999999999999999", "0.5", "1/0", "die("};
+    const std::vector<std::string> words{
+        "ln",  "max", "keep", "drop", "vs", "tt",  "pi",         "ex",
+        "x~",  "a=",  ";",    "(",    ")",  "1d6", "2147483647", "99999999999999999999",
+        "0.5", "1/0", "die("};
     std::mt19937 random(12345);
     EvaluationLimits limits;
     limits.maxOutcomes = 20'000;
@@ -227,15 +232,22 @@ TEST(ExpressionFuzz, LongAndHugeTextsNeverCrash) {
     for (int i = 0; i < 20000; ++i) sum += "+1";
     EXPECT_TRUE(testing::hasDistribution(Expression::expressionWithString(sum)->profile(), {{"20001", "1"}}));
     const std::vector<std::string> texts{
-        std::string(100000, '('), std::string(100000, ')'), std::string(50000, '-') + "1", std::string(300, '9'),
-        "1d" + std::string(40, '9'), "(" + std::string(40, '9') + ")d6", "9" + std::string(200, '9') + "e99999",
-        std::string(20000, ';') + "1", "x~" + std::string(5000, '~'), "2^99999^99999", "1d6" + std::string(3000, 'd'),
+        std::string(100000, '('),
+        std::string(100000, ')'),
+        std::string(50000, '-') + "1",
+        std::string(300, '9'),
+        "1d" + std::string(40, '9'),
+        "(" + std::string(40, '9') + ")d6",
+        "9" + std::string(200, '9') + "e99999",
+        std::string(20000, ';') + "1",
+        "x~" + std::string(5000, '~'),
+        "2^99999^99999",
+        "1d6" + std::string(3000, 'd'),
     };
     for (const std::string& text : texts) {
         try {
             Expression::expressionWithString(text)->profile();
-        } catch (const EvaluationAborted&) {
-        }
+        } catch (const EvaluationAborted&) {}
     }
 }
 

@@ -11,7 +11,8 @@ TEST(FunctionExpression, TheWholeTextMustBeOneCall) {
     for (const char* text : {"ln(2)", "ln((2))", "max(1d6,(2+3))", "keep(4d6,3)", "Stat: mean(3d6)", " ln ( 2 ) "}) {
         EXPECT_TRUE(FunctionExpression::isExpressionString(text)) << text;
     }
-    for (const char* text : {"ln(2)+1", "ln(2", "ln2", "2ln(2)", "LN(2)", "Mean(1d6)", "lnx(2)", "(ln(2))", "ln)(", "ln"}) {
+    for (const char* text :
+         {"ln(2)+1", "ln(2", "ln2", "2ln(2)", "LN(2)", "Mean(1d6)", "lnx(2)", "(ln(2))", "ln)(", "ln"}) {
         EXPECT_FALSE(FunctionExpression::isExpressionString(text)) << text;
     }
 }

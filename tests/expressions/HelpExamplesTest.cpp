@@ -20,10 +20,14 @@ std::string helpDocument(const std::string& name) {
 std::string htmlEscaped(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
-        if (c == '<') escaped += "&lt;";
-        else if (c == '>') escaped += "&gt;";
-        else if (c == '&') escaped += "&amp;";
-        else escaped.push_back(c);
+        if (c == '<')
+            escaped += "&lt;";
+        else if (c == '>')
+            escaped += "&gt;";
+        else if (c == '&')
+            escaped += "&amp;";
+        else
+            escaped.push_back(c);
     }
     return escaped;
 }
@@ -35,7 +39,8 @@ enum class Figure { Mean, PercentOf, Value };
 std::string computedFigure(const std::string& text, Figure figure, int quantity) {
     const Profile profile = Expression::expressionWithString(text)->profile();
     switch (figure) {
-        case Figure::Mean: return render::numberText(profile.mean(), 2);
+        case Figure::Mean:
+            return render::numberText(profile.mean(), 2);
         case Figure::Value: {
             const std::vector<Evaluation> outcomes = profile.evaluations();
             return outcomes.size() == 1 ? outcomes.front().quantity().stringValue() : "several values";

@@ -22,7 +22,10 @@ TEST_P(ExportFaults, EachExportAlertsAndKeepsTheOldTarget) {
         {"list export", listTarget, [this] { controller->exporter().exportList(); },
          "There was an error saving the list."},
         {"log export", logTarget, [this] { controller->exporter().exportLog(); }, "There was an error saving the log."},
-        {"log into the lists folder", {}, [this] { controller->printing().saveLogToListsFolder(); }, "The list could not be saved."},
+        {"log into the lists folder",
+         {},
+         [this] { controller->printing().saveLogToListsFolder(); },
+         "The list could not be saved."},
     };
     type("1d4");
     controller->log().save();

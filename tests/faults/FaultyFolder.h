@@ -7,12 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <climits>
 #include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <climits>
 
 #include <ostream>
 #include <string>
@@ -103,8 +103,7 @@ private:
         ASSERT_GE(fd, 0) << errno;
         const std::vector<char> piece(1 << 16, 'f');
         for (std::size_t size = piece.size(); size > 0; size /= 2) {
-            while (write(fd, piece.data(), size) > 0) {
-            }
+            while (write(fd, piece.data(), size) > 0) {}
         }
         const int error = errno;
         ASSERT_EQ(error, ENOSPC);

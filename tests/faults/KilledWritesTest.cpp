@@ -152,7 +152,8 @@ TEST_F(KilledWrites, DefaultsStoreIsOldOrNew) {
         return prefs.isValid() ? prefs.toString().toUtf8() : QByteArray("<unreadable>");
     };
     kind.checkLaunch = [this] {
-        EXPECT_TRUE(controller->preferences().values().logSize == 11 || controller->preferences().values().logSize == 12);
+        EXPECT_TRUE(controller->preferences().values().logSize == 11 ||
+                    controller->preferences().values().logSize == 12);
     };
     ASSERT_TRUE(writeFileAtomically(QDir(listsFolder()).filePath("Mine.txt"), "1d6"));
     defaults->setObject("prefs", QString::fromUtf8(kind.a));

@@ -8,8 +8,8 @@
 //     starts Kestro on HOME (HOME/defaults.json, HOME/support) as the next run would
 //     and prints what it found as JSON, then ends without terminating.
 #include "ScriptedDialogs.h"
-#include "app/storage/AtomicFiles.h"
 #include "app/controller/KestroController.h"
+#include "app/storage/AtomicFiles.h"
 #include "app/storage/UserDefaults.h"
 #include "app/windows/LogPanel.h"
 #include "app/windows/MainWindow.h"

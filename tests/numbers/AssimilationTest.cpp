@@ -49,16 +49,37 @@ TEST(AssimilationFunction, ProductOfTwoProfiles) {
         {"undefined stays first", {{"NaN", "1"}, {"1", "1"}}, {{"1", "1"}}, add, true, "NaN:0.5 2:0.5"},
         {"empty receiver reads as undefined", {}, {{"3", "1"}}, add, true, "NaN:1"},
         {"the function sees the undefined quantity", {}, {{"3", "1"}}, right, true, "3:1"},
-        {"undefined results collapse", {{"1", "1"}, {"2", "1"}}, {{"1", "1"}, {"2", "1"}}, undefinedWhenEqual, false,
+        {"undefined results collapse",
+         {{"1", "1"}, {"2", "1"}},
+         {{"1", "1"}, {"2", "1"}},
+         undefinedWhenEqual,
+         false,
          "NaN:2 3:2"},
         {"maximum", {{"1", "1"}, {"2", "1"}, {"3", "1"}}, {{"2", "1"}, {"3", "1"}}, maximum, false, "2:2 3:4"},
-        {"right minus left", {{"1", "1"}, {"2", "1"}}, {{"1", "1"}, {"5", "1"}}, subtractFromRight, false,
+        {"right minus left",
+         {{"1", "1"}, {"2", "1"}},
+         {{"1", "1"}, {"5", "1"}},
+         subtractFromRight,
+         false,
          "-1:1 0:1 3:1 4:1"},
-        {"no sorted runs", {{"1", "1"}, {"2", "1"}, {"3", "1"}}, {{"1", "1"}, {"2", "1"}}, wrapAround, false,
+        {"no sorted runs",
+         {{"1", "1"}, {"2", "1"}, {"3", "1"}},
+         {{"1", "1"}, {"2", "1"}},
+         wrapAround,
+         false,
          "1:1 2:1 3:2 4:2"},
-        {"negative factors", {{"-2", "1"}, {"3", "1"}}, {{"-1", "1"}, {"2", "1"}}, multiply, false, "-4:1 -3:1 2:1 6:1"},
+        {"negative factors",
+         {{"-2", "1"}, {"3", "1"}},
+         {{"-1", "1"}, {"2", "1"}},
+         multiply,
+         false,
+         "-4:1 -3:1 2:1 6:1"},
         // 10^-100 × 10^-100 was below the old limit of 10^-128; it is kept.
-        {"tiny products", {{"1", "1e-100"}, {"2", "1"}}, {{"1", "1e-100"}, {"2", "1"}}, add, false,
+        {"tiny products",
+         {{"1", "1e-100"}, {"2", "1"}},
+         {{"1", "1e-100"}, {"2", "1"}},
+         add,
+         false,
          "2:0." + std::string(199, '0') + "1 3:0." + std::string(99, '0') + "2 4:1"},
     };
     for (const FunctionCase& c : cases) {
@@ -111,14 +132,16 @@ TEST(AssimilationFunction, ReceiverMayBeItsOwnOperand) {
 // value), with weights of very different sizes, so that any change in the order of
 // summation shows in the last digit.
 const std::vector<std::vector<const char*>> kQuantityPools = {
-    {"NaN", "-3", "-1", "0", "1", "2", "5"},                                 // small integers
-    {"NaN", "-7", "0", "1000000000000", "1000000000000000", "3"},           // integers far apart
+    {"NaN", "-3", "-1", "0", "1", "2", "5"},                                   // small integers
+    {"NaN", "-7", "0", "1000000000000", "1000000000000000", "3"},              // integers far apart
     {"NaN", "-3", "0", "0.5", "1", "1.00000000001", "2", "3.7", "10", "1e1"},  // fractions and forms
 };
 
 Outcomes randomOutcomes(std::mt19937& random, const std::vector<const char*>& quantities, int count) {
-    static const char* const weights[] = {"1", "3", "1e37", "0.16666666666666666666666666666666666667",
-                                          "7.5e-20", "123456789012345678901234567890.12345678", "2e-120"};
+    static const char* const weights[] = {"1",       "3",
+                                          "1e37",    "0.16666666666666666666666666666666666667",
+                                          "7.5e-20", "123456789012345678901234567890.12345678",
+                                          "2e-120"};
     Outcomes outcomes;
     for (int i = 0; i < count; ++i)
         outcomes.emplace_back(quantities[random() % quantities.size()], weights[random() % std::size(weights)]);
@@ -128,7 +151,7 @@ Outcomes randomOutcomes(std::mt19937& random, const std::vector<const char*>& qu
 // However the pairs get ordered, the result must be exactly that of condensing the
 // list of all pairs at once.
 TEST(AssimilationFunction, SameResultAsCondensingEveryPairAtOnce) {
-    const CombiningFunction functions[] = {add,     subtract, subtractFromRight, multiply,   maximum,
+    const CombiningFunction functions[] = {add,     subtract, subtractFromRight,  multiply,  maximum,
                                            minimum, right,    undefinedWhenEqual, wrapAround};
     std::mt19937 random(20261218);
     for (int trial = 0; trial < 60; ++trial) {

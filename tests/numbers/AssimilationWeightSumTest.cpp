@@ -24,9 +24,7 @@ Decimal sumFromBack(const std::vector<Decimal>& weights) {
 }
 
 // Exact parts, not just the value: later sums take fast paths on equal exponents.
-std::string parts(const Decimal& d) {
-    return d.stringValue() + " (exponent " + std::to_string(d.exponent()) + ")";
-}
+std::string parts(const Decimal& d) { return d.stringValue() + " (exponent " + std::to_string(d.exponent()) + ")"; }
 
 // Every condensing path merges one repeated quantity with the same digits and parts as
 // Decimal's own addition: the sort path, and assimilation's integer path.
@@ -94,10 +92,11 @@ TEST(AssimilationWeightSum, RandomProbabilitiesSumLikeDecimalAddition) {
         std::vector<Decimal> weights;
         const int count = 2 + trial % 7;
         for (int i = 0; i < count; ++i) {
-            const unsigned __int128 mantissa = (static_cast<unsigned __int128>(random() % 10'000'000'000'000'000'000ULL) *
-                                                    10'000'000'000'000'000'000ULL +
-                                                random() % 10'000'000'000'000'000'000ULL) >>
-                                               (random() % 64);
+            const unsigned __int128 mantissa =
+                (static_cast<unsigned __int128>(random() % 10'000'000'000'000'000'000ULL) *
+                     10'000'000'000'000'000'000ULL +
+                 random() % 10'000'000'000'000'000'000ULL) >>
+                (random() % 64);
             const int exponent = -static_cast<int>(random() % 80) - 1;
             weights.push_back(Decimal::decimalNumberWithMantissa(mantissa + 1, exponent, false));
         }

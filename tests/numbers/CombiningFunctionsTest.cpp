@@ -137,10 +137,12 @@ TEST(ElementaryFunctions, ExponentNotationWithWholeExponentIsExact) {
          "12345678901234567890123456789012345678"},
         {"1.5e-1", combining::exponentNotation, "1.5", "-1", "0.15"},
         {"whole exponent written with a point", combining::exponentNotation, "7", "2.000", "700"},
-        {"rounded to 10 places like the double path", combining::exponentNotation, "1.23456789056", "-1", "0.1234567891"},
+        {"rounded to 10 places like the double path", combining::exponentNotation, "1.23456789056", "-1",
+         "0.1234567891"},
         {"below 10 places", combining::exponentNotation, "1", "-11", "0"},
         {"zero to any power of ten", combining::exponentNotation, "0", "100000", "0"},
-        {"the largest decimal", combining::exponentNotation, "9.9999999999999999999999999999999999999", "164", largest.c_str()},
+        {"the largest decimal", combining::exponentNotation, "9.9999999999999999999999999999999999999", "164",
+         largest.c_str()},
         {"beyond the largest decimal", combining::exponentNotation, "1", "165", "NaN"},
         {"far beyond", combining::exponentNotation, "1", "1000", "NaN"},
         {"farther beyond", combining::exponentNotation, "1", "1e100", "NaN"},
@@ -152,11 +154,10 @@ TEST(ElementaryFunctions, ExponentNotationWithWholeExponentIsExact) {
 
 TEST(ElementaryFunctions, UndefinedOperandGivesUndefined) {
     const std::vector<Function> functions = {
-        combining::ln,    combining::log10,   combining::exp,    combining::sin,
-        combining::cos,   combining::tan,   combining::arcsin, combining::arccos,
-        combining::arctan, combining::abs,  combining::ceil,   combining::floor,
-        combining::round, combining::min,   combining::max,    combining::power,
-        combining::exponentNotation};
+        combining::ln,    combining::log10,           combining::exp,    combining::sin,    combining::cos,
+        combining::tan,   combining::arcsin,          combining::arccos, combining::arctan, combining::abs,
+        combining::ceil,  combining::floor,           combining::round,  combining::min,    combining::max,
+        combining::power, combining::exponentNotation};
     for (std::size_t i = 0; i < functions.size(); ++i) {
         EXPECT_TRUE(functions[i](Decimal::notANumber(), Decimal(1)).isNaN()) << "function " << i << ", a undefined";
         EXPECT_TRUE(functions[i](Decimal(1), Decimal::notANumber()).isNaN()) << "function " << i << ", b undefined";

@@ -1,5 +1,5 @@
-#include "numbers/Decimal.h"
 #include "ScientificText.h"
+#include "numbers/Decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,6 @@ using testing::scientific;
 
 Decimal D(const char* text) { return Decimal::decimalNumberWithString(text); }
 const Decimal kNaN = Decimal::notANumber();
-
 
 TEST(DecimalTest, NotANumberIsItselfAndBelowEveryNumber) {
     struct Case {
@@ -75,7 +74,8 @@ TEST(DecimalTest, ArithmeticRoundsOnceToThirtyEightDigits) {
         {D("99999999999999999999999999999999999999") + Decimal(1), "100000000000000000000000000000000000000"},
         {D("11111111111111111111111111111111111111") + D("0.5"), "11111111111111111111111111111111111112"},
         {D("-11111111111111111111111111111111111111") - D("0.5"), "-11111111111111111111111111111111111112"},
-        {D("11111111111111111111111111111111111111") + D("0.49999999999999999999"), "11111111111111111111111111111111111111"},
+        {D("11111111111111111111111111111111111111") + D("0.49999999999999999999"),
+         "11111111111111111111111111111111111111"},
         // Rounding once: the exact product ends ...0|496, which rounds down; rounding first
         // to 39 digits (...0|5) and then to 38 would go up.
         // Written with trailing zeros the coefficients have 38 digits and take the fast path
@@ -119,7 +119,8 @@ TEST(DecimalTest, ExponentLimits) {
         {Decimal::decimalNumberWithMantissa(1, 165, false), "NaN"},
         {Decimal::decimalNumberWithMantissa(1, -1'000'000'000, false), "0"},
         {Decimal::decimalNumberWithMantissa(15, -1'000'000'000, false), "2E-999999999"},
-        {Decimal::decimalNumberWithMantissa(~static_cast<unsigned __int128>(0), 0, true), "-34028236692093846346337460743176821146E1"},
+        {Decimal::decimalNumberWithMantissa(~static_cast<unsigned __int128>(0), 0, true),
+         "-34028236692093846346337460743176821146E1"},
         // What underflowed at the old limit of 10^-128 keeps its digits.
         {D("1E-100") * D("1E-40"), "1E-140"},
         {D("1.5E-200") / D("3E100"), "5E-301"},
@@ -224,10 +225,25 @@ TEST(DecimalTest, ParsingAcceptsOnlyANumberWithOptionalSurroundingWhiteSpace) {
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {" \t42\r\n", "42"}, {"\n-1.5e1 ", "-15"}, {"7.", "7"},    {"+.5E+1", "5"},  {"12abc", "NaN"},
-        {"abc", "NaN"},      {"", "NaN"},          {" ", "NaN"},   {"1 2", "NaN"},   {"1e", "NaN"},
-        {"e5", "NaN"},       {".", "NaN"},         {"- 1", "NaN"}, {"1.2.3", "NaN"}, {"1,5", "NaN"},
-        {"NaN", "NaN"},      {"inf", "NaN"},       {"0x1", "NaN"}, {"1e999999999999999999999", "NaN"},
+        {" \t42\r\n", "42"},
+        {"\n-1.5e1 ", "-15"},
+        {"7.", "7"},
+        {"+.5E+1", "5"},
+        {"12abc", "NaN"},
+        {"abc", "NaN"},
+        {"", "NaN"},
+        {" ", "NaN"},
+        {"1 2", "NaN"},
+        {"1e", "NaN"},
+        {"e5", "NaN"},
+        {".", "NaN"},
+        {"- 1", "NaN"},
+        {"1.2.3", "NaN"},
+        {"1,5", "NaN"},
+        {"NaN", "NaN"},
+        {"inf", "NaN"},
+        {"0x1", "NaN"},
+        {"1e999999999999999999999", "NaN"},
         {"1e-999999999999999999999", "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(D(c.text).stringValue(), c.expected) << '"' << c.text << '"';

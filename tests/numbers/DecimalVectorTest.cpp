@@ -1,8 +1,8 @@
 // Differential tests against Python's decimal module: the vectors under
 // tests/data/decimal/ come from scripts/make_decimal_vectors.py.
 
-#include "numbers/Decimal.h"
 #include "ScientificText.h"
+#include "numbers/Decimal.h"
 
 #include <gtest/gtest.h>
 
@@ -89,10 +89,7 @@ TEST(DecimalVectorTest, ArithmeticAndComparisonAgreeWithPython) {
             const int order = a.compare(b);
             return std::to_string(order) == row.at(3) && b.compare(a) == -order ? "" : std::to_string(order);
         }
-        const Decimal result = op == "add"        ? a + b
-                               : op == "subtract" ? a - b
-                               : op == "multiply" ? a * b
-                                                  : a / b;
+        const Decimal result = op == "add" ? a + b : op == "subtract" ? a - b : op == "multiply" ? a * b : a / b;
         return checkResult(result, row.at(3));
     });
 }
@@ -129,7 +126,8 @@ double readDouble(const std::string& text) {
 
 TEST(DecimalVectorTest, DoubleConversionsAgreeWithPython) {
     forEachRow("double.tsv", [](const Row& row) -> std::string {
-        if (row.at(0) == "fromdouble") return checkResult(Decimal::decimalNumberWithDouble(readDouble(row.at(1))), row.at(2));
+        if (row.at(0) == "fromdouble")
+            return checkResult(Decimal::decimalNumberWithDouble(readDouble(row.at(1))), row.at(2));
         const double value = parsed(row.at(1)).doubleValue();
         if (value == readDouble(row.at(2))) return "";
         char text[64];

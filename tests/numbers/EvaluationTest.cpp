@@ -29,7 +29,8 @@ TEST(Evaluation, AbsentValuesAndUndefinedQuantities) {
 }
 
 TEST(Evaluation, UndefinedOrdersFirst) {
-    std::vector<Evaluation> list{{Decimal(3), Decimal(1)}, {Decimal::notANumber(), Decimal(5)}, {Decimal(-1), Decimal(9)}};
+    std::vector<Evaluation> list{
+        {Decimal(3), Decimal(1)}, {Decimal::notANumber(), Decimal(5)}, {Decimal(-1), Decimal(9)}};
     std::sort(list.begin(), list.end(), [](const Evaluation& a, const Evaluation& b) { return a.compare(b) < 0; });
     EXPECT_TRUE(list[0].quantity().isNaN());
     EXPECT_EQ(list[1].quantity().stringValue(), "-1");

@@ -32,7 +32,8 @@ TEST(ProfileCondense, EachAdditionLeavesTheListCanonical) {
         {"undefined weight vanishes", {{"5", "NaN"}}, ""},
         {"same at ten places keeps the larger", {{"0.33333333334", "2"}, {"0.33333333331", "1"}}, "0.33333333334:3"},
         {"apart at ten places", {{"0.00000000004", "1"}, {"0.00000000006", "1"}}, "0.00000000004:1 0.00000000006:1"},
-        {"a run keeps its last member", {{"1.00000000003", "1"}, {"1.00000000001", "1"}, {"1.00000000002", "1"}},
+        {"a run keeps its last member",
+         {{"1.00000000003", "1"}, {"1.00000000001", "1"}, {"1.00000000002", "1"}},
          "1.00000000003:3"},
         {"1.5 and 1.5000 are one value", {{"1.5", "1"}, {"1.5000", "1"}}, "1.5:2"},
     };
@@ -79,8 +80,8 @@ TEST(ProfileSameOutcome, RoundsBothAtErrorPlaces) {
         {"0.33333333331", "0.33333333334", 10, true},
         {"0.00000000004", "0.00000000006", 10, false},
         {"1.4", "1.2", 0, true},
-        {"1.5", "1.4", 0, false},   // 1.5 goes up to 2
-        {"-2.5", "-3", 0, true},    // halves away from zero
+        {"1.5", "1.4", 0, false},    // 1.5 goes up to 2
+        {"-2.5", "-3", 0, true},     // halves away from zero
         {"1234", "1249", -2, true},  // both 1200
         {"1250", "1200", -2, false},
         {"7", "7.00000000000000000001", 10, true},
@@ -100,9 +101,15 @@ TEST(ProfileSameOutcome, DecimalWithPrecisionRoundsPlainly) {
         int places;
         const char* expected;
     } cases[] = {
-        {"0.125", 2, "0.13"}, {"-0.125", 2, "-0.13"}, {"2.5", 0, "3"}, {"1234", -2, "1200"},
-        {"3.5", 2, "3.5"},    {"42", 3, "42"},        {"NaN", 2, "NaN"},
-        {"7.25", std::numeric_limits<int>::max(), "7.25"}, {"7.25", std::numeric_limits<int>::min(), "0"},
+        {"0.125", 2, "0.13"},
+        {"-0.125", 2, "-0.13"},
+        {"2.5", 0, "3"},
+        {"1234", -2, "1200"},
+        {"3.5", 2, "3.5"},
+        {"42", 3, "42"},
+        {"NaN", 2, "NaN"},
+        {"7.25", std::numeric_limits<int>::max(), "7.25"},
+        {"7.25", std::numeric_limits<int>::min(), "0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Profile::decimalWithPrecision(dec(c.value), c.places).stringValue(), c.expected) << c.value;
@@ -273,8 +280,8 @@ TEST_F(ProfileDraw, FirstOutcomeWhoseRunningWeightPassesTheTarget) {
         const Evaluation drawn = profile.evaluation();
         EXPECT_EQ(describe({drawn}), c.expected) << describe(profile.rawEvaluations()) << " with " << c.random;
         // The table of running weights finds the same outcome, also at its edges.
-        EXPECT_EQ(describe(profile.drawEvaluations(1)), c.expected) << describe(profile.rawEvaluations()) << " with "
-                                                                    << c.random << ", by the table";
+        EXPECT_EQ(describe(profile.drawEvaluations(1)), c.expected)
+            << describe(profile.rawEvaluations()) << " with " << c.random << ", by the table";
     }
 }
 

@@ -16,7 +16,8 @@ inline std::string scientific(const Decimal& d) {
     std::int64_t exponent = d.exponent();
     for (; coefficient % 10 == 0; coefficient /= 10) ++exponent;
     std::string digits;
-    for (; coefficient != 0; coefficient /= 10) digits.insert(digits.begin(), static_cast<char>('0' + coefficient % 10));
+    for (; coefficient != 0; coefficient /= 10)
+        digits.insert(digits.begin(), static_cast<char>('0' + coefficient % 10));
     return (d.isNegative() ? "-" : "") + digits + "E" + std::to_string(exponent);
 }
 

@@ -7,9 +7,9 @@
 namespace kestro::render {
 namespace {
 
+using render_testing::contest;
 using render_testing::dec;
 using render_testing::profileOf;
-using render_testing::contest;
 
 Decimal fraction(std::int64_t numerator, std::int64_t denominator) { return Decimal(numerator) / Decimal(denominator); }
 
@@ -83,7 +83,8 @@ TEST(ChartShares, WeightsThatAreNoCountsAreSummedAsTheyAre) {
     EXPECT_EQ(shares[0].exactly, Decimal(1) / total);
 
     // A share one part in 10^30 away from a half is not a half.
-    const Profile nearHalf = profileOf({{"1", "0.500000000000000000000000000001"}, {"2", "0.499999999999999999999999999999"}});
+    const Profile nearHalf =
+        profileOf({{"1", "0.500000000000000000000000000001"}, {"2", "0.499999999999999999999999999999"}});
     EXPECT_EQ(outcomeShares(nearHalf)[0].exactly.stringValue(), "0.500000000000000000000000000001");
 }
 
@@ -92,8 +93,12 @@ TEST(ChartShares, PercentTextsKeepSmallChancesVisible) {
         Decimal share;
         const char* expected;
     } cases[] = {
-        {fraction(1, 2), "50%"},       {fraction(1, 6), "16.67%"},       {Decimal(1), "100%"},
-        {Decimal(0), "0%"},            {dec("0.0000123456"), "0.0012%"}, {dec("0.0001"), "0.01%"},
+        {fraction(1, 2), "50%"},
+        {fraction(1, 6), "16.67%"},
+        {Decimal(1), "100%"},
+        {Decimal(0), "0%"},
+        {dec("0.0000123456"), "0.0012%"},
+        {dec("0.0001"), "0.01%"},
         {Decimal::notANumber(), "undefined"},
     };
     for (const auto& c : cases) EXPECT_EQ(percentText(c.share), c.expected) << c.share.stringValue();
@@ -189,7 +194,8 @@ TEST(ChartDescription, ContestsAreLabelledInTheLegendsWords) {
         {contest("3d6vs2d8", "vs", {{"1", "0.6"}, {"-1", "0.4"}}), {"3d6 dominates", "2d8 dominates"}},
         {contest("1d20+5vt1d20+3", "vt", {{"-1", "0.3"}, {"0", "0.1"}, {"1", "0.6"}}),
          {"1d20+5 dominates", "tie", "1d20+3 dominates"}},
-        {contest("avsb", "vs", {{"NaN", "0.2"}, {"-1", "0.4"}, {"1", "0.4"}}), {"undefined", "a dominates", "b dominates"}},
+        {contest("avsb", "vs", {{"NaN", "0.2"}, {"-1", "0.4"}, {"1", "0.4"}}),
+         {"undefined", "a dominates", "b dominates"}},
         {contest("attbttc", "tt", {{"8000", "0.5"}, {"8110", "0.25"}, {"8111", "0.25"}}),
          {"a, b, c tie", "a, b tie", "no tie"}},
         {contest("3d6ch2d6+1", "ch", {{"0", "0.4"}, {"1", "0.6"}}), {"3d6 succeeds", "3d6 fails"}},

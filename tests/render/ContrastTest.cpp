@@ -23,7 +23,7 @@ TEST(Contrast, RatiosFollowTheWcagFormula) {
         unsigned a, b;
         double expected;
     } cases[] = {
-        {0x000000, 0xFFFFFF, 21.0}, {0xFFFFFF, 0xFFFFFF, 1.0}, {0x777777, 0xFFFFFF, 4.48},
+        {0x000000, 0xFFFFFF, 21.0}, {0xFFFFFF, 0xFFFFFF, 1.0},  {0x777777, 0xFFFFFF, 4.48},
         {0x26FF00, 0xFFFFFF, 1.36}, {0xFFF533, 0xFFFFFF, 1.14}, {0x0000FF, 0xFFFFFF, 8.59},
     };
     for (const auto& c : cases) {
@@ -40,13 +40,27 @@ TEST(Contrast, EveryReportStyleIsReadableInBothPalettes) {
         const char* style;
         unsigned original;  // the colour the style had before it was made readable
     } styles[] = {
-        {"title", 0x333333},         {"heading", 0x404040},    {"item", 0x0000FF},
-        {"statistic", 0x000000},     {"quantity", 0x000000},   {"weight", 0x26FF00},
-        {"total weight", 0x800000},  {"running weight", 0x0A4000}, {"running total weight", 0x400000},
-        {"undefined", 0xBF0020},     {"percent", 0x404040},    {"interval", 0x404040},
-        {"default", 0x404040},       {"diagram structure", 0x404040}, {"bar", 0x0000FF},
-        {"operator", 0x000000},      {"legend key", 0x800037}, {"legend circumstance", 0x404040},
-        {"date", 0x404040},          {"roll", 0xFFF533},       {"roll text", 0x000000},
+        {"title", 0x333333},
+        {"heading", 0x404040},
+        {"item", 0x0000FF},
+        {"statistic", 0x000000},
+        {"quantity", 0x000000},
+        {"weight", 0x26FF00},
+        {"total weight", 0x800000},
+        {"running weight", 0x0A4000},
+        {"running total weight", 0x400000},
+        {"undefined", 0xBF0020},
+        {"percent", 0x404040},
+        {"interval", 0x404040},
+        {"default", 0x404040},
+        {"diagram structure", 0x404040},
+        {"bar", 0x0000FF},
+        {"operator", 0x000000},
+        {"legend key", 0x800037},
+        {"legend circumstance", 0x404040},
+        {"date", 0x404040},
+        {"roll", 0xFFF533},
+        {"roll text", 0x000000},
     };
     const StyleMap& defaults = defaultStyles();
     ASSERT_EQ(defaults.size(), std::size(styles));

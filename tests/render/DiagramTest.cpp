@@ -90,14 +90,20 @@ TEST(Diagram, UndefinedOutcomeLineAndTotals) {
     const RenderOptions options{{"dividers", ""}, {"diagram height", "1"}};
     EXPECT_EQ(diagram(profile, options).plainText(),
               ".     100%     100%     66.67%     66.67%\n"
-              "undefined" + std::string(15, ' ') + "33.33%     100%\n");
+              "undefined" +
+                  std::string(15, ' ') + "33.33%     100%\n");
     RenderOptions totals = options;
     totals["diagram total"] = "yes";
     EXPECT_EQ(diagram(profile, totals).plainText(),
               ".     100%     100%     66.67%     66.67%\n"
-              "Defined Total:\n    100%" + std::string(18, ' ') + "66.67%\n"
-              "undefined" + std::string(15, ' ') + "33.33%     100%\n"
-              "Grand Total:\n" + std::string(28, ' ') + "100%\n");
+              "Defined Total:\n    100%" +
+                  std::string(18, ' ') +
+                  "66.67%\n"
+                  "undefined" +
+                  std::string(15, ' ') +
+                  "33.33%     100%\n"
+                  "Grand Total:\n" +
+                  std::string(28, ' ') + "100%\n");
     totals["diagram include undefined"] = "no";
     totals["diagram running weight"] = "no";
     EXPECT_EQ(diagram(profile, totals).plainText(), ".     100%\nTotal:\n    100%\n\n");
@@ -123,17 +129,19 @@ TEST(Diagram, HeightsAgainstTheMaximumTargetAndTableHeight) {
 }
 
 TEST(Diagram, OtherTotalWeightsAndPrecisions) {
-    const std::string text =
-        diagram(die(3), {{"dividers", "0.5"}, {"diagram total weight", "1"}, {"diagram height", "3"},
-                         {"diagram weight precision", "1"}, {"diagram running weight", "no"}})
-            .plainText();
+    const std::string text = diagram(die(3), {{"dividers", "0.5"},
+                                              {"diagram total weight", "1"},
+                                              {"diagram height", "3"},
+                                              {"diagram weight precision", "1"},
+                                              {"diagram running weight", "no"}})
+                                 .plainText();
     EXPECT_EQ(text, ".     0.3\n2     0.3\n.     0.3\n");
 }
 
 TEST(Diagram, AnUnpatchedDictionaryReadsAsPatched) {
     const Profile profile = twoDice();
-    const RenderOptions raw{{"diagram max height", "1e9"}, {"diagram height", "1e9"}, {"dividers", "50"},
-                            {"diagram precision", "x"}};
+    const RenderOptions raw{
+        {"diagram max height", "1e9"}, {"diagram height", "1e9"}, {"dividers", "50"}, {"diagram precision", "x"}};
     EXPECT_EQ(render::diagram(profile, raw), render::diagram(profile, render::patchOptions(raw)));
 }
 

@@ -30,10 +30,10 @@ TEST(ExpressionReport, UndefinedOutcomeInEverySection) {
               "Mode:\t\t{0, 1}\n\n"
               "||||||||||1     50%     50%     25%     25%\n"
               "||||||||||0     50%     100%     25%     50%\n"
-              "undefined" + std::string(34, ' ') + "50%     100%\n\n" +
-              lines("1\n", 7) + "1     50%     50%     25%     25%\n" + lines("1\n", 7) +
-              lines("0\n", 7) + "0     50%     100%     25%     50%\n" + lines("0\n", 7) +
-              "undefined" + std::string(15, ' ') + "50%     100%\n\n");
+              "undefined" +
+                  std::string(34, ' ') + "50%     100%\n\n" + lines("1\n", 7) + "1     50%     50%     25%     25%\n" +
+                  lines("1\n", 7) + lines("0\n", 7) + "0     50%     100%     25%     50%\n" + lines("0\n", 7) +
+                  "undefined" + std::string(15, ' ') + "50%     100%\n\n");
 }
 
 TEST(ExpressionReport, SixteenValuesGroupedIntoSixRows) {

@@ -5,8 +5,8 @@
 namespace kestro {
 namespace {
 
-using render_testing::profileOf;
 using render_testing::contest;
+using render_testing::profileOf;
 using render_testing::textInStyle;
 
 std::string legend(const Profile& profile, const RenderOptions& options = {}) {
@@ -30,20 +30,23 @@ TEST(Legend, VersusNamesEachOperandByItsCode) {
          {},
          "1 = a dominates\n-1 = b dominates\n-2 = c dominates\n"},
         // Comparators inside parentheses belong to an operand; spaces are kept as written.
-        {contest("(1d6vs1d4)vs3", "vs", {{"-1", "0.5"}, {"1", "0.5"}}), {},
+        {contest("(1d6vs1d4)vs3", "vs", {{"-1", "0.5"}, {"1", "0.5"}}),
+         {},
          "1 = (1d6vs1d4) dominates\n-1 = 3 dominates\n"},
-        {contest("((1vs2)vs3)vs4", "vs", {{"-1", "0.5"}, {"1", "0.5"}}), {},
+        {contest("((1vs2)vs3)vs4", "vs", {{"-1", "0.5"}, {"1", "0.5"}}),
+         {},
          "1 = ((1vs2)vs3) dominates\n-1 = 4 dominates\n"},
         {contest("3d6 vs 2d8", "vs", {{"-1", "0.5"}, {"1", "0.5"}}), {}, "1 = 3d6  dominates\n-1 =  2d8 dominates\n"},
-        {contest("avsb", "vs", {{"-1", "0.5"}, {"1", "0.5"}}), {{"legend precision", "-1"}},
+        {contest("avsb", "vs", {{"-1", "0.5"}, {"1", "0.5"}}),
+         {{"legend precision", "-1"}},
          "0 = a dominates\n0 = b dominates\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(legend(c.profile, c.options), c.expected) << c.profile.titleString();
 }
 
 TEST(Legend, TiePatternsNameTheOperandsThatShareTheHighestRoll) {
-    const Profile ties = contest("attbttc", "tt", {{"NaN", "1"}, {"8000", "1"}, {"8011", "1"}, {"8101", "1"},
-                                                  {"8110", "1"}, {"8111", "1"}});
+    const Profile ties = contest(
+        "attbttc", "tt", {{"NaN", "1"}, {"8000", "1"}, {"8011", "1"}, {"8101", "1"}, {"8110", "1"}, {"8111", "1"}});
     EXPECT_EQ(legend(ties), "8111 = a, b, c tie\n8110 = a, b tie\n8101 = a, c tie\n8011 = b, c tie\n8000 = no tie\n");
     EXPECT_EQ(legend(ties, {{"legend precision", "-1"}, {"reverse versus", "no"}}),
               "8000 = no tie\n8010 = b, c tie\n8100 = a, c tie\n8110 = a, b tie\n8110 = a, b, c tie\n");

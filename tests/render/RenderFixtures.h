@@ -5,8 +5,8 @@
 #include "render/Legend.h"
 #include "render/RenderOptions.h"
 #include "render/Report.h"
-#include "render/Styles.h"
 #include "render/StyledText.h"
+#include "render/Styles.h"
 #include "render/Table.h"
 
 #include <string>

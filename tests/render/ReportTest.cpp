@@ -15,7 +15,9 @@ using render_testing::twoDice;
 
 // The plain report of a copy of the profile, or of the profile itself, whose roll
 // history a roll then extends.
-std::string report(Profile profile, const RenderOptions& options) { return render::report(profile, options).plainText(); }
+std::string report(Profile profile, const RenderOptions& options) {
+    return render::report(profile, options).plainText();
+}
 std::string plainReport(Profile& profile, const RenderOptions& options) {
     return render::report(profile, options).plainText();
 }
@@ -25,8 +27,7 @@ TEST(Report, AbsentOptionsGiveNothingAndEmptyOptionsOnlyHeaderAndFooter) {
     EXPECT_TRUE(render::report(profile, std::nullopt).empty());
     EXPECT_EQ(report(die(6), {}), "");
     EXPECT_EQ(report(die(6), {{"header", "H\n"}, {"footer", "F"}}), "H\nF");
-    const StyledText styled =
-        render::report(profile, RenderOptions{{"header", "H"}, {"header style", "undefined"}});
+    const StyledText styled = render::report(profile, RenderOptions{{"header", "H"}, {"header style", "undefined"}});
     EXPECT_EQ(textInStyle(styled, "undefined"), "H");
 }
 
@@ -45,11 +46,21 @@ TEST(Report, StatisticsWithEveryLineAHeadingAndPrecisions) {
               "STATISTICS:\n\nMean:\t\t7\nVariance:\t\t5.833\nStand. Dev.:\t2.415\nMean Dev.:\t1.944\n"
               "Range:      \t[2..12]\nValues:     \t11\nMedian:    \t7\nMode:\t\t7\n\n");
     // Half away from zero at precision 0; precision -1 rounds to tens.
-    EXPECT_EQ(report(die(6), {{"statistics", "yes"}, {"statistics precision", "0"}, {"standard deviation", "no"},
-                              {"range", "no"}, {"values", "no"}, {"median", "no"}, {"mode", "no"}}),
+    EXPECT_EQ(report(die(6), {{"statistics", "yes"},
+                              {"statistics precision", "0"},
+                              {"standard deviation", "no"},
+                              {"range", "no"},
+                              {"values", "no"},
+                              {"median", "no"},
+                              {"mode", "no"}}),
               "Mean:\t\t4\n\n");
-    EXPECT_EQ(report(die(6), {{"statistics", "yes"}, {"statistics precision", "-1"}, {"standard deviation", "no"},
-                              {"range", "no"}, {"values", "no"}, {"median", "no"}, {"mode", "no"}}),
+    EXPECT_EQ(report(die(6), {{"statistics", "yes"},
+                              {"statistics precision", "-1"},
+                              {"standard deviation", "no"},
+                              {"range", "no"},
+                              {"values", "no"},
+                              {"median", "no"},
+                              {"mode", "no"}}),
               "Mean:\t\t0\n\n");
 }
 
@@ -75,8 +86,13 @@ TEST(Report, StatisticsNoteTheUndefinedOutcomeWhenAskedTo) {
     EXPECT_EQ(report(sixOrUndefined, {{"statistics", "yes"}}),
               "Mean:\t\t6\nStand. Dev.:\t0\nRange:      \t[6..6]\nValues:     \t1\nMedian:    \t6\nMode:\t\t6\n\n");
     // A profile that is always defined gets no note.
-    EXPECT_EQ(report(die(2), {{"statistics", "yes"}, {"include undefined in statistics", "yes"}, {"mean", "no"},
-                              {"standard deviation", "no"}, {"values", "no"}, {"median", "no"}, {"mode", "no"}}),
+    EXPECT_EQ(report(die(2), {{"statistics", "yes"},
+                              {"include undefined in statistics", "yes"},
+                              {"mean", "no"},
+                              {"standard deviation", "no"},
+                              {"values", "no"},
+                              {"median", "no"},
+                              {"mode", "no"}}),
               "Range:      \t[1..2]\n\n");
 }
 
@@ -124,8 +140,8 @@ TEST(Report, RollDrawsAndRecordsAndPastRollsShowTheLatest) {
 
 TEST(Report, PastRolls) {
     Profile profile = die(6);
-    profile.setEvaluationHistory({{Decimal(1), Decimal(1)}, {Decimal(2), Decimal(1)}, {Decimal(3), Decimal(1)},
-                                  {Decimal(4), Decimal(1)}});
+    profile.setEvaluationHistory(
+        {{Decimal(1), Decimal(1)}, {Decimal(2), Decimal(1)}, {Decimal(3), Decimal(1)}, {Decimal(4), Decimal(1)}});
     const struct {
         RenderOptions options;
         std::string expected;
@@ -142,8 +158,7 @@ TEST(Report, PastRolls) {
         EXPECT_EQ(plainReport(profile, options), c.expected) << c.expected;
     }
     Profile fresh = die(6);
-    EXPECT_EQ(plainReport(fresh, RenderOptions{{"past rolls", "yes"}, {"past rolls heading", "yes"}}),
-              "ROLLS:   \n\n");
+    EXPECT_EQ(plainReport(fresh, RenderOptions{{"past rolls", "yes"}, {"past rolls heading", "yes"}}), "ROLLS:   \n\n");
     EXPECT_TRUE(fresh.evaluationHistory().empty());
 }
 

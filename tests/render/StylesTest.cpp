@@ -85,8 +85,8 @@ TEST(StyledStrings, RunsInTheGivenStylesAndRoundedDecimals) {
         int places;
         std::string expected;
     } cases[] = {
-        {"3.5", 2, "3.5"},   {"0.666666", 2, "0.67"}, {"1234", -2, "1200"}, {"3.5", 0, "4"},
-        {"-2.5", 0, "-3"},   {"3.5", -1, "0"},        {"NaN", 2, "NaN"},    {"0.125", 2, "0.13"},
+        {"3.5", 2, "3.5"}, {"0.666666", 2, "0.67"}, {"1234", -2, "1200"}, {"3.5", 0, "4"},
+        {"-2.5", 0, "-3"}, {"3.5", -1, "0"},        {"NaN", 2, "NaN"},    {"0.125", 2, "0.13"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(render::numberText(render_testing::dec(c.value), c.places), c.expected)

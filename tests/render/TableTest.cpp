@@ -47,10 +47,12 @@ TEST(Table, RowsOfSumsWhenBarsAreNotAveragedAndAFixedReference) {
     // Against the total weight, and against a fixed maximum that a heavier row passes.
     EXPECT_EQ(table(die(4), {{"relative bar", "no"}, {"table running weight", "no"}}),
               "|||4     25%\n|||3     25%\n|||2     25%\n|||1     25%\n");
-    EXPECT_EQ(table(die(2), {{"table set max weight", "yes"}, {"table max weight", "25"}, {"table running weight", "no"}}),
-              "||||||||||||||||||||2     50%\n||||||||||||||||||||1     50%\n");
-    EXPECT_EQ(table(die(4), {{"table set max weight", "yes"}, {"table max weight", "50"}, {"table running weight", "no"}}),
-              "|||||4     25%\n|||||3     25%\n|||||2     25%\n|||||1     25%\n");
+    EXPECT_EQ(
+        table(die(2), {{"table set max weight", "yes"}, {"table max weight", "25"}, {"table running weight", "no"}}),
+        "||||||||||||||||||||2     50%\n||||||||||||||||||||1     50%\n");
+    EXPECT_EQ(
+        table(die(4), {{"table set max weight", "yes"}, {"table max weight", "50"}, {"table running weight", "no"}}),
+        "|||||4     25%\n|||||3     25%\n|||||2     25%\n|||||1     25%\n");
     EXPECT_EQ(table(die(2), {{"max bar", "0"}}), "2     50%     50%\n1     50%     100%\n");
 }
 
@@ -70,11 +72,12 @@ TEST(Table, UndefinedOutcomeGetsItsOwnRowAndTheSharesOfAllOutcomes) {
     EXPECT_EQ(table(profile, {{"table total", "yes"}}),
               "||||||||||2     50%     50%     33.33%     33.33%\n"
               "||||||||||1     50%     100%     33.33%     66.67%\n"
-              "Defined Total:\n" + std::string(23, ' ') + "100%" + std::string(18, ' ') + "66.67%\n" +
-                  undefinedRow + "Grand Total:\n" + std::string(47, ' ') + "100%\n");
-    EXPECT_EQ(table(profile, {{"table include undefined", "no"}, {"table total", "yes"}}),
-              "||||||||||2     50%     50%\n||||||||||1     50%     100%\nTotal:\n" + std::string(23, ' ') +
-                  "100%\n\n");
+              "Defined Total:\n" +
+                  std::string(23, ' ') + "100%" + std::string(18, ' ') + "66.67%\n" + undefinedRow + "Grand Total:\n" +
+                  std::string(47, ' ') + "100%\n");
+    EXPECT_EQ(
+        table(profile, {{"table include undefined", "no"}, {"table total", "yes"}}),
+        "||||||||||2     50%     50%\n||||||||||1     50%     100%\nTotal:\n" + std::string(23, ' ') + "100%\n\n");
 
     const StyledText styled = render::table(profile, render::patchOptions(RenderOptions{}));
     EXPECT_EQ(textInStyle(styled, "undefined"), "undefined" + std::string(34, ' '));
@@ -91,7 +94,8 @@ TEST(Table, UndefinedRowOfAGroupedTableAndAnotherTotalWeight) {
               "||||||||||4..5     0.2 (2)     0.14 (2)\n"
               "||||||||||3           0.2 (1)     0.14 (1)\n"
               "||||||||||1..2     0.2 (2)     0.14 (2)\n"
-              "undefined" + std::string(34, ' ') + "      0.29 (1)\n");
+              "undefined" +
+                  std::string(34, ' ') + "      0.29 (1)\n");
 }
 
 TEST(Table, ProfileWithoutDefinedOutcomeOrOptions) {
@@ -132,14 +136,14 @@ TEST(Table, HeaviestRowGivesTheBarLengthAndWeight) {
     EXPECT_EQ(heaviest.quantity(), Decimal(10));
     EXPECT_EQ(render::numberText(heaviest.weight(), 4), "16.6667");
     // A fixed maximum weight is not applied; a total reference is.
-    const Evaluation fixed = render::heaviestRow(dice, 
-        RenderOptions{{"table max height", "5"}, {"table set max weight", "yes"}, {"table max weight", "1"}});
+    const Evaluation fixed = render::heaviestRow(
+        dice, RenderOptions{{"table max height", "5"}, {"table set max weight", "yes"}, {"table max weight", "1"}});
     EXPECT_EQ(fixed.quantity(), Decimal(10));
     const Evaluation total = render::heaviestRow(dice, RenderOptions{{"relative bar", "no"}});
     EXPECT_EQ(total.quantity(), Decimal(2));
 
-    for (const Evaluation& none : {render::heaviestRow(dice, std::nullopt),
-                                   render::heaviestRow(profileOf({{"NaN", "1"}}), RenderOptions{})}) {
+    for (const Evaluation& none :
+         {render::heaviestRow(dice, std::nullopt), render::heaviestRow(profileOf({{"NaN", "1"}}), RenderOptions{})}) {
         EXPECT_EQ(none.quantity(), Decimal(0));
         EXPECT_EQ(none.weight(), Decimal(0));
     }
@@ -147,14 +151,19 @@ TEST(Table, HeaviestRowGivesTheBarLengthAndWeight) {
 
 TEST(Table, AnUnpatchedDictionaryReadsAsPatched) {
     const Profile profile = twoDice();
-    const RenderOptions raw{{"table max height", "abc"}, {"max bar", "1e9"}, {"table total weight", "-5"},
-                            {"table direction", "UP"}, {"relative bar", "maybe"}};
+    const RenderOptions raw{{"table max height", "abc"},
+                            {"max bar", "1e9"},
+                            {"table total weight", "-5"},
+                            {"table direction", "UP"},
+                            {"relative bar", "maybe"}};
     EXPECT_EQ(render::table(profile, raw), render::table(profile, render::patchOptions(raw)));
 }
 
 TEST(Table, BarsStayBoundedAgainstATinyFixedReference) {
-    const std::string text = table(die(2), {{"table set max weight", "yes"}, {"table max weight", "0.000001"},
-                                            {"max bar", "100"}, {"table running weight", "no"}});
+    const std::string text = table(die(2), {{"table set max weight", "yes"},
+                                            {"table max weight", "0.000001"},
+                                            {"max bar", "100"},
+                                            {"table running weight", "no"}});
     EXPECT_EQ(text, std::string(1000, '|') + "2     50%\n" + std::string(1000, '|') + "1     50%\n");
 }
 

@@ -61,8 +61,10 @@ void Displays::showProfile(const ExpressionPtr& expression, const ExpressionPtr&
                            *window_.compareStatisticsField, *views_.comparisonStatisticsView);
     }
     window_.tableField->setStyledText(report(expression, DisplayArea::Table, height, expressionIsComparison));
-    views_.profileAView->setStyledText(report(expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison));
-    window_.diagramField->setStyledText(report(expression, DisplayArea::ProfileDiagram, height, expressionIsComparison));
+    views_.profileAView->setStyledText(
+        report(expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison));
+    window_.diagramField->setStyledText(
+        report(expression, DisplayArea::ProfileDiagram, height, expressionIsComparison));
     views_.profileBView->setStyledText(
         report(expression, DisplayArea::ProfileDiagramView, kUnboundedHeight, expressionIsComparison));
 }
@@ -164,8 +166,8 @@ void Displays::showComparisonNeeded() {
     const StyledText needed(kComparisonNeeded);
     showInFieldAndView(needed, *window_.versusField, *views_.versusAView);
     showInFieldAndView(needed, *window_.versusWithTieField, *views_.versusWithTieAView);
-    for (TextView* legend : {window_.versusLegendField, window_.versusWithTieLegendField, views_.versusBView,
-                             views_.versusWithTieBView}) {
+    for (TextView* legend :
+         {window_.versusLegendField, window_.versusWithTieLegendField, views_.versusBView, views_.versusWithTieBView}) {
         legend->clearView();
     }
 }
@@ -196,8 +198,8 @@ void Displays::clearAll() {
     }
     m.chartTab->chart->clear();
     for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
-                           v.tablesAView, v.tablesBView, v.diagramsAView, v.diagramsBView, v.versusAView,
-                           v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
+                           v.tablesAView, v.tablesBView, v.diagramsAView, v.diagramsBView, v.versusAView, v.versusBView,
+                           v.versusWithTieAView, v.versusWithTieBView}) {
         view->clearView();
     }
 }

@@ -13,7 +13,8 @@ ExpressionBuilder::ExpressionBuilder(Dialogs& dialogs, std::chrono::milliseconds
 
 ExpressionPtr ExpressionBuilder::expressionWithString(const std::string& text, ExpressionDictionary& expressions) {
     // A text built before is only looked up: no worker needed.
-    if (const auto found = expressions.find(Expression::cleanString(text)); found != expressions.end() && found->second) {
+    if (const auto found = expressions.find(Expression::cleanString(text));
+        found != expressions.end() && found->second) {
         return Expression::expressionWithString(text, expressions);
     }
     ExpressionPtr result;
@@ -28,9 +29,9 @@ void ExpressionBuilder::run(const std::function<void()>& job) {
         job();
     });
     if (done.wait_for(patience_) != std::future_status::ready) {
-        dialogs_.waitWhileBusy("Calculating...", [&done] {
-            return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-        }, cancelled);
+        dialogs_.waitWhileBusy(
+            "Calculating...", [&done] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            cancelled);
     }
     done.get();
 }

@@ -75,13 +75,14 @@ ExpressionLists::ExpressionLists(const Parts& parts, const QString& supportDirec
                                                                           {{}, {}, QDialogButtonBox::Save}},
                                                       2, &window_)),
       saveAsPanel_(std::make_unique<SaveAsPanel>(&window_)),
-      overwritePanel_(std::make_unique<ChoicePanel>(tr("Overwrite"), std::vector<QString>{tr("Cancel"), tr("Overwrite")},
-                                                    saveAsPanel_.get())),
+      overwritePanel_(std::make_unique<ChoicePanel>(
+          tr("Overwrite"), std::vector<QString>{tr("Cancel"), tr("Overwrite")}, saveAsPanel_.get())),
       revertPanel_(std::make_unique<ChoicePanel>(tr("Revert"), std::vector<QString>{tr("No"), tr("Revert")}, &window_)),
-      deletePanel_(std::make_unique<ChoicePanel>(
-          tr("Delete"),
-          std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel}, {tr("Move to Trash"), QDialogButtonBox::DestructiveRole}},
-          0, &window_)),
+      deletePanel_(
+          std::make_unique<ChoicePanel>(tr("Delete"),
+                                        std::vector<Choice>{{{}, {}, QDialogButtonBox::Cancel},
+                                                            {tr("Move to Trash"), QDialogButtonBox::DestructiveRole}},
+                                        0, &window_)),
       folderPanel_(std::make_unique<ListsFolderPanel>(&window_)) {
     connectPanels();
 }
@@ -113,7 +114,7 @@ void ExpressionLists::connectPanels() {
 
     // Escape or the title bar closes a panel as its cancel choice does.
     for (QDialog* panel : std::initializer_list<QDialog*>{expressionsPanel_.get(), revertPanel_.get(),
-                                                           deletePanel_.get(), folderPanel_.get()}) {
+                                                          deletePanel_.get(), folderPanel_.get()}) {
         modalPanels_.watch(*panel);
     }
     for (QDialog* panel : std::initializer_list<QDialog*>{saveChangesPanel_.get(), saveAsPanel_.get()}) {
@@ -239,7 +240,8 @@ void ExpressionLists::readFolder() {
             for (std::size_t i = 0; i < failures.size(); ++i) {
                 names += (i == 0 ? "" : ",   ") + failures[i];
             }
-            alert("List Parsing Error", "The following lists could not be loaded due to their names or contents:\n" + names);
+            alert("List Parsing Error",
+                  "The following lists could not be loaded due to their names or contents:\n" + names);
         }
     } else if (!QDir().mkpath(folder.path())) {
         alert("The lists folder could not be opened.",
@@ -264,9 +266,8 @@ void ExpressionLists::addListName(const std::string& name) {
 bool ExpressionLists::settleUnsavedChanges() {
     cancel_ = false;
     if (hasUnsavedChanges()) {
-        saveChangesPanel_->setWarning(current_.empty()
-                                          ? "Would you like to save your current expressions as a list?"
-                                          : "Would you like to save changes to " + current_ + "?");
+        saveChangesPanel_->setWarning(current_.empty() ? "Would you like to save your current expressions as a list?"
+                                                       : "Would you like to save changes to " + current_ + "?");
         modalPanels_.run(*saveChangesPanel_);
     }
     return !cancel_;

@@ -202,12 +202,14 @@ void KestroController::offerFactoryReset(bool andQuit) {
         alert.message = "Are you sure you wish to reset Kestro to its factory settings and quit?";
         alert.buttons = {"Cancel", "Restore Factory Settings and Quit"};
     } else {
-        alert.message = "Kestro did not exit normally the last time it was launched. If Kestro is crashing "
-                        "constantly, you may wish to restore the factory settings.";
+        alert.message =
+            "Kestro did not exit normally the last time it was launched. If Kestro is crashing "
+            "constantly, you may wish to restore the factory settings.";
         alert.buttons = {"Keep my Settings", "Restore Factory Settings"};
     }
-    alert.informativeText = "If you restore the factory settings, any customization you have performed will be lost. "
-                            "Kestro will launch next time as if it were newly installed.";
+    alert.informativeText =
+        "If you restore the factory settings, any customization you have performed will be lost. "
+        "Kestro will launch next time as if it were newly installed.";
     alert.accessory = &options;
     if (dialogs_.runAlert(alert) != 1) {
         return;

@@ -218,39 +218,39 @@ RenderOptions Preferences::optionsFor(DisplayArea area, int height, bool compari
     const int h = std::min(height, values_.height);
     RenderOptions options;
     switch (area) {
-    case DisplayArea::Statistics:
-        addStatisticsOptions(options);
-        break;
-    case DisplayArea::Table:
-        addTableOptions(options, h, shared);
-        break;
-    case DisplayArea::ProfileDiagram:
-        addProfileDiagramOptions(options, h, h, comparison);
-        break;
-    case DisplayArea::ProfileDiagramView:
-        addProfileDiagramOptions(options, h, values_.diagramHeight, comparison);
-        break;
-    case DisplayArea::Diagram:
-        addDiagramOptions(options, h, shared.diagramHeight.value_or(h));
-        break;
-    case DisplayArea::DiagramView:
-        addDiagramOptions(options, h, values_.diagramHeight);
-        break;
-    case DisplayArea::Legend:
-        addLegendOptions(options);
-        break;
-    case DisplayArea::Log:
-        addLogOptions(options, h, comparison);
-        break;
-    case DisplayArea::FirstRoll:
-    case DisplayArea::LaterRoll:
-        options["past rolls"] = stringForBool(values_.logRolls);
-        addRollOptions(options, area == DisplayArea::LaterRoll);
-        break;
-    case DisplayArea::Roll:
-        options["past rolls"] = "yes";
-        addRollOptions(options, false);
-        break;
+        case DisplayArea::Statistics:
+            addStatisticsOptions(options);
+            break;
+        case DisplayArea::Table:
+            addTableOptions(options, h, shared);
+            break;
+        case DisplayArea::ProfileDiagram:
+            addProfileDiagramOptions(options, h, h, comparison);
+            break;
+        case DisplayArea::ProfileDiagramView:
+            addProfileDiagramOptions(options, h, values_.diagramHeight, comparison);
+            break;
+        case DisplayArea::Diagram:
+            addDiagramOptions(options, h, shared.diagramHeight.value_or(h));
+            break;
+        case DisplayArea::DiagramView:
+            addDiagramOptions(options, h, values_.diagramHeight);
+            break;
+        case DisplayArea::Legend:
+            addLegendOptions(options);
+            break;
+        case DisplayArea::Log:
+            addLogOptions(options, h, comparison);
+            break;
+        case DisplayArea::FirstRoll:
+        case DisplayArea::LaterRoll:
+            options["past rolls"] = stringForBool(values_.logRolls);
+            addRollOptions(options, area == DisplayArea::LaterRoll);
+            break;
+        case DisplayArea::Roll:
+            options["past rolls"] = "yes";
+            addRollOptions(options, false);
+            break;
     }
     return options;
 }

@@ -62,7 +62,8 @@ void Printing::printReports() {
     };
     const QString tab = w.displayTab->tabText(w.displayTab->currentIndex());
     // The chart as wide as the page's text, drawn at twice that so that it prints sharp.
-    p.chart = w.displayTab->currentWidget() == w.chartTab ? w.chartTab->chart->image(QSize(480, 288), false, 2) : QImage();
+    p.chart =
+        w.displayTab->currentWidget() == w.chartTab ? w.chartTab->chart->image(QSize(480, 288), false, 2) : QImage();
     for (const auto& [label, fields] : byTab) {
         if (tab == QLatin1String(label)) {
             p.printDisplayField1->setContentOfView(*fields.first);

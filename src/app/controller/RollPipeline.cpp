@@ -143,8 +143,7 @@ RollPipeline::Plan RollPipeline::planFor(const std::string& text) {
         return plan;
     }
     // With mirror and cycle on, the expression shown so far becomes the comparison.
-    plan.cycles =
-        window_.mirror->isOn() && window_.cycle->isOn() && lastExpressionTitle_ != kExpressionPlaceholder;
+    plan.cycles = window_.mirror->isOn() && window_.cycle->isOn() && lastExpressionTitle_ != kExpressionPlaceholder;
     plan.comparison = plan.cycles ? expression_ : comparison_;
     const std::string other = plan.comparison->rawString();
     builder_.run([&] {
@@ -168,8 +167,7 @@ std::string RollPipeline::noteFor(const std::string& text, const Expression& exp
                 note = diagnosis->message();
             }
         });
-    } catch (const EvaluationAborted&) {
-    }
+    } catch (const EvaluationAborted&) {}
     return note;
 }
 
@@ -326,9 +324,7 @@ void RollPipeline::panelRoll() {
     roll();
 }
 
-void RollPipeline::panelCancel() {
-    expressionPanel_.expressionView->setString(window_.expressionField->stringValue());
-}
+void RollPipeline::panelCancel() { expressionPanel_.expressionView->setString(window_.expressionField->stringValue()); }
 
 void RollPipeline::windowResized() {
     if (rolling_ || !lastRoll_.displayed) {

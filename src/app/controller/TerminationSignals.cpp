@@ -3,9 +3,9 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 
-#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#include <csignal>
 
 namespace kestro {
 
@@ -33,8 +33,7 @@ void quitOnTerminationSignals(QCoreApplication& application, std::function<void(
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &application);
     QObject::connect(notifier, &QSocketNotifier::activated, &application, [stop = std::move(stop)] {
         char byte;
-        while (read(signalPipe[0], &byte, 1) > 0) {
-        }
+        while (read(signalPipe[0], &byte, 1) > 0) {}
         stop();
     });
     struct sigaction action {};

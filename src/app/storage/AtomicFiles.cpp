@@ -8,10 +8,10 @@
 #include <QTemporaryFile>
 #include <QTextDocument>
 
-#include <atomic>
-#include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
+#include <atomic>
+#include <cstdio>
 
 namespace kestro {
 
@@ -21,8 +21,7 @@ std::atomic<int> injectedFailures{0};
 
 bool takeInjectedFailure() {
     int left = injectedFailures.load();
-    while (left > 0 && !injectedFailures.compare_exchange_weak(left, left - 1)) {
-    }
+    while (left > 0 && !injectedFailures.compare_exchange_weak(left, left - 1)) {}
     return left > 0;
 }
 
@@ -111,9 +110,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
 bool writeRichTextBundle(const QString& path, const QTextDocument& document) {
     const QFileInfo target(path);
     QTemporaryDir staging(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral("-XXXXXX"));
-    if (!staging.isValid() ||
-        !writeFileAtomically(staging.filePath(QString::fromLatin1(richTextBundleDocumentName())),
-                             document.toHtml().toUtf8())) {
+    if (!staging.isValid() || !writeFileAtomically(staging.filePath(QString::fromLatin1(richTextBundleDocumentName())),
+                                                   document.toHtml().toUtf8())) {
         return false;
     }
     const bool hadOld = target.exists() || target.isSymLink();
@@ -134,13 +132,14 @@ bool writeRichTextBundle(const QString& path, const QTextDocument& document) {
 }
 
 QString moveAside(const QString& path) {
-    const QString stamped = path + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    const QString stamped =
+        path + QLatin1Char('.') + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
     QString aside = stamped;
     for (int count = 2; QFileInfo(aside).exists() || QFileInfo(aside).isSymLink(); ++count) {
         aside = stamped + QLatin1Char('-') + QString::number(count);
     }
     return std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0 ? aside
-                                                                                                        : QString();
+                                                                                                       : QString();
 }
 
 bool writeBundleDocument(const QString& bundlePath, const QByteArray& html) {

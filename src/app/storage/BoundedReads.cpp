@@ -2,11 +2,11 @@
 
 #include <QFile>
 
-#include <algorithm>
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
 
 namespace kestro {
 
@@ -45,7 +45,8 @@ BoundedRead readRegularFile(const QString& path, qint64 limit, bool keepHead) {
             }
             bytes.resize(std::min<qsizetype>(bytes.size() * 2, static_cast<qsizetype>(limit) + 1));
         }
-        const ssize_t count = ::read(descriptor, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
+        const ssize_t count =
+            ::read(descriptor, bytes.data() + filled, static_cast<std::size_t>(bytes.size() - filled));
         if (count < 0 && errno == EINTR) {
             continue;
         }

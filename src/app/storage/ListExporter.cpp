@@ -11,11 +11,9 @@
 namespace kestro {
 
 ListExporter::ListExporter(PopUpMenu& expressionPopUp, PopUpMenu& listPopUp, TextView& logText, Dialogs& dialogs)
-    : expressionPopUp_(expressionPopUp),
-      listPopUp_(listPopUp),
-      logText_(logText),
-      dialogs_(dialogs),
-      today_([] { return QDate::currentDate(); }) {}
+    : expressionPopUp_(expressionPopUp), listPopUp_(listPopUp), logText_(logText), dialogs_(dialogs), today_([] {
+          return QDate::currentDate();
+      }) {}
 
 void ListExporter::alert(const std::string& message, const std::string& reason) {
     Alert box;
@@ -89,11 +87,12 @@ std::string ListExporter::suggestedLogName() const { return dateString() + " Kes
 
 void ListExporter::exportList() {
     const std::string text = listText();
-    const auto chosen = dialogs_.saveFileWithFormat({"Export List",
-                                                     "The list will be saved as a text file with \"\\\" separating expressions.",
-                                                     {"txt"},
-                                                     suggestedListName(),
-                                                     {kUtf8Format, kMacOSRomanFormat}});
+    const auto chosen =
+        dialogs_.saveFileWithFormat({"Export List",
+                                     "The list will be saved as a text file with \"\\\" separating expressions.",
+                                     {"txt"},
+                                     suggestedListName(),
+                                     {kUtf8Format, kMacOSRomanFormat}});
     if (!chosen) {
         return;
     }
@@ -115,11 +114,12 @@ void ListExporter::exportList() {
 // One web page, which any browser or editor opens; the log kept between runs stays as
 // it is stored.
 void ListExporter::exportLog() {
-    const auto path = dialogs_.saveFilePanel({"Export Log",
-                                              "The log will be saved as a web page (HTML) that a browser or editor opens.",
-                                              {"html"},
-                                              suggestedLogName(),
-                                              {}});
+    const auto path =
+        dialogs_.saveFilePanel({"Export Log",
+                                "The log will be saved as a web page (HTML) that a browser or editor opens.",
+                                {"html"},
+                                suggestedLogName(),
+                                {}});
     if (!path) {
         return;
     }

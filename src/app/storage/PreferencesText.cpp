@@ -97,7 +97,8 @@ std::string preferencesText(const StoredPreferences& v) {
     return std::string(kPreferencesHeader) + optionStringWithString("dividers", v.dividers) +
            optionStringWithString("height", decimalText(v.height)) +
            optionStringWithString("diagramHeight", decimalText(v.diagramHeight)) +
-           optionStringWithString("maxBar", decimalText(v.maxBar)) + optionStringWithBool("relativeBars", v.relativeBars) +
+           optionStringWithString("maxBar", decimalText(v.maxBar)) +
+           optionStringWithBool("relativeBars", v.relativeBars) +
            optionStringWithBool("averageIntervalWeights", v.averageIntervalWeights) +
            optionStringWithBool("sameBar", v.sameBar) + optionStringWithBool("displayLegend", v.diagramShowsLegend) +
            optionStringWithBool("logStatistics", v.logStatistics) + optionStringWithBool("logTable", v.logTable) +

@@ -51,7 +51,8 @@ public:
     virtual void runModal(QDialog& panel) = 0;
     virtual void stopModal(QDialog& panel) = 0;
     // Answers the chosen path, or nothing when the user cancels.
-    virtual std::optional<std::string> openPanel(const std::string& title, const std::vector<std::string>& extensions) = 0;
+    virtual std::optional<std::string> openPanel(const std::string& title,
+                                                 const std::vector<std::string>& extensions) = 0;
     virtual std::optional<std::string> savePanel(const std::string& title, const std::string& suggestedName) = 0;
     // The same with the panel's message and extensions; one file only, folders may be created.
     virtual std::optional<std::string> openFilePanel(const FilePanel& panel) {

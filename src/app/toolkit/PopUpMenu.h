@@ -25,7 +25,7 @@ public:
     void selectItemWithTitle(const std::string& title);
     void selectItemAtIndex(int index);
     int indexOfItemWithTitle(const std::string& title) const;  // -1 when absent
-    std::string titleOfSelectedItem() const;                     // "" when nothing is selected
+    std::string titleOfSelectedItem() const;                   // "" when nothing is selected
     int indexOfSelectedItem() const { return currentIndex(); }
     int numberOfItems() const { return count(); }
     std::vector<std::string> itemTitles() const;

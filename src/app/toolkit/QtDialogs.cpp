@@ -5,8 +5,8 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
@@ -118,9 +118,8 @@ std::optional<std::string> QtDialogs::savePanel(const std::string& title, const 
     if (abandoned_) {
         return std::nullopt;
     }
-    const QString path =
-        QFileDialog::getSaveFileName(parent_, QString::fromStdString(title),
-                                     QDir(startFolder()).filePath(QString::fromStdString(suggestedName)));
+    const QString path = QFileDialog::getSaveFileName(
+        parent_, QString::fromStdString(title), QDir(startFolder()).filePath(QString::fromStdString(suggestedName)));
     if (path.isEmpty()) {
         return std::nullopt;
     }

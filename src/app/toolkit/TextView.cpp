@@ -32,7 +32,8 @@ void TextView::changeEvent(QEvent* event) {
 
 void TextView::followPalette() {
     delete darkColours_;
-    darkColours_ = isDarkPalette(palette()) ? new DarkPaletteColours(document(), palette().color(QPalette::Base)) : nullptr;
+    darkColours_ =
+        isDarkPalette(palette()) ? new DarkPaletteColours(document(), palette().color(QPalette::Base)) : nullptr;
 }
 
 // A blank image rather than nothing: for a null one Qt opens the named file itself.

@@ -21,7 +21,6 @@ namespace kestro {
 
 using render::ChartLayout;
 
-
 namespace {
 
 // The same greys as the SVG export's text, grid and axes.

@@ -76,7 +76,9 @@ AboutWindow::AboutWindow(QWidget* parent) : QDialog(parent), versionField(new QL
     layout->addWidget(tagline);
 }
 
-void AboutWindow::setVersionString(const std::string& version) { versionField->setText(QString::fromStdString(version)); }
+void AboutWindow::setVersionString(const std::string& version) {
+    versionField->setText(QString::fromStdString(version));
+}
 
 LinksView::LinksView(Dialogs& dialogs, QWidget* parent)
     : QWidget(parent),

@@ -6,12 +6,12 @@
 #include <QResizeEvent>
 #include <QTimer>
 
-#include <algorithm>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace kestro {
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "app/toolkit/CheckBox.h"
-#include "app/windows/ChartWidget.h"
 #include "app/toolkit/ExpressionField.h"
 #include "app/toolkit/PopUpMenu.h"
 #include "app/toolkit/TextView.h"
+#include "app/windows/ChartWidget.h"
 
 #include <QLabel>
 #include <QMainWindow>

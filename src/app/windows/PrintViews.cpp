@@ -2,10 +2,10 @@
 
 #include <QGridLayout>
 #include <QTextCursor>
-#include <QTextImageFormat>
-#include <QUrl>
 #include <QTextDocumentFragment>
+#include <QTextImageFormat>
 #include <QTextTable>
+#include <QUrl>
 #include <QVBoxLayout>
 
 namespace kestro {
