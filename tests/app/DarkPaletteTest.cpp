@@ -20,12 +20,13 @@ struct PaletteCase {
     QColor text;
 };
 
-// A light desktop, a dark one, and a dark one whose text background is not quite the
-// chart's.
+// A light desktop, a dark one, a dark one whose text background is not quite the
+// chart's, and the roll field's dark ground on a light desktop.
 const std::vector<PaletteCase> kPalettes = {
     {"light", Qt::white, Qt::white, Qt::black},
     {"dark", QColor(0x35, 0x35, 0x35), QColor(0x1E, 0x1E, 0x1E), Qt::white},
     {"dark grey", QColor(0x2B, 0x2B, 0x2B), QColor(0x3A, 0x3A, 0x3A), QColor(0xEE, 0xEE, 0xEE)},
+    {"roll field", Qt::white, QColor(0x40, 0x40, 0x40), Qt::black},
 };
 
 QPalette paletteOf(const PaletteCase& row) {
@@ -130,7 +131,7 @@ TEST(DarkPalette, ChartDrawsOnTheDarkBackground) {
         ChartWidget chart;
         chart.resize(400, 300);
         chart.setPalette(paletteOf(row));
-        const bool dark = std::string(row.name) != "light";
+        const bool dark = std::string(row.name) != "light" && std::string(row.name) != "roll field";
         EXPECT_EQ(chart.darkPalette(), dark);
         const QImage picture = chart.grab().toImage();
         EXPECT_EQ(rgbOf(picture.pixelColor(1, 1)), dark ? render::kDarkBackground : render::kLightBackground);

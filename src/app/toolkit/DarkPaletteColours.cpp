@@ -16,10 +16,12 @@ Rgb rgbOf(const QColor& colour) {
 
 }  // namespace
 
-bool isDarkPalette(const QPalette& palette) {
-    const Rgb window = rgbOf(palette.color(QPalette::Window));
-    return render::contrastRatio(window, Rgb{0, 0, 0}) < render::contrastRatio(window, Rgb{0xFF, 0xFF, 0xFF});
+bool isDarkColour(const QColor& colour) {
+    const Rgb ground = rgbOf(colour);
+    return render::contrastRatio(ground, Rgb{0, 0, 0}) < render::contrastRatio(ground, Rgb{0xFF, 0xFF, 0xFF});
 }
+
+bool isDarkPalette(const QPalette& palette) { return isDarkColour(palette.color(QPalette::Window)); }
 
 DarkPaletteColours::DarkPaletteColours(QTextDocument* document, const QColor& background)
     : QSyntaxHighlighter(document), background_(background) {}

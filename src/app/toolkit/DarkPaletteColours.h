@@ -26,7 +26,9 @@ private:
     QHash<QRgb, QColor> shown_;  // reports use a handful of colours, over and over
 };
 
-// Whether a palette is a dark one: its window colour is nearer black than white.
+// Whether a colour is a dark ground: text on it reads better in white than in black.
+bool isDarkColour(const QColor& colour);
+// Whether a palette is a dark one: its window colour is a dark ground.
 bool isDarkPalette(const QPalette& palette);
 
 }  // namespace kestro

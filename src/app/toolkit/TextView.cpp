@@ -30,10 +30,12 @@ void TextView::changeEvent(QEvent* event) {
     }
 }
 
+// Runs are drawn on the view's base colour: a dark one (a dark theme, or the roll
+// field's dark ground on a light desktop) gets the colours' dark variants.
 void TextView::followPalette() {
     delete darkColours_;
-    darkColours_ =
-        isDarkPalette(palette()) ? new DarkPaletteColours(document(), palette().color(QPalette::Base)) : nullptr;
+    const QColor ground = palette().color(QPalette::Base);
+    darkColours_ = isDarkColour(ground) ? new DarkPaletteColours(document(), ground) : nullptr;
 }
 
 // A blank image rather than nothing: for a null one Qt opens the named file itself.

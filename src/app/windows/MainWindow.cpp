@@ -98,7 +98,7 @@ MainWindow::MainWindow(QWidget* parent)
     menus->addLayout(boxes, 2, 1, 1, 3);
 
     rollField->setMinimumHeight(kRollMinimumHeight);
-    // Rolls are drawn in a light yellow that needs a dark ground.
+    // A dark ground for the roll, whose colours are then drawn as their dark variants.
     QPalette rollPalette = rollField->palette();
     rollPalette.setColor(QPalette::Base, QColor(0x40, 0x40, 0x40));
     rollField->setPalette(rollPalette);
