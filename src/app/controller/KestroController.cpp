@@ -60,7 +60,7 @@ KestroController::~KestroController() = default;
 
 void KestroController::initialize(UserDefaults& defaults) {
     initializeAppResources();
-    defaults.registerDefaultsFromResource(QStringLiteral(":/FQKSRegistrationDefaults"));
+    defaults.registerDefaultsFromResource(QStringLiteral(":/RegistrationDefaults"));
     seedRandomFromUpTime();
 }
 

@@ -50,7 +50,7 @@ public:
     explicit KestroController(const KestroEnvironment& environment);
     ~KestroController() override;
 
-    // Registers the defaults of the resource "FQKSRegistrationDefaults" and seeds the
+    // Registers the defaults of the resource "RegistrationDefaults" and seeds the
     // rolls; once per process, before the first controller.
     static void initialize(UserDefaults& defaults);
 

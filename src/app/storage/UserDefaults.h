@@ -10,7 +10,7 @@
 namespace kestro {
 
 // The per-user defaults store: QSettings for what was written, falling back to the
-// values registered at start-up (from the resource "FQKSRegistrationDefaults").
+// values registered at start-up (from the resource "RegistrationDefaults").
 class UserDefaults {
 public:
     // The store of organisation "Ferrow Quay", application "Kestro".
