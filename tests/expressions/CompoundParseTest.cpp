@@ -7,6 +7,7 @@ namespace kestro {
 namespace {
 
 using testing::hasDistribution;
+using testing::kThreeD6Counts;
 
 struct SplitCase {
     std::string text;
@@ -99,23 +100,7 @@ TEST(CompoundParse, DefinitionsAndParenthesesKeepTheirValues) {
         {"pi=3;pi", {{"3", "1"}}},
         {"(2)(3)", {{"6", "1"}}},
         {"((3))", {{"3", "1"}}},
-        {"x;3d6",
-         {{"3", "1"},
-          {"4", "3"},
-          {"5", "6"},
-          {"6", "10"},
-          {"7", "15"},
-          {"8", "21"},
-          {"9", "25"},
-          {"10", "27"},
-          {"11", "27"},
-          {"12", "25"},
-          {"13", "21"},
-          {"14", "15"},
-          {"15", "10"},
-          {"16", "6"},
-          {"17", "3"},
-          {"18", "1"}}},
+        {"x;3d6", kThreeD6Counts},
         {"a=1d2;a+a", {{"2", "1"}, {"3", "2"}, {"4", "1"}}},
         {"a=1d2;b=a*10;b+a", {{"11", "1"}, {"12", "1"}, {"21", "1"}, {"22", "1"}}},
         // A definition that turns the whole text into one call is that call.

@@ -16,6 +16,11 @@ struct Outcome {
     std::string weight;
 };
 
+// The counts of 3d6, 3 to 18: the table several tests expect of texts that mean 3d6.
+inline const std::vector<Outcome> kThreeD6Counts{
+    {"3", "1"},   {"4", "3"},   {"5", "6"},   {"6", "10"},  {"7", "15"},  {"8", "21"}, {"9", "25"}, {"10", "27"},
+    {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}};
+
 inline Decimal decimal(const std::string& text) { return Decimal::decimalNumberWithString(text); }
 
 inline std::string describe(const std::vector<Evaluation>& outcomes) {
