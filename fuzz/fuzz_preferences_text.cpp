@@ -45,13 +45,17 @@ bool inRange(const StoredPreferences& v) {
 }
 
 // Writing and reading keep every value, except that a lists folder holding «links=»
-// decides the links flag: the first «links=» of the text is the one in the path.
+// decides the links flag: the first «links=» of the text is the one in the path. The
+// keys written after the folder go the same way.
 void checkRewrite(const StoredPreferences& values, const std::string& input) {
     const std::string text = preferencesText(values);
     const std::optional<StoredPreferences> reread = preferencesFromText(text);
     if (!reread) fail("written preferences lack the header", input);
     StoredPreferences expected = values;
-    if (values.listsFolderPath.find("links=") != std::string::npos) expected.links = reread->links;
+    const auto inPath = [&values](const char* key) { return values.listsFolderPath.find(key) != std::string::npos; };
+    if (inPath("links=")) expected.links = reread->links;
+    if (inPath("tableDirection=")) expected.tableDirection = reread->tableDirection;
+    if (inPath("columnHeadings=")) expected.columnHeadings = reread->columnHeadings;
     if (*reread != expected) fail("written preferences read back differently", input);
 }
 

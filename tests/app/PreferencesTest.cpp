@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 namespace kestro {
@@ -14,7 +16,7 @@ const std::string kDefaultText =
     "dividers=25,50,75\nheight=300\ndiagramHeight=20\nmaxBar=10\nrelativeBars=yes\n"
     "averageIntervalWeights=yes\nsameBar=yes\ndisplayLegend=yes\nlogStatistics=yes\nlogTable=yes\n"
     "logDiagram=no\nlogRolls=yes\nlogLegend=yes\nlogSize=100\nstatisticPrecision=2\nvaluePrecision=2\n"
-    "weightPrecision=2\nlistsFolderPath=/home/u/Lists\nlinks=yes\n";
+    "weightPrecision=2\nlistsFolderPath=/home/u/Lists\nlinks=yes\ntableDirection=descending\ncolumnHeadings=no\n";
 
 class PreferencesTest : public ::testing::Test {
 protected:
@@ -45,9 +47,17 @@ TEST_F(PreferencesTest, StoredTextRoundTrips) {
     std::string changed = kDefaultText;
     changed.replace(changed.find("maxBar=10"), 9, "maxBar=7");
     changed.replace(changed.find("logDiagram=no"), 13, "logDiagram=yes");
+    changed.replace(changed.find("=descending"), 11, "=ascending");
+    changed.replace(changed.find("columnHeadings=no"), 17, "columnHeadings=yes");
     loadStored(changed);
     EXPECT_EQ(prefer.values().maxBar, 7);
     EXPECT_TRUE(prefer.values().logDiagram);
+    EXPECT_EQ(prefer.values().tableDirection, "ascending");
+    EXPECT_TRUE(prefer.values().columnHeadings);
+    // The panel shows them, and saving it keeps them.
+    EXPECT_EQ(panel.tableDirection->selectedRow(), 1);
+    EXPECT_EQ(panel.columnHeadings->state(), 1);
+    prefer.takeFromPanel();
     EXPECT_EQ(prefer.storedText(), changed);
 }
 
@@ -62,6 +72,26 @@ TEST_F(PreferencesTest, MissingKeysReadAsEmptyZeroOrFalse) {
                  v.logLegend || v.links);
     // Shown in the panel as read, uncorrected until saved.
     EXPECT_EQ(panel.maxBarField->text(), "0");
+}
+
+// A stored text from before the direction was a preference reads as the reports' own
+// default, highest first; the value is taken in any case, in the options' spelling.
+TEST_F(PreferencesTest, StoredDirectionReadsAsAChoice) {
+    const std::pair<std::string, std::string> rows[] = {
+        {"", "descending"},
+        {"tableDirection=ascending\n", "ascending"},
+        {"tableDirection=Ascending\n", "ascending"},
+        {"tableDirection=DESCENDING\n", "descending"},
+        {"tableDirection=up\n", "descending"},
+        {"tableDirection=\n", "descending"},
+    };
+    for (const auto& [line, direction] : rows) {
+        SCOPED_TRACE(line);
+        loadStored("Kestro Preferences\n\nheight=12\n" + line);
+        EXPECT_EQ(prefer.values().tableDirection, direction);
+        EXPECT_EQ(panel.tableDirection->selectedRow(), direction == "ascending" ? 1 : 0);
+        EXPECT_NE(prefer.storedText().find("tableDirection=" + direction + "\n"), std::string::npos);
+    }
 }
 
 TEST_F(PreferencesTest, TextWithoutHeaderGivesTheDefaults) {
@@ -124,10 +154,16 @@ TEST_F(PreferencesTest, SavingThePanelCorrectsItsFields) {
 
 TEST_F(PreferencesTest, DefaultsInThePanelAreTakenOnlyWhenSaved) {
     panel.maxBarField->setText("4");
+    panel.tableDirection->selectRow(1);
+    panel.columnHeadings->setState(1);
     prefer.takeFromPanel();
     prefer.showDefaultsInPanel();
     EXPECT_EQ(panel.maxBarField->text(), "10");
+    EXPECT_EQ(panel.tableDirection->selectedRow(), 0);
+    EXPECT_EQ(panel.columnHeadings->state(), 0);
     EXPECT_EQ(prefer.values().maxBar, 4);
+    EXPECT_EQ(prefer.values().tableDirection, "ascending");
+    EXPECT_TRUE(prefer.values().columnHeadings);
 }
 
 // ---- Render options for each display field ----------------------------------------
@@ -229,6 +265,41 @@ TEST_F(PreferencesTest, LogOptionsFollowTheLogPreferences) {
     }
     EXPECT_EQ(prefer.optionsFor(DisplayArea::Log, kUnboundedHeight, false).at("legend"), "no");
     EXPECT_EQ(prefer.optionsFor(DisplayArea::FirstRoll, kUnboundedHeight, false).at("past rolls"), "no");
+}
+
+// Lowest first runs every table and diagram upwards, the log's too; highest first is
+// the reports' default and is not passed. A legend has no direction.
+TEST_F(PreferencesTest, TheDirectionReachesEveryTableAndDiagram) {
+    struct Row {
+        DisplayArea area;
+        bool comparison;
+        std::vector<std::string> keys;  // set to "ascending"
+    };
+    const Row rows[] = {
+        {DisplayArea::Table, false, {"table direction"}},
+        {DisplayArea::ProfileDiagram, false, {"diagram direction"}},
+        {DisplayArea::ProfileDiagramView, false, {"diagram direction"}},
+        {DisplayArea::ProfileDiagram, true, {}},
+        {DisplayArea::Diagram, false, {"diagram direction"}},
+        {DisplayArea::DiagramView, false, {"diagram direction"}},
+        {DisplayArea::Legend, true, {}},
+        {DisplayArea::Log, true, {"table direction", "diagram direction"}},
+        {DisplayArea::Statistics, false, {}},
+        {DisplayArea::Roll, false, {}},
+    };
+    for (const int row : {0, 1}) {
+        panel.tableDirection->selectRow(row);
+        prefer.takeFromPanel();
+        for (const Row& r : rows) {
+            SCOPED_TRACE("area " + std::to_string(static_cast<int>(r.area)) + " row " + std::to_string(row));
+            const RenderOptions options = prefer.optionsFor(r.area, 18, r.comparison);
+            for (const char* key : {"table direction", "diagram direction"}) {
+                const bool set = row == 1 && std::find(r.keys.begin(), r.keys.end(), key) != r.keys.end();
+                const auto found = options.find(key);
+                EXPECT_EQ(found == options.end() ? "" : found->second, set ? "ascending" : "") << key;
+            }
+        }
+    }
 }
 
 TEST_F(PreferencesTest, ASharedScaleGivesACommonBarOrHeight) {

@@ -1,5 +1,6 @@
 #include "app/controller/Displays.h"
 
+#include "app/controller/ColumnLabels.h"
 #include "app/controller/Preferences.h"
 #include "app/windows/FullViewsWindow.h"
 #include "app/windows/MainWindow.h"
@@ -25,6 +26,31 @@ void showInFieldAndView(const StyledText& text, TextView& field, TextView& view)
     view.setContentOfView(field);
 }
 
+// A tooltip naming the columns, left to right; screen readers get the same words.
+void labelColumns(TextView& target, const char* what, const std::vector<ColumnLabel>& columns) {
+    if (columns.empty()) {
+        target.setToolTip(QString());
+        target.setAccessibleDescription(QString());
+        return;
+    }
+    QString tip = QStringLiteral("<p style='white-space:pre'>") +
+                  QStringLiteral("Each line of the %1, left to right:").arg(QLatin1String(what));
+    QString description = QStringLiteral("Each line of the %1, left to right: ").arg(QLatin1String(what));
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const QString name = QString::fromStdString(columns[i].name);
+        const QString meaning = QString::fromStdString(columns[i].meaning);
+        tip += QStringLiteral("<br><b>%1</b>: %2").arg(name.toHtmlEscaped(), meaning.toHtmlEscaped());
+        description += (i == 0 ? QString() : QStringLiteral("; ")) + name + QStringLiteral(", ") + meaning;
+    }
+    target.setToolTip(tip + QStringLiteral("</p>"));
+    target.setAccessibleDescription(description + QStringLiteral("."));
+}
+
+void clearDisplay(TextView& target) {
+    target.clearView();
+    labelColumns(target, "", {});
+}
+
 }  // namespace
 
 Displays::Displays(MainWindow& window, FullViewsWindow& views, const Preferences& preferences)
@@ -32,7 +58,22 @@ Displays::Displays(MainWindow& window, FullViewsWindow& views, const Preferences
 
 StyledText Displays::report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                             const SharedScale& shared) const {
-    return expression->report(preferences_.optionsFor(area, height, comparison, shared));
+    const RenderOptions options = preferences_.optionsFor(area, height, comparison, shared);
+    return preferences_.values().columnHeadings ? reportWithColumnHeadings(*expression, options)
+                                                : expression->report(options);
+}
+
+// The report in `target`, with a tooltip naming the columns of its table or diagram.
+void Displays::show(TextView& target, const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
+                    const SharedScale& shared) const {
+    target.setStyledText(report(expression, area, height, comparison, shared));
+    const RenderOptions options = preferences_.optionsFor(area, height, comparison, shared);
+    const Profile& profile = expression->profileReference();
+    if (const std::vector<ColumnLabel> table = tableColumns(profile, options); !table.empty()) {
+        labelColumns(target, "table", table);
+    } else {
+        labelColumns(target, "diagram", diagramColumns(profile, options));
+    }
 }
 
 StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area) const {
@@ -45,7 +86,9 @@ int Displays::measureHeight() {
     // it fills its page, and every page of the tabs has the current one's height.
     const int fieldHeight = window_.tableField->isVisible() ? window_.tableField->frameHeight()
                                                             : window_.displayTab->currentWidget()->height();
-    const double lines = std::floor(static_cast<double>(fieldHeight)) / 17.0 - 2.0;
+    // A heading line naming the columns takes one more.
+    const double kept = preferences_.values().columnHeadings ? 3.0 : 2.0;
+    const double lines = std::floor(static_cast<double>(fieldHeight)) / 17.0 - kept;
     height_ = static_cast<int>(lines);
     return height_;
 }
@@ -60,13 +103,10 @@ void Displays::showProfile(const ExpressionPtr& expression, const ExpressionPtr&
         showInFieldAndView(report(comparison, DisplayArea::Statistics, kUnboundedHeight, isComparison(comparison)),
                            *window_.compareStatisticsField, *views_.comparisonStatisticsView);
     }
-    window_.tableField->setStyledText(report(expression, DisplayArea::Table, height, expressionIsComparison));
-    views_.profileAView->setStyledText(
-        report(expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison));
-    window_.diagramField->setStyledText(
-        report(expression, DisplayArea::ProfileDiagram, height, expressionIsComparison));
-    views_.profileBView->setStyledText(
-        report(expression, DisplayArea::ProfileDiagramView, kUnboundedHeight, expressionIsComparison));
+    show(*window_.tableField, expression, DisplayArea::Table, height, expressionIsComparison);
+    show(*views_.profileAView, expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison);
+    show(*window_.diagramField, expression, DisplayArea::ProfileDiagram, height, expressionIsComparison);
+    show(*views_.profileBView, expression, DisplayArea::ProfileDiagramView, kUnboundedHeight, expressionIsComparison);
 }
 
 // Both are shown and of one kind (comparisons or not), so they can share a scale.
@@ -80,8 +120,8 @@ void Displays::showSideBySide(const ExpressionPtr& expression, const ExpressionP
                               const SideBySide& side, const SharedScale& shared) {
     const auto show = [&](const ExpressionPtr& shown, TextView& field, TextView& view) {
         const bool shownIsComparison = isComparison(shown);
-        field.setStyledText(report(shown, side.fieldArea, height, shownIsComparison, shared));
-        view.setStyledText(report(shown, side.viewArea, kUnboundedHeight, shownIsComparison, shared));
+        this->show(field, shown, side.fieldArea, height, shownIsComparison, shared);
+        this->show(view, shown, side.viewArea, kUnboundedHeight, shownIsComparison, shared);
     };
     if (!isBlank(expression)) {
         show(expression, side.leftField, side.leftView);
@@ -90,8 +130,8 @@ void Displays::showSideBySide(const ExpressionPtr& expression, const ExpressionP
         show(comparison, side.rightField, side.rightView);
     }
     if (isComparison(expression) != isComparison(comparison)) {
-        side.rightField.clearView();
-        side.rightView.clearView();
+        clearDisplay(side.rightField);
+        clearDisplay(side.rightView);
     }
 }
 
@@ -132,10 +172,10 @@ void Displays::showDiagrams(const ExpressionPtr& expression, const ExpressionPtr
 void Displays::showContest(const ExpressionPtr& contest, TextView& table, TextView& tableView, TextView& legend,
                            TextView& legendView) {
     const int height = measureHeight();
-    table.setStyledText(report(contest, DisplayArea::Table, height, true));
-    tableView.setStyledText(report(contest, DisplayArea::Table, kUnboundedHeight, true));
-    legend.setStyledText(report(contest, DisplayArea::Legend, height, true));
-    legendView.setStyledText(report(contest, DisplayArea::Legend, kUnboundedHeight, true));
+    show(table, contest, DisplayArea::Table, height, true);
+    show(tableView, contest, DisplayArea::Table, kUnboundedHeight, true);
+    show(legend, contest, DisplayArea::Legend, height, true);
+    show(legendView, contest, DisplayArea::Legend, kUnboundedHeight, true);
 }
 
 void Displays::showVersus(const ExpressionPtr& contest) {
@@ -166,9 +206,13 @@ void Displays::showComparisonNeeded() {
     const StyledText needed(kComparisonNeeded);
     showInFieldAndView(needed, *window_.versusField, *views_.versusAView);
     showInFieldAndView(needed, *window_.versusWithTieField, *views_.versusWithTieAView);
+    for (TextView* table :
+         {window_.versusField, window_.versusWithTieField, views_.versusAView, views_.versusWithTieAView}) {
+        labelColumns(*table, "", {});
+    }
     for (TextView* legend :
          {window_.versusLegendField, window_.versusWithTieLegendField, views_.versusBView, views_.versusWithTieBView}) {
-        legend->clearView();
+        clearDisplay(*legend);
     }
 }
 
@@ -179,12 +223,12 @@ void Displays::clearExpressionDisplays() {
     FullViewsWindow& v = views_;
     for (TextView* field : {m.statisticsField, m.tableField, m.diagramField, m.rollField, m.versusField,
                             m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
-        field->clearView();
+        clearDisplay(*field);
     }
     m.chartTab->chart->clear();
     for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
                            v.versusAView, v.versusBView, v.versusWithTieAView, v.versusWithTieBView}) {
-        view->clearView();
+        clearDisplay(*view);
     }
 }
 
@@ -194,13 +238,13 @@ void Displays::clearAll() {
     for (TextView* field : {m.rollField, m.statisticsField, m.compareStatisticsField, m.tableField, m.diagramField,
                             m.tableCompareField1, m.tableCompareField2, m.diagramCompareField1, m.diagramCompareField2,
                             m.versusField, m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
-        field->clearView();
+        clearDisplay(*field);
     }
     m.chartTab->chart->clear();
     for (TextView* view : {v.rollView, v.statisticsView, v.comparisonStatisticsView, v.profileAView, v.profileBView,
                            v.tablesAView, v.tablesBView, v.diagramsAView, v.diagramsBView, v.versusAView, v.versusBView,
                            v.versusWithTieAView, v.versusWithTieBView}) {
-        view->clearView();
+        clearDisplay(*view);
     }
 }
 

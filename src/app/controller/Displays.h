@@ -65,6 +65,8 @@ private:
     int measureHeight();
     StyledText report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                       const SharedScale& shared = {}) const;
+    void show(TextView& target, const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
+              const SharedScale& shared = {}) const;
 
     MainWindow& window_;
     FullViewsWindow& views_;

@@ -353,10 +353,12 @@ void KestroController::openPreferences() {
     modalPanels_.run(*preferencesPanel_);
 }
 
-// Saved preferences show at the next roll, even of the pair shown.
+// Saved preferences show at once in the displays, and the next roll, even of the pair
+// shown, displays and logs again.
 void KestroController::savePreferences() {
     modalPanels_.close(*preferencesPanel_);
     preferences_.takeFromPanel();
+    rolls_.redisplayShown();
     rolls_.requestRedisplay();
 }
 

@@ -45,6 +45,8 @@ void Preferences::showDefaultsInPanel() {
     setFieldText(*panel_.maxBarField, "10");
     panel_.bars->selectRow(0);
     panel_.intervalWeights->selectRow(0);
+    panel_.tableDirection->selectRow(0);
+    setBox(*panel_.columnHeadings, false);
     for (CheckBox* box : {panel_.displaySameBar, panel_.displayLegend, panel_.logStatistics, panel_.logTable}) {
         setBox(*box, true);
     }
@@ -84,6 +86,8 @@ void Preferences::showInPanel() {
     }
     panel_.bars->selectRow(values_.relativeBars ? 0 : 1);
     panel_.intervalWeights->selectRow(values_.averageIntervalWeights ? 0 : 1);
+    panel_.tableDirection->selectRow(values_.tableDirection == "ascending" ? 1 : 0);
+    setBox(*panel_.columnHeadings, values_.columnHeadings);
     setBox(*panel_.displaySameBar, values_.sameBar);
     setBox(*panel_.displayLegend, values_.diagramShowsLegend);
     setBox(*panel_.logStatistics, values_.logStatistics);
@@ -101,6 +105,8 @@ void Preferences::takeFromPanel() {
     takePanelEntries(corrected, values_);
     values_.relativeBars = panel_.bars->selectedRow() == 0;
     values_.averageIntervalWeights = panel_.intervalWeights->selectedRow() == 0;
+    values_.tableDirection = panel_.tableDirection->selectedRow() == 1 ? "ascending" : "descending";
+    values_.columnHeadings = boxIsOn(*panel_.columnHeadings);
     values_.sameBar = boxIsOn(*panel_.displaySameBar);
     values_.diagramShowsLegend = boxIsOn(*panel_.displayLegend);
     values_.logStatistics = boxIsOn(*panel_.logStatistics);
@@ -147,6 +153,14 @@ void Preferences::addTableOptions(RenderOptions& options, int height, const Shar
     options["average bar"] = stringForBool(values_.averageIntervalWeights);
     options["table precision"] = decimalText(values_.valuePrecision);
     options["table weight precision"] = decimalText(values_.weightPrecision);
+    addDirection(options, "table direction");
+}
+
+// Descending is the reports' own default; only the other direction is passed.
+void Preferences::addDirection(RenderOptions& options, const char* key) const {
+    if (values_.tableDirection == "ascending") {
+        options[key] = "ascending";
+    }
 }
 
 void Preferences::addDiagramOptions(RenderOptions& options, int height, int diagramHeight) const {
@@ -157,6 +171,7 @@ void Preferences::addDiagramOptions(RenderOptions& options, int height, int diag
     options["diagram max height"] = decimalText(height);
     options["diagram precision"] = decimalText(values_.valuePrecision);
     options["diagram weight precision"] = decimalText(values_.weightPrecision);
+    addDirection(options, "diagram direction");
 }
 
 // The Profile tab's diagram keeps to the table beside it; a comparison shows its legend
@@ -191,12 +206,14 @@ void Preferences::addLogOptions(RenderOptions& options, int height, bool compari
     options["average bar"] = stringForBool(values_.averageIntervalWeights);
     options["table precision"] = decimalText(values_.valuePrecision);
     options["table weight precision"] = decimalText(values_.weightPrecision);
+    addDirection(options, "table direction");
     options["diagram"] = stringForBool(values_.logDiagram);
     options["dividers"] = values_.dividers;
     options["diagram height"] = decimalText(values_.diagramHeight);
     options["diagram max height"] = decimalText(height);
     options["diagram precision"] = decimalText(values_.valuePrecision);
     options["diagram weight precision"] = decimalText(values_.weightPrecision);
+    addDirection(options, "diagram direction");
     options["legend"] = stringForBool(comparison && values_.logLegend);
     options["legend precision"] = decimalText(values_.valuePrecision);
     options["past rolls"] = stringForBool(values_.logRolls);

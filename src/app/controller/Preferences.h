@@ -49,6 +49,7 @@ private:
     std::array<std::pair<const char*, QLineEdit*>, 8> panelFields() const;
     RenderOptions panelEntryTexts() const;
     void addStatisticsOptions(RenderOptions& options) const;
+    void addDirection(RenderOptions& options, const char* key) const;
     void addTableOptions(RenderOptions& options, int height, const SharedScale& shared) const;
     void addDiagramOptions(RenderOptions& options, int height, int diagramHeight) const;
     void addProfileDiagramOptions(RenderOptions& options, int height, int diagramHeight, bool comparison) const;

@@ -216,15 +216,21 @@ void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool
         }
         log_.startRollsOfNewestReport();
     }
+    versus_ = plan.versus;
+    versusWithTie_ = plan.versusWithTie;
     displays_.showChart(expression_, comparison_);
+    showPair();
+}
+
+void RollPipeline::showPair() {
     displays_.showProfile(expression_, comparison_);
     displays_.showTables(expression_, comparison_);
     displays_.showDiagrams(expression_, comparison_);
     if (comparison_->rawString().empty()) {
         displays_.showComparisonNeeded();
     } else {
-        displays_.showVersus(plan.versus);
-        displays_.showVersusWithTie(plan.versusWithTie);
+        displays_.showVersus(versus_);
+        displays_.showVersusWithTie(versusWithTie_);
     }
 }
 
@@ -325,6 +331,16 @@ void RollPipeline::panelRoll() {
 }
 
 void RollPipeline::panelCancel() { expressionPanel_.expressionView->setString(window_.expressionField->stringValue()); }
+
+// Only while the displays show the current pair: a comparison chosen whose roll was
+// cancelled is not shown.
+void RollPipeline::redisplayShown() {
+    if (rolling_ || !lastRoll_.displayed || lastRoll_.expression != expression_->rawString() ||
+        lastRoll_.comparison != comparison_->rawString() || !versus_ || !versusWithTie_) {
+        return;
+    }
+    showPair();
+}
 
 void RollPipeline::windowResized() {
     if (rolling_ || !lastRoll_.displayed) {

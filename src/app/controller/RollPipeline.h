@@ -65,6 +65,9 @@ public:
     void panelCancel();
     // Redoes the height-limited displays at the window's new size.
     void windowResized();
+    // Redoes every display of the pair shown, under the preferences as they are now;
+    // nothing is rolled or logged.
+    void redisplayShown();
     // Step through the expression or comparison menu, never onto its placeholder.
     void previousExpression();
     void nextExpression();
@@ -119,6 +122,7 @@ private:
     std::string noteFor(const std::string& text, const Expression& expression);
     void showBlankField();
     void listTypedTitle(const std::string& typedTitle, const std::string& text);
+    void showPair();
     void display(const Plan& plan, const ExpressionPtr& previous, bool recordsHistory);
     void drawRoll(bool redisplayed);
     void rememberShownTitles();
@@ -139,6 +143,9 @@ private:
     ExpressionPtr blank_;
     ExpressionPtr expression_;
     ExpressionPtr comparison_;
+    // The two contests of the pair displayed last.
+    ExpressionPtr versus_;
+    ExpressionPtr versusWithTie_;
     LastRoll lastRoll_;
     std::string lastExpressionTitle_;
     std::string lastComparisonTitle_;

@@ -46,6 +46,10 @@ bool boolForOption(const std::string& key, const std::string& text) {
 
 std::string stringForBool(bool value) { return value ? "yes" : "no"; }
 
+std::string tableDirectionFrom(const std::string& text) {
+    return render::fixStringOption(text, {"ascending", "descending"}, "descending");
+}
+
 int leadingInteger(const std::string& text) {
     std::size_t i = text.find_first_not_of(" \t\n\r");
     if (i == std::string::npos) {
@@ -90,6 +94,8 @@ std::optional<StoredPreferences> preferencesFromText(const std::string& text) {
     values.weightPrecision = integer("weightPrecision");
     values.listsFolderPath = stringForOption("listsFolderPath", text);
     values.links = flag("links");
+    values.tableDirection = tableDirectionFrom(stringForOption("tableDirection", text));
+    values.columnHeadings = flag("columnHeadings");
     return values;
 }
 
@@ -107,7 +113,9 @@ std::string preferencesText(const StoredPreferences& v) {
            optionStringWithString("statisticPrecision", decimalText(v.statisticPrecision)) +
            optionStringWithString("valuePrecision", decimalText(v.valuePrecision)) +
            optionStringWithString("weightPrecision", decimalText(v.weightPrecision)) +
-           optionStringWithString("listsFolderPath", v.listsFolderPath) + optionStringWithBool("links", v.links);
+           optionStringWithString("listsFolderPath", v.listsFolderPath) + optionStringWithBool("links", v.links) +
+           optionStringWithString("tableDirection", v.tableDirection) +
+           optionStringWithBool("columnHeadings", v.columnHeadings);
 }
 
 RenderOptions panelEntries(const StoredPreferences& values) {

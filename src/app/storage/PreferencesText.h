@@ -29,6 +29,10 @@ struct StoredPreferences {
     bool logRolls = false;
     bool logLegend = false;
     bool links = true;
+    // "descending" (the highest value first, running totals "at least") or "ascending".
+    std::string tableDirection = "descending";
+    // A line naming the columns above every table and diagram.
+    bool columnHeadings = false;
 
     bool operator==(const StoredPreferences&) const = default;
 };
@@ -48,11 +52,15 @@ std::string stringForOption(const std::string& key, const std::string& text);
 bool boolForOption(const std::string& key, const std::string& text);
 std::string stringForBool(bool value);
 
+// "ascending" or "descending" in any case, in that spelling; anything else "descending".
+std::string tableDirectionFrom(const std::string& text);
+
 // The leading decimal integer of `text` (blanks and a sign allowed before it); 0 when none.
 int leadingInteger(const std::string& text);
 
 // The values of a stored text, or nothing when it lacks the header. Missing keys read
-// as "", 0 or false; nothing is corrected.
+// as "", 0 or false, a missing or unknown direction as "descending"; nothing else is
+// corrected.
 std::optional<StoredPreferences> preferencesFromText(const std::string& text);
 // The stored text: the header, then one «key=value» line per value in a fixed order.
 std::string preferencesText(const StoredPreferences& values);

@@ -16,6 +16,9 @@ PreferencesPanel::PreferencesPanel(QWidget* parent)
       displayLegend(new CheckBox(tr("Show the legend of a comparison in the Profile tab"), this)),
       bars(new RadioMatrix(tr("Bars relative to the longest"), tr("Bars as percentages"), this)),
       intervalWeights(new RadioMatrix(tr("Average the weights of a row"), tr("Total the weights of a row"), this)),
+      tableDirection(new RadioMatrix(tr("Highest value first: running totals are \u201cat least\u201d"),
+                                     tr("Lowest value first: running totals are \u201cat most\u201d"), this)),
+      columnHeadings(new CheckBox(tr("Name the columns above tables and diagrams"), this)),
       logStatistics(new CheckBox(tr("Statistics"), this)),
       logTable(new CheckBox(tr("Table"), this)),
       logDiagram(new CheckBox(tr("Diagram"), this)),
@@ -41,6 +44,8 @@ PreferencesPanel::PreferencesPanel(QWidget* parent)
     form->addRow(QString(), displayLegend);
     form->addRow(tr("Bars:"), bars);
     form->addRow(tr("Interval rows:"), intervalWeights);
+    form->addRow(tr("Tables and diagrams:"), tableDirection);
+    form->addRow(QString(), columnHeadings);
     form->addRow(tr("Statistics decimal places:"), statisticPrecisionField);
     form->addRow(tr("Value decimal places:"), valuePrecisionField);
     form->addRow(tr("Weight decimal places:"), weightPrecisionField);

@@ -24,6 +24,9 @@ public:
     CheckBox* displayLegend;
     RadioMatrix* bars;
     RadioMatrix* intervalWeights;
+    // Row 0: highest value first ("descending"); row 1: lowest first ("ascending").
+    RadioMatrix* tableDirection;
+    CheckBox* columnHeadings;
     CheckBox* logStatistics;
     CheckBox* logTable;
     CheckBox* logDiagram;
