@@ -84,6 +84,13 @@ TEST(ColumnLabels, TableColumnsAreTheColumnsOfItsLines) {
         {"3d6vs2d8", {}, {"bar", "result", "chance", "at least"}},
         {"1/0", {}, {}},
         {"1d6", {{"table", "no"}}, {}},
+        // Values read as the table reads them.
+        {"1d6", {{"table", "YES"}, {"table direction", "Ascending"}}, {"bar", "value", "chance", "at most"}},
+        {"1d6", {{"table direction", "up"}}, {"bar", "value", "chance", "at least"}},
+        {"1d6", {{"max bar", "-3"}}, {"value", "chance", "at least"}},
+        {"1d6", {{"max bar", "0.4"}}, {"value", "chance", "at least"}},
+        {"2d6", {{"table max height", "4.6"}}, {"bar", "value", "chance", "at least"}},
+        {"1d6", {{"table running weight", "1"}}, {"bar", "value", "chance", "at least"}},
     };
     for (const ColumnsRow& row : rows) {
         SCOPED_TRACE(row.text + " " + testing::PrintToString(row.options));
@@ -114,6 +121,7 @@ TEST(ColumnLabels, DiagramColumnsAreTheColumnsOfItsLines) {
         {"1d2vs1d2", {}, {"result", "chance", "at least"}},
         {"1/0", {}, {}},
         {"1d6", {{"diagram", "no"}}, {}},
+        {"1d6", {{"diagram direction", "ASCENDING"}, {"diagram running weight", "No"}}, {"value", "chance"}},
     };
     for (const ColumnsRow& row : rows) {
         SCOPED_TRACE(row.text + " " + testing::PrintToString(row.options));
@@ -157,6 +165,9 @@ TEST(ColumnLabels, MeaningsSayWhatAColumnHolds) {
          {{"table max height", "5"}, {"average bar", "no"}},
          "chance",
          "the chance of the line's values together"},
+        // A height of 4.6 rounds to 5 rows, too few for eleven values.
+        {"2d6", {{"table max height", "4.6"}}, "value", "the value, or lowest..highest of the values a line groups"},
+        {"2d6", {{"table max height", "2000"}}, "value", "the value"},
         {"2d6", {}, "at least", "the chance of this value or a higher one"},
         {"2d6", {{"table direction", "ascending"}}, "at most", "the chance of this value or a lower one"},
         {"2d6", {{"table max height", "5"}}, "at least", "the chance of this line's values or higher ones"},

@@ -4,13 +4,39 @@
 #include "render/TableLayout.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace kestro {
 
 namespace {
 
-bool isOn(const RenderOptions& patched, const std::string& key) { return patched.at(key) == "yes"; }
+// The few options the labels read, each corrected as patching corrects it: patching
+// the whole dictionary would cost as much again as a small table does.
+class ReadOptions {
+public:
+    explicit ReadOptions(const RenderOptions& options) : options_(options) {}
+
+    bool isOn(const std::string& key) const { return render::fixBoolOption(given(key), fallback(key)) == "yes"; }
+    int integer(const std::string& key, const char* low, const char* high) const {
+        return std::stoi(render::fixIntegerOption(given(key), low, high, fallback(key)));
+    }
+    bool descending(const std::string& key) const {
+        return render::fixStringOption(given(key), {"ascending", "descending"}, fallback(key)) == "descending";
+    }
+
+private:
+    std::optional<std::string> given(const std::string& key) const {
+        const auto it = options_.find(key);
+        return it == options_.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    static std::string fallback(const std::string& key) {
+        static const RenderOptions defaults = render::defaultOptions();
+        return defaults.at(key);
+    }
+
+    const RenderOptions& options_;
+};
 
 std::size_t definedCount(const Profile& profile) {
     const std::vector<Evaluation>& outcomes = profile.rawEvaluations();
@@ -43,30 +69,30 @@ std::string valueName(const Profile& profile) { return profile.comparatorString(
 }  // namespace
 
 std::vector<ColumnLabel> tableColumns(const Profile& profile, const RenderOptions& options) {
-    const RenderOptions patched = render::patchOptions(options);
-    if (!isOn(patched, "table") || !profile.isDefined()) {
+    const ReadOptions read(options);
+    if (!read.isOn("table") || !profile.isDefined()) {
         return {};
     }
     const bool hasUndefined = !profile.isAlwaysDefined();
     // The rows as the table groups them: one line is kept for the undefined row.
-    int maxRows = std::stoi(patched.at("table max height"));
+    int maxRows = read.integer("table max height", "1", "1000");
     if (hasUndefined) {
         maxRows = std::max(maxRows - 1, 1);
     }
     const bool grouped = render::tableRowLayout(definedCount(profile), static_cast<std::size_t>(maxRows)).groupSize > 1;
-    const bool average = isOn(patched, "average bar");
-    const bool descending = patched.at("table direction") == "descending";
-    const bool running = isOn(patched, "table running weight");
+    const bool average = read.isOn("average bar");
+    const bool descending = read.descending("table direction");
+    const bool running = read.isOn("table running weight");
 
     std::vector<ColumnLabel> columns;
-    if (patched.at("max bar") != "0") {
-        if (isOn(patched, "table set max weight")) {
+    if (const int maxBar = read.integer("max bar", "0", "100"); maxBar > 0) {
+        if (read.isOn("table set max weight")) {
             columns.push_back({"bar", "the chance drawn to the scale the tables side by side share", "bar"});
-        } else if (isOn(patched, "relative bar")) {
+        } else if (read.isOn("relative bar")) {
             columns.push_back({"bar", "the chance drawn against the most likely line", "bar"});
         } else {
             columns.push_back(
-                {"bar", "the chance drawn against the whole: " + patched.at("max bar") + " marks are 100%", "bar"});
+                {"bar", "the chance drawn against the whole: " + std::to_string(maxBar) + " marks are 100%", "bar"});
         }
     }
     const std::string value = valueName(profile);
@@ -86,19 +112,19 @@ std::vector<ColumnLabel> tableColumns(const Profile& profile, const RenderOption
     if (running) {
         columns.push_back(runningColumn(descending, value, grouped));
     }
-    if (hasUndefined && isOn(patched, "table include undefined")) {
+    if (hasUndefined && read.isOn("table include undefined")) {
         addShareOfAll(columns, running, descending);
     }
     return columns;
 }
 
 std::vector<ColumnLabel> diagramColumns(const Profile& profile, const RenderOptions& options) {
-    const RenderOptions patched = render::patchOptions(options);
-    if (!isOn(patched, "diagram") || !profile.isDefined()) {
+    const ReadOptions read(options);
+    if (!read.isOn("diagram") || !profile.isDefined()) {
         return {};
     }
-    const bool descending = patched.at("diagram direction") == "descending";
-    const bool running = isOn(patched, "diagram running weight");
+    const bool descending = read.descending("diagram direction");
+    const bool running = read.isOn("diagram running weight");
     const std::string value = valueName(profile);
     std::vector<ColumnLabel> columns{
         {value,
@@ -111,7 +137,7 @@ std::vector<ColumnLabel> diagramColumns(const Profile& profile, const RenderOpti
     if (running) {
         columns.push_back(runningColumn(descending, value, false));
     }
-    if (!profile.isAlwaysDefined() && isOn(patched, "diagram include undefined")) {
+    if (!profile.isAlwaysDefined() && read.isOn("diagram include undefined")) {
         addShareOfAll(columns, running, descending);
     }
     return columns;
@@ -165,10 +191,10 @@ StyledText reportWithColumnHeadings(const Expression& expression, const RenderOp
     };
 
     StyledText text = piece(joined({{"table", "no"}, {"diagram", "no"}}, nothingAfter));
-    const RenderOptions patched = render::patchOptions(options);
+    const ReadOptions read(options);
     const auto section = [&](const std::string& shown, const std::string& other,
                              const std::vector<ColumnLabel>& columns) {
-        if (!isOn(patched, shown)) {
+        if (!read.isOn(shown)) {
             return;
         }
         if (!columns.empty()) {

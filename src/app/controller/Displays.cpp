@@ -58,21 +58,30 @@ Displays::Displays(MainWindow& window, FullViewsWindow& views, const Preferences
 
 StyledText Displays::report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                             const SharedScale& shared) const {
-    const RenderOptions options = preferences_.optionsFor(area, height, comparison, shared);
-    return preferences_.values().columnHeadings ? reportWithColumnHeadings(*expression, options)
-                                                : expression->report(options);
+    return report(*expression, preferences_.optionsFor(area, height, comparison, shared));
+}
+
+StyledText Displays::report(const Expression& expression, const RenderOptions& options) const {
+    return preferences_.values().columnHeadings ? reportWithColumnHeadings(expression, options)
+                                                : expression.report(options);
 }
 
 // The report in `target`, with a tooltip naming the columns of its table or diagram.
 void Displays::show(TextView& target, const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                     const SharedScale& shared) const {
-    target.setStyledText(report(expression, area, height, comparison, shared));
     const RenderOptions options = preferences_.optionsFor(area, height, comparison, shared);
+    target.setStyledText(report(*expression, options));
+    const auto shows = [&options](const char* section) {
+        const auto it = options.find(section);
+        return it != options.end() && it->second == "yes";
+    };
     const Profile& profile = expression->profileReference();
-    if (const std::vector<ColumnLabel> table = tableColumns(profile, options); !table.empty()) {
-        labelColumns(target, "table", table);
-    } else {
+    if (shows("table")) {
+        labelColumns(target, "table", tableColumns(profile, options));
+    } else if (shows("diagram")) {
         labelColumns(target, "diagram", diagramColumns(profile, options));
+    } else {
+        labelColumns(target, "", {});
     }
 }
 

@@ -65,6 +65,7 @@ private:
     int measureHeight();
     StyledText report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                       const SharedScale& shared = {}) const;
+    StyledText report(const Expression& expression, const RenderOptions& options) const;
     void show(TextView& target, const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
               const SharedScale& shared = {}) const;
 
