@@ -204,7 +204,12 @@ StyledText reportWithColumnHeadings(const Expression& expression, const RenderOp
     };
     section("table", "diagram", table);
     section("diagram", "table", diagram);
-    text.append(piece(joined(nothingBefore, {{"table", "no"}, {"diagram", "no"}})));
+    // Each piece costs a whole report's option checks; most displays show nothing after.
+    const auto footer = options.find("footer");
+    if (read.isOn("legend") || read.isOn("roll") || read.isOn("past rolls") ||
+        (footer != options.end() && !footer->second.empty())) {
+        text.append(piece(joined(nothingBefore, {{"table", "no"}, {"diagram", "no"}})));
+    }
     return text;
 }
 
