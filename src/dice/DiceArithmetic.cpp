@@ -115,6 +115,14 @@ Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunc
         // n additions of one certain value c, none of them rounded, give n × c.
         return constantProfile(Decimal(static_cast<std::int64_t>(n)) * base.evaluations().front().quantity());
     }
+    if (function == combining::add && n >= 2) {
+        if (const std::optional<CountedDie> die = countedDieOf(base, n)) {
+            // A sum of dice: each total's exact probability, rounded once.
+            Profile sum = base.copy();
+            sum.setEvaluations(diceProbabilities(*die, n));
+            return sum;
+        }
+    }
     refuseHopelessRepetition(base, n, function);
     Profile result = base.copy();
     const auto width = static_cast<long double>(base.evaluations().size());
@@ -190,24 +198,17 @@ std::vector<Evaluation> DiceSums::outcomes(const Decimal& count, const Decimal& 
 }
 
 const Profile& DiceSums::sumOf(std::uint64_t count, std::uint64_t sides) {
-    Sums& sums = bySides_[sides];
-    if (sums.built == 0 || count < sums.built) {
-        EvaluationBudget::checkOutcomes(sides);
-        std::vector<Evaluation> faces;
-        faces.reserve(sides);
-        for (std::uint64_t face = 1; face <= sides; ++face)
-            faces.emplace_back(Decimal(static_cast<std::int64_t>(face)), Decimal::one());
-        sums.single.setEvaluations(faces);
-        sums.sum = sums.single.copy();
-        sums.built = 1;
+    EvaluationBudget::checkOutcomes(sides);
+    Sums& sums = bySides_.try_emplace(sides, sides).first->second;
+    if (sums.summed == count) return sums.sum;
+    if (count == 1) {
+        sums.sum.setEvaluations(sums.counts.die().faces());
+    } else {
+        sums.counts.refuseMoveTo(count);
+        sums.counts.moveTo(count);
+        sums.sum.setEvaluations(sums.counts.probabilities());
     }
-    if (sides == 1) {
-        // Sums of one-sided dice are certain.
-        sums.sum = constantProfile(Decimal(static_cast<std::int64_t>(count)));
-        sums.built = count;
-    }
-    if (count > sums.built) refuseHopelessRepetition(sums.single, count - sums.built + 1, combining::add);
-    for (; sums.built < count; ++sums.built) sums.sum.assimilateProfile(sums.single, combining::add);
+    sums.summed = count;
     return sums.sum;
 }
 

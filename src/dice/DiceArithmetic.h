@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/DiceCounts.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/CombiningFunctions.h"
 #include "numbers/Profile.h"
@@ -43,8 +44,9 @@ bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
 
 // The outcomes of «x d y» for quantities x and y, normalised: the dice relation.
 // Both are rounded to whole numbers and the roll is negated when exactly one is
-// negative; not-a-number gives [(NaN, 1)]. Keeps the running sum of dice per number
-// of sides, so that a relation over ascending counts adds each die once.
+// negative; not-a-number gives [(NaN, 1)]. Keeps the exact counts of dice per number
+// of sides, so that a relation over ascending (or descending) counts adds (or removes)
+// each die once.
 class DiceSums {
 public:
     // Refuses up front, by EvaluationAborted, the dice of all these counts and sides
@@ -55,10 +57,14 @@ public:
 
 private:
     struct Sums {
-        std::uint64_t built = 0;  // dice in `sum`; 0 before the first
-        Profile single;
+        explicit Sums(std::uint64_t sides) : counts(CountedDie{1, 1, 1, sides - 1}) {}
+        DiceCounts counts;
+        std::uint64_t summed = 0;  // dice in `sum`; 0 before the first
         Profile sum;
     };
+    // The profile of `count` dice of `sides` sides (both above zero): one die has
+    // weight 1 on each face, more dice their probabilities, each the exact one rounded
+    // once. Moving from one count to the next costs one step of the exact counts.
     const Profile& sumOf(std::uint64_t count, std::uint64_t sides);
     // Rounded, without sign, saturating as dice texts read.
     static std::uint64_t wholeNumberOf(const Decimal& value);

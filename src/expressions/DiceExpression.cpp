@@ -1,8 +1,5 @@
 #include "expressions/DiceExpression.h"
 
-#include "numbers/CombiningFunctions.h"
-#include "numbers/EvaluationBudget.h"
-
 #include <algorithm>
 #include <limits>
 
@@ -19,29 +16,18 @@ bool hasDiceLetter(std::string_view text, char letter) {
     return position != std::string::npos && cleaned[position] == letter;
 }
 
-// Faces low..high with weight 1 each, then `zeroWeight` on 0 (dropped when not positive).
-Profile facesProfile(std::int64_t low, std::int64_t high, std::int64_t zeroWeight) {
-    EvaluationBudget::checkOutcomes(static_cast<std::size_t>(std::max<std::int64_t>(high - low + 2, 0)));
-    std::vector<Evaluation> faces;
-    faces.reserve(static_cast<std::size_t>(std::max<std::int64_t>(high - low + 2, 0)));
-    if (zeroWeight > 0) faces.emplace_back(Decimal(0), Decimal(zeroWeight));
-    for (std::int64_t face = low; face <= high; ++face) faces.emplace_back(Decimal(face), Decimal::one());
-    Profile profile;
-    profile.setEvaluations(faces);
-    return profile;
+// Faces 1 to `faces` with weight 1 each, below them 0 with the rest of `sides`
+// (none when nothing is left).
+dice::CountedDie countedFaces(std::int64_t faces, std::int64_t sides) {
+    if (faces >= sides) return {1, 1, 1, static_cast<std::uint64_t>(faces - 1)};
+    return {0, static_cast<std::uint32_t>(sides - faces), 1, static_cast<std::uint64_t>(faces)};
 }
 
 // A chance die: 1 with weight `chance`, 0 with the rest of `sides`; a sure success
 // once the chance reaches the sides.
-Profile chanceProfile(std::int64_t chance, std::int64_t sides) {
-    Profile profile;
-    if (chance >= sides) {
-        profile.addQuantity(Decimal::one(), Decimal::one());
-    } else {
-        profile.setEvaluations(
-            {Evaluation(Decimal(0), Decimal(sides - chance)), Evaluation(Decimal::one(), Decimal(chance))});
-    }
-    return profile;
+dice::CountedDie countedChance(std::int64_t chance, std::int64_t sides) {
+    if (chance >= sides) return {1, 1, 1, 0};
+    return {0, static_cast<std::uint32_t>(sides - chance), static_cast<std::uint32_t>(chance), 1};
 }
 
 template <typename Class>
@@ -49,32 +35,6 @@ const ExpressionClass& classOf(const char* name) {
     static const ExpressionClass kClass{name, &Class::isExpressionString, &Class::listDescendants,
                                         [] { return std::shared_ptr<Expression>(std::make_shared<Class>()); }};
     return kClass;
-}
-
-// A k-fold sum of a die with `width` distinct faces has at least k(width - 1) + 1
-// outcomes. Building counts `from` to x upward pairs each count below with the die,
-// and with a dictionary every count is kept, so a hopeless x (999999999d6) is refused
-// before any of that work or memory is spent.
-void refuseHopelessCount(std::int64_t from, std::int64_t x, std::size_t width, bool kept) {
-    if (x < 2 || width < 2 || from > x) return;
-    const auto growth = static_cast<long double>(width - 1);
-    const auto outcomesOf = [&](std::int64_t k) { return static_cast<long double>(k) * growth + 1; };
-    // Outcomes of the counts low..high together (an arithmetic series).
-    const auto outcomesFrom = [&](std::int64_t low, std::int64_t high) {
-        return static_cast<long double>(high - low + 1) * (outcomesOf(low) + outcomesOf(high)) / 2;
-    };
-    const EvaluationLimits& limits = EvaluationBudget::limits();
-    if (outcomesOf(x) > static_cast<long double>(limits.maxOutcomes)) {
-        throw EvaluationAborted::tooManyOutcomes();
-    }
-    const long double pairs = static_cast<long double>(width) * outcomesFrom(from - 1, x - 1);
-    if (EvaluationBudget::active() && pairs > static_cast<long double>(limits.maxWork)) {
-        throw EvaluationAborted::tooMuchWork();
-    }
-    const long double bytes = outcomesFrom(from, x) * static_cast<long double>(sizeof(Evaluation));
-    if (kept && bytes + static_cast<long double>(EvaluationBudget::heldBytes()) >
-                    static_cast<long double>(limits.maxMemoryBytes))
-        throw EvaluationAborted::tooMuchMemory();
 }
 
 }  // namespace
@@ -126,46 +86,21 @@ void DiceExpression::parseRawStringWithExpressions(ExpressionDictionary*) {
     y_ = saturatedInteger(view.substr(position + 1));
 }
 
-std::string DiceExpression::diceText(std::int64_t count) const {
-    return std::to_string(count) + diceLetter() + std::to_string(y_);
-}
-
-// With a dictionary every count from 1 to x is found there or stored there. The counts
-// missing below x are built upward, each from the one below it, so that a large count
-// never recurses deeply.
-void DiceExpression::makeProfileWithExpressions(ExpressionDictionary* expressions) {
-    if (!expressions || x_ <= 1) {
-        makeProfile();
-        return;
-    }
-    const ExpressionPtr single = expressionWithStringAndExpressions(diceText(1), expressions);
-    const auto kept = [&](std::int64_t count) {
-        const auto found = expressions->find(diceText(count));
-        return found != expressions->end() && found->second;
-    };
-    if (!kept(x_ - 1)) {
-        std::int64_t count = 2;
-        while (count < x_ - 1 && kept(count)) ++count;
-        refuseHopelessCount(count, x_, single->profileReference().evaluations().size(), true);
-        for (; count < x_ - 1; ++count) expressionWithStringAndExpressions(diceText(count), expressions);
-    }
-    const ExpressionPtr below = expressionWithStringAndExpressions(diceText(x_ - 1), expressions);
-    profile_ = below->profile();
-    profile_.assimilateProfile(single->profileReference(), combining::add);
-}
+// No count below x is built or stored: each count is computed directly, and the same
+// whichever was built before, so the dictionary needs to hold only what was asked for.
+void DiceExpression::makeProfileWithExpressions(ExpressionDictionary*) { makeProfile(); }
 
 void DiceExpression::makeProfile() {
+    profile_ = Profile();
     if (x_ == 0 || y_ == 0) {
-        profile_ = Profile();
         profile_.addQuantity(Decimal(0), Decimal::one());
         return;
     }
-    profile_ = singleDieProfile();
-    refuseHopelessCount(2, x_, profile_.evaluations().size(), false);
-    const Profile one = profile_.copy();
-    for (std::int32_t count = 1; count < x_; ++count) {
-        EvaluationBudget::checkpoint();
-        profile_.assimilateProfile(one, combining::add);
+    const dice::CountedDie die = countedDie();
+    if (x_ == 1) {
+        profile_.setEvaluations(die.faces());
+    } else {
+        profile_.setEvaluations(dice::diceProbabilities(die, static_cast<std::uint64_t>(x_)));
     }
 }
 
@@ -175,36 +110,36 @@ bool XdyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'd');
 }
 const ExpressionClass& XdyExpression::expressionClass() { return classOf<XdyExpression>("XdyExpression"); }
-Profile XdyExpression::singleDieProfile() { return facesProfile(1, y_, 0); }
+dice::CountedDie XdyExpression::countedDie() { return countedFaces(y_, y_); }
 
 bool XcyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'c');
 }
 const ExpressionClass& XcyExpression::expressionClass() { return classOf<XcyExpression>("XcyExpression"); }
-Profile XcyExpression::singleDieProfile() { return chanceProfile(y_, 10); }
+dice::CountedDie XcyExpression::countedDie() { return countedChance(y_, 10); }
 
 bool XpyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'p');
 }
 const ExpressionClass& XpyExpression::expressionClass() { return classOf<XpyExpression>("XpyExpression"); }
-Profile XpyExpression::singleDieProfile() { return chanceProfile(y_, 100); }
+dice::CountedDie XpyExpression::countedDie() { return countedChance(y_, 100); }
 
 bool XvyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'v');
 }
 const ExpressionClass& XvyExpression::expressionClass() { return classOf<XvyExpression>("XvyExpression"); }
-Profile XvyExpression::singleDieProfile() {
+dice::CountedDie XvyExpression::countedDie() {
     y_ = std::min(y_, 10);
-    return facesProfile(1, y_, 10 - y_);
+    return countedFaces(y_, 10);
 }
 
 bool XwyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'w');
 }
 const ExpressionClass& XwyExpression::expressionClass() { return classOf<XwyExpression>("XwyExpression"); }
-Profile XwyExpression::singleDieProfile() {
+dice::CountedDie XwyExpression::countedDie() {
     y_ = std::min(y_, 100);
-    return facesProfile(1, y_, 100 - y_);
+    return countedFaces(y_, 100);
 }
 
 }  // namespace kestro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/DiceCounts.h"
 #include "expressions/Expression.h"
 
 #include <cstdint>
@@ -9,7 +10,9 @@ namespace kestro {
 
 // x dice of one kind, written digits, dice letter, digits: «3d6», «2c5», «1p25», «1v6»,
 // «1w50». The profile is the sum of x independent dice; zero dice or a zero parameter
-// give the certain outcome 0.
+// give the certain outcome 0. One die keeps the weights of its faces; two or more have
+// each total's exact probability rounded once, computed directly whatever the
+// dictionary holds, so a dictionary keeps only the counts asked for.
 class DiceExpression : public Expression {
 public:
     // Accepts a cleaned text of digits, one dice letter (d, c, p, v or w) and digits.
@@ -30,18 +33,14 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
-    // The profile of x dice computed directly, without a dictionary.
     void makeProfile();
 
     virtual char diceLetter() const { return 'd'; }
-    // One die of the kind, with the weights of its faces (y > 0).
-    virtual Profile singleDieProfile() { return Profile(); }
+    // One die of the kind (y > 0); v and w cap y here.
+    virtual dice::CountedDie countedDie() { return {}; }
 
     std::int32_t x_ = 0;
     std::int32_t y_ = 0;
-
-private:
-    std::string diceText(std::int64_t count) const;
 };
 
 // «3d6»: ordinary dice, 1 to y equally likely.
@@ -54,7 +53,7 @@ public:
 
 protected:
     char diceLetter() const override { return 'd'; }
-    Profile singleDieProfile() override;
+    dice::CountedDie countedDie() override;
 };
 
 // «2c5»: chance dice on ten, 1 with weight y and 0 with weight 10 - y.
@@ -67,7 +66,7 @@ public:
 
 protected:
     char diceLetter() const override { return 'c'; }
-    Profile singleDieProfile() override;
+    dice::CountedDie countedDie() override;
 };
 
 // «1p25»: chance dice on a hundred, 1 with weight y and 0 with weight 100 - y.
@@ -80,7 +79,7 @@ public:
 
 protected:
     char diceLetter() const override { return 'p'; }
-    Profile singleDieProfile() override;
+    dice::CountedDie countedDie() override;
 };
 
 // «1v6»: a ten-sided die whose faces above y count 0 (y is capped at 10).
@@ -93,7 +92,7 @@ public:
 
 protected:
     char diceLetter() const override { return 'v'; }
-    Profile singleDieProfile() override;
+    dice::CountedDie countedDie() override;
 };
 
 // «1w50»: a hundred-sided die whose faces above y count 0 (y is capped at 100).
@@ -106,7 +105,7 @@ public:
 
 protected:
     char diceLetter() const override { return 'w'; }
-    Profile singleDieProfile() override;
+    dice::CountedDie countedDie() override;
 };
 
 }  // namespace kestro

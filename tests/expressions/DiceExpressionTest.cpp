@@ -3,6 +3,11 @@
 #include "expressions/DiceExpression.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
 namespace kestro {
 namespace {
 
@@ -93,30 +98,52 @@ TEST(DiceExpression, CountsSaturateAtTheLargest32BitValue) {
     EXPECT_THROW(Expression::expressionWithString("1d99999999999"), EvaluationAborted);
 }
 
-TEST(DiceExpression, TheDictionaryKeepsEveryCount) {
+bool sameOutcomes(const std::vector<Evaluation>& a, const std::vector<Evaluation>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].quantity() != b[i].quantity() || a[i].weight() != b[i].weight()) return false;
+    }
+    return true;
+}
+
+// A count is computed directly, so the dictionary holds only the counts asked for.
+TEST(DiceExpression, TheDictionaryKeepsTheCountsAskedFor) {
     ExpressionDictionary expressions;
     Expression::expressionWithString("4d8", expressions);
-    for (const char* text : {"1d8", "2d8", "3d8", "4d8"}) EXPECT_TRUE(expressions.count(text)) << text;
-    EXPECT_EQ(expressions.size(), 4u);
+    EXPECT_TRUE(expressions.count("4d8"));
+    EXPECT_EQ(expressions.size(), 1u);
 
     ExpressionDictionary padded;
     Expression::expressionWithString("03d06", padded);
-    EXPECT_TRUE(padded.count("1d6"));
-    EXPECT_TRUE(padded.count("2d6"));
     EXPECT_TRUE(padded.count("03d06"));
+    EXPECT_EQ(padded.size(), 1u);
 }
 
-TEST(DiceExpression, ALargerCountReusesTheSmallerOnes) {
-    ExpressionDictionary expressions;
-    const auto nine = Expression::expressionWithString("9d6", expressions);
-    const auto ten = Expression::expressionWithString("10d6", expressions);
-    EXPECT_EQ(expressions.at("9d6"), nine);
-    EXPECT_EQ(expressions.size(), 10u);
-    // The same profile as a construction without the dictionary.
-    const Profile direct = Expression::expressionWithString("10d6")->profile();
-    EXPECT_EQ(ten->profile().evaluations().size(), 51u);
-    EXPECT_EQ(direct.mean(), ten->profile().mean());
-    EXPECT_EQ(direct.variance(), ten->profile().variance());
+// Every count comes out the same whichever counts were built before it, up or down,
+// with a dictionary or without, on this thread or on a fresh one.
+TEST(DiceExpression, ACountIsTheSameWhateverWasBuiltBefore) {
+    const std::vector<std::string> kinds = {"d6", "d20", "c3", "p37", "v7", "w50", "v10"};
+    const auto build = [&](std::vector<int> counts) {
+        std::map<std::string, std::vector<Evaluation>> built;
+        ExpressionDictionary expressions;
+        for (const std::string& kind : kinds) {
+            for (const int count : counts) {
+                const std::string text = std::to_string(count) + kind;
+                built[text] = Expression::expressionWithString(text, expressions)->profile().evaluations();
+            }
+        }
+        return built;
+    };
+    std::map<std::string, std::vector<Evaluation>> upward;
+    std::thread([&] { upward = build({2, 3, 9, 10, 11, 40}); }).join();
+    std::map<std::string, std::vector<Evaluation>> downward;
+    std::thread([&] { downward = build({40, 11, 10, 9, 3, 2}); }).join();
+    const auto mixed = build({10, 40, 2, 11, 3, 9});
+    for (const auto& [text, outcomes] : upward) {
+        EXPECT_TRUE(sameOutcomes(outcomes, downward.at(text))) << text;
+        EXPECT_TRUE(sameOutcomes(outcomes, mixed.at(text))) << text;
+        EXPECT_TRUE(sameOutcomes(outcomes, Expression::expressionWithString(text)->profile().evaluations())) << text;
+    }
 }
 
 TEST(DiceExpression, ManyDiceBuildWithoutDeepRecursion) {
@@ -125,7 +152,7 @@ TEST(DiceExpression, ManyDiceBuildWithoutDeepRecursion) {
     EXPECT_EQ(e->profile().evaluations().front().quantity(), Decimal(1000));
     EXPECT_EQ(e->profile().evaluations().back().quantity(), Decimal(2000));
     EXPECT_TRUE(testing::isNearly(e->profile().mean(), Decimal(1500)));
-    EXPECT_EQ(expressions.size(), 1000u);
+    EXPECT_EQ(expressions.size(), 1u);
 }
 
 // Weights far below 10^-128 are kept: every total of 1000d6 is there, down to 6^-1000.

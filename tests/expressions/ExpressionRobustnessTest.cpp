@@ -81,8 +81,8 @@ TEST(ExpressionBudget, TheDictionaryHasAMemoryBudget) {
     Expression::expressionWithString("10d6", expressions);
     const std::size_t before = expressions.size();
     try {
-        Expression::expressionWithString("200d6", expressions);
-        FAIL() << "200d6 fits in 200 kB";
+        Expression::expressionWithString("1000d6", expressions);
+        FAIL() << "1000d6 fits in 200 kB";
     } catch (const EvaluationAborted& aborted) {
         EXPECT_EQ(aborted.reason(), EvaluationAborted::Reason::TooMuchMemory);
     }
@@ -107,7 +107,7 @@ TEST(ExpressionBudget, TheDictionaryKeepsAnExactRunningTotal) {
         EXPECT_EQ(EvaluationBudget::heldBytes(), 0u) << step << ": working memory left counted";
     };
     expressions.assign("1d6", nullptr);
-    Expression::expressionWithString("3d6+(1d4)d4", expressions);
+    Expression::expressionWithString("3d6+1d6+(1d4)d4", expressions);
     expectExact("after a build");
     EXPECT_NE(expressions.at("1d6"), nullptr);
     const std::size_t kept = expressions.memoryBytes();
@@ -119,7 +119,7 @@ TEST(ExpressionBudget, TheDictionaryKeepsAnExactRunningTotal) {
     for (const EvaluationLimits& limits :
          {EvaluationLimits{.maxOutcomes = 100}, EvaluationLimits{.maxMemoryBytes = kept + 3000}}) {
         const EvaluationBudget budget(limits);
-        EXPECT_THROW(Expression::expressionWithString("30d8+1d20", expressions), EvaluationAborted);
+        EXPECT_THROW(Expression::expressionWithString("1d8+30d8+1d20", expressions), EvaluationAborted);
         EXPECT_EQ(expressions, before);
         expectExact("after an aborted build");
     }

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace kestro {
 namespace {
@@ -97,19 +98,20 @@ TEST(ResourceLimits, HostileInputsEndWithAResultOrTheBudgetAbort) {
     }
 }
 
-// x dice of y faces hold x(y - 1) + 1 outcomes, and building them upward pairs every
-// smaller count with the die; a chain of sums grows the same way. Refusals fall
-// exactly past what the limits allow.
+// x dice of y faces hold x(y - 1) + 1 outcomes, and building them costs a pass over
+// their exact counts for each die; a chain of sums pairs every outcome of one operand
+// with every outcome of the other. Outcomes are refused exactly past the limit, work
+// and memory from an estimate taken before anything is spent.
 TEST(ResourceLimits, DiceCountsAndSumsAreRefusedExactlyPastTheLimits) {
-    // 10d6 pairs 6 × (6 + 11 + ... + 46) = 1404 outcomes on the way, at most 6 × 46 at once.
     const LimitRow rows[] = {
-        {"10d6", {.maxOutcomes = 276}, {}},
-        {"11d6", {.maxOutcomes = 276}, EvaluationAborted::Reason::TooManyOutcomes},
+        {"10d6", {.maxOutcomes = 51}, {}},
+        {"11d6", {.maxOutcomes = 51}, EvaluationAborted::Reason::TooManyOutcomes},
         {"999999999d6", {}, EvaluationAborted::Reason::TooManyOutcomes},
-        {"10d6", {.maxWork = 1404}, {}},
-        {"10d6", {.maxWork = 1403}, EvaluationAborted::Reason::TooMuchWork},
+        {"10d6", {.maxWork = 100}, {}},
+        {"10d6", {.maxWork = 50}, EvaluationAborted::Reason::TooMuchWork},
         {"1000d1000", {}, EvaluationAborted::Reason::TooMuchWork},
-        {"300d6", {.maxMemoryBytes = 1 << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"1000d6", {.maxMemoryBytes = std::size_t(16) << 20}, {}},
+        {"3000d6", {.maxMemoryBytes = std::size_t(16) << 20}, EvaluationAborted::Reason::TooMuchMemory},
         {"1d6+1d6-1d6", {.maxWork = 1000}, {}},
         {"1d6+1d6-1d6", {.maxWork = 50}, EvaluationAborted::Reason::TooMuchWork},
         {repeated("1d6", "+", 100000), {}, EvaluationAborted::Reason::TooMuchWork},
@@ -144,14 +146,33 @@ TEST(ResourceLimits, DiceOfDiceAndWorkingMemoryAreRefusedBeforeTheyAreSpent) {
     }
 }
 
-// Counts already kept are not built again, so they do not count against the budget.
-TEST(ResourceLimits, AKeptSmallerCountLeavesOnlyTheLastStep) {
-    ExpressionDictionary expressions;
-    Expression::expressionWithString("40d6", expressions);
-    const EvaluationBudget tight({.maxWork = 6 * 201});
-    const Profile profile = Expression::expressionWithString("41d6", expressions)->profile();
-    EXPECT_EQ(profile.evaluations().size(), 41u * 5 + 1);
-    EXPECT_THROW(Expression::expressionWithString("43d6", expressions), EvaluationAborted);
+// The exact counts of the dice built last are remembered, so a count next to one built
+// before costs about one die, up or down, against building it afresh.
+TEST(ResourceLimits, ANeighbouringCountCostsAboutOneDie) {
+    const struct {
+        const char* before;
+        const char* after;
+    } rows[] = {{"400d6", "401d6"}, {"401d6", "399d6"}, {"300c3", "301c3"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.after);
+        ExpressionDictionary expressions;
+        Expression::expressionWithString(row.before, expressions);
+        std::uint64_t neighbour = 0;
+        {
+            const EvaluationBudget budget;
+            Expression::expressionWithString(row.after, expressions);
+            neighbour = EvaluationBudget::workCharged();
+        }
+        // A thread of its own remembers nothing.
+        std::uint64_t afresh = 0;
+        std::thread([&] {
+            const EvaluationBudget budget;
+            Expression::expressionWithString(row.after);
+            afresh = EvaluationBudget::workCharged();
+        }).join();
+        EXPECT_GT(neighbour, 0u);
+        EXPECT_LT(neighbour * 10, afresh);
+    }
 }
 
 }  // namespace
