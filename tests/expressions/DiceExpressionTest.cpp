@@ -156,35 +156,42 @@ TEST(DiceExpression, ManyDiceBuildWithoutDeepRecursion) {
 }
 
 // Weights far below 10^-128 are kept: every total of 1000d6 is there, down to 6^-1000.
-// The expected weights are the exact counts over 6^1000 (Python, integer arithmetic),
-// rounded to 38 digits; 1000 additions of dice may move the last digits by rounding.
+// The expected weights are the exact counts over 6^1000 and 20^400 (Python, integer
+// arithmetic) rounded once to 38 digits, and the dice give exactly those.
 TEST(DiceExpression, BigSumsKeepEveryOutcome) {
-    const std::vector<Evaluation> outcomes = Expression::expressionWithString("1000d6")->profile().evaluations();
-    ASSERT_EQ(outcomes.size(), 5001u);
-    EXPECT_EQ(outcomes.front().quantity(), Decimal(1000));
-    EXPECT_EQ(outcomes.back().quantity(), Decimal(6000));
     struct Row {
+        const char* text;
         std::size_t index;
+        std::int64_t total;
         const char* exact;
     };
     const Row rows[] = {
-        {0, "7.0591045861652320868363416010892341694E-779"},
-        {1, "7.0591045861652320868363416010892341694E-776"},
-        {2500, "0.0073858042088807159286105560032430750495"},
-        {5000, "7.0591045861652320868363416010892341694E-779"},
+        {"1000d6", 0, 1000, "7.0591045861652320868363416010892341694E-779"},
+        {"1000d6", 1, 1001, "7.0591045861652320868363416010892341694E-776"},
+        {"1000d6", 2500, 3500, "0.0073858042088807159286105560032430750495"},
+        {"1000d6", 5000, 6000, "7.0591045861652320868363416010892341694E-779"},
+        {"400d20", 0, 400, "3.8725919148493182728180306332863518476E-521"},
+        {"400d20", 1, 401, "1.5490367659397273091272122533145407390E-518"},
+        {"400d20", 3800, 4200, "3.4579643127680524656885126844280537449E-3"},
+        {"400d20", 7600, 8000, "3.8725919148493182728180306332863518476E-521"},
     };
-    const Decimal bound = Decimal::decimalNumberWithString("1e-34");
+    std::map<std::string, std::vector<Evaluation>> sums;
+    for (const char* text : {"1000d6", "400d20"})
+        sums[text] = Expression::expressionWithString(text)->profile().evaluations();
+    EXPECT_EQ(sums["1000d6"].size(), 5001u);
+    EXPECT_EQ(sums["400d20"].size(), 7601u);
     for (const Row& row : rows) {
-        const Decimal exact = Decimal::decimalNumberWithString(row.exact);
-        const Decimal error = ((outcomes[row.index].weight() - exact) / exact).absoluteValueChanged(nullptr, nullptr);
-        EXPECT_EQ(error.compare(bound), -1)
-            << "total " << outcomes[row.index].quantity() << ": relative error " << error;
+        const std::vector<Evaluation>& outcomes = sums[row.text];
+        ASSERT_LT(row.index, outcomes.size()) << row.text;
+        EXPECT_EQ(outcomes[row.index].quantity(), Decimal(row.total)) << row.text;
+        EXPECT_EQ(outcomes[row.index].weight(), Decimal::decimalNumberWithString(row.exact))
+            << row.text << " total " << row.total;
     }
     for (const char* text : {"200d6", "300d6"}) {
-        const std::vector<Evaluation> sums = Expression::expressionWithString(text)->profile().evaluations();
+        const std::vector<Evaluation> outcomes = Expression::expressionWithString(text)->profile().evaluations();
         const std::int64_t dice = std::stoll(text);
-        EXPECT_EQ(sums.size(), static_cast<std::size_t>(5 * dice + 1)) << text;
-        EXPECT_EQ(sums.front().quantity(), Decimal(dice)) << text;
+        EXPECT_EQ(outcomes.size(), static_cast<std::size_t>(5 * dice + 1)) << text;
+        EXPECT_EQ(outcomes.front().quantity(), Decimal(dice)) << text;
     }
 }
 
