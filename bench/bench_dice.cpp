@@ -1,3 +1,4 @@
+#include "dice/DiceCounts.h"
 #include "dice/ProfileFunctions.h"
 
 #include <benchmark/benchmark.h>
@@ -77,5 +78,51 @@ void BM_Keep(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Keep)->Unit(benchmark::kMillisecond);
+
+// NdS afresh: the exact counts built die by die, then every probability rounded once.
+void BM_DiceSum(benchmark::State& state) {
+    const kestro::dice::CountedDie die{1, 1, 1, static_cast<std::uint64_t>(state.range(1) - 1)};
+    for (auto _ : state) {
+        kestro::dice::DiceCounts counts(die);
+        counts.moveTo(static_cast<std::uint64_t>(state.range(0)));
+        benchmark::DoNotOptimize(counts.probabilities());
+    }
+}
+BENCHMARK(BM_DiceSum)
+    ->Args({100, 6})
+    ->Args({1000, 6})
+    ->Args({400, 20})
+    ->Args({100, 100})
+    ->Unit(benchmark::kMillisecond);
+
+// A chance die has a lowest weight above 1: the general pass.
+void BM_ChanceDiceSum(benchmark::State& state) {
+    const kestro::dice::CountedDie die{0, 7, 3, 1};
+    for (auto _ : state) {
+        kestro::dice::DiceCounts counts(die);
+        counts.moveTo(static_cast<std::uint64_t>(state.range(0)));
+        benchmark::DoNotOptimize(counts.probabilities());
+    }
+}
+BENCHMARK(BM_ChanceDiceSum)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// One die more and one less, as a run of neighbouring counts costs.
+void BM_DiceSumNeighbours(benchmark::State& state) {
+    kestro::dice::DiceCounts counts({1, 1, 1, 5});
+    counts.moveTo(static_cast<std::uint64_t>(state.range(0)));
+    for (auto _ : state) {
+        counts.moveTo(static_cast<std::uint64_t>(state.range(0) + 1));
+        counts.moveTo(static_cast<std::uint64_t>(state.range(0)));
+    }
+}
+BENCHMARK(BM_DiceSumNeighbours)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Rounding the 5001 probabilities of 1000d6 alone.
+void BM_DiceSumRounding(benchmark::State& state) {
+    kestro::dice::DiceCounts counts({1, 1, 1, 5});
+    counts.moveTo(static_cast<std::uint64_t>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(counts.probabilities());
+}
+BENCHMARK(BM_DiceSumRounding)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

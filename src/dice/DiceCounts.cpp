@@ -373,13 +373,15 @@ void DiceCounts::moveTo(std::uint64_t n) {
 namespace {
 
 // out = a + b over n limbs (out may be a); returns the carry out. The carry chain is
-// the whole cost of adding dice: on x86-64 it is one adc per limb.
+// the whole cost of adding dice: on x86-64 it is one adc per limb, four to a loop.
 u64 addLimbs(u64* out, const u64* a, const u64* b, std::size_t n) {
-    if (n == 0) return 0;
 #if defined(__x86_64__)
     u64 carry = 0;
+    std::size_t rest = n % 4;
+    std::size_t blocks = n / 4;
     __asm__ volatile(
-        "clc\n"
+        "testq %[rest], %[rest]\n\t"  // clears the carry
+        "jz 2f\n"
         "1:\n\t"
         "movq (%[a]), %%rax\n\t"
         "adcq (%[b]), %%rax\n\t"
@@ -387,10 +389,31 @@ u64 addLimbs(u64* out, const u64* a, const u64* b, std::size_t n) {
         "leaq 8(%[a]), %[a]\n\t"
         "leaq 8(%[b]), %[b]\n\t"
         "leaq 8(%[out]), %[out]\n\t"
-        "decq %[n]\n\t"
-        "jnz 1b\n\t"
+        "decq %[rest]\n\t"  // leaves the carry
+        "jnz 1b\n"
+        "2:\n\t"
+        "jrcxz 4f\n"
+        "3:\n\t"
+        "movq (%[a]), %%rax\n\t"
+        "adcq (%[b]), %%rax\n\t"
+        "movq %%rax, (%[out])\n\t"
+        "movq 8(%[a]), %%rax\n\t"
+        "adcq 8(%[b]), %%rax\n\t"
+        "movq %%rax, 8(%[out])\n\t"
+        "movq 16(%[a]), %%rax\n\t"
+        "adcq 16(%[b]), %%rax\n\t"
+        "movq %%rax, 16(%[out])\n\t"
+        "movq 24(%[a]), %%rax\n\t"
+        "adcq 24(%[b]), %%rax\n\t"
+        "movq %%rax, 24(%[out])\n\t"
+        "leaq 32(%[a]), %[a]\n\t"
+        "leaq 32(%[b]), %[b]\n\t"
+        "leaq 32(%[out]), %[out]\n\t"
+        "decq %%rcx\n\t"
+        "jnz 3b\n"
+        "4:\n\t"
         "setc %b[carry]\n"
-        : [a] "+r"(a), [b] "+r"(b), [out] "+r"(out), [n] "+r"(n), [carry] "+r"(carry)
+        : [a] "+r"(a), [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
         :
         : "rax", "cc", "memory");
     return carry;
@@ -407,24 +430,46 @@ u64 addLimbs(u64* out, const u64* a, const u64* b, std::size_t n) {
 
 // out -= b over n limbs; returns the borrow out.
 u64 subtractLimbs(u64* out, const u64* b, std::size_t n) {
-    if (n == 0) return 0;
 #if defined(__x86_64__)
-    u64 borrow = 0;
+    u64 carry = 0;
+    std::size_t rest = n % 4;
+    std::size_t blocks = n / 4;
     __asm__ volatile(
-        "clc\n"
+        "testq %[rest], %[rest]\n\t"  // clears the carry
+        "jz 2f\n"
         "1:\n\t"
         "movq (%[out]), %%rax\n\t"
         "sbbq (%[b]), %%rax\n\t"
         "movq %%rax, (%[out])\n\t"
         "leaq 8(%[b]), %[b]\n\t"
         "leaq 8(%[out]), %[out]\n\t"
-        "decq %[n]\n\t"
-        "jnz 1b\n\t"
-        "setc %b[borrow]\n"
-        : [b] "+r"(b), [out] "+r"(out), [n] "+r"(n), [borrow] "+r"(borrow)
+        "decq %[rest]\n\t"  // leaves the carry
+        "jnz 1b\n"
+        "2:\n\t"
+        "jrcxz 4f\n"
+        "3:\n\t"
+        "movq (%[out]), %%rax\n\t"
+        "sbbq (%[b]), %%rax\n\t"
+        "movq %%rax, (%[out])\n\t"
+        "movq 8(%[out]), %%rax\n\t"
+        "sbbq 8(%[b]), %%rax\n\t"
+        "movq %%rax, 8(%[out])\n\t"
+        "movq 16(%[out]), %%rax\n\t"
+        "sbbq 16(%[b]), %%rax\n\t"
+        "movq %%rax, 16(%[out])\n\t"
+        "movq 24(%[out]), %%rax\n\t"
+        "sbbq 24(%[b]), %%rax\n\t"
+        "movq %%rax, 24(%[out])\n\t"
+        "leaq 32(%[b]), %[b]\n\t"
+        "leaq 32(%[out]), %[out]\n\t"
+        "decq %%rcx\n\t"
+        "jnz 3b\n"
+        "4:\n\t"
+        "setc %b[carry]\n"
+        : [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
         :
         : "rax", "cc", "memory");
-    return borrow;
+    return carry;
 #else
     u64 borrow = 0;
     for (std::size_t i = 0; i < n; ++i) {
