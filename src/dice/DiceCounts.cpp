@@ -347,14 +347,18 @@ void DiceCounts::moveTo(std::uint64_t n) {
         dice_ = n;
         return;
     }
-    if (n < dice_ && n < dice_ - n) {
-        // Building afresh is shorter than dividing the dice out.
+    const long double bits = std::log2(static_cast<long double>(die_.totalWeight()));
+    const auto more = static_cast<long double>(die_.more);
+    const auto target = static_cast<long double>(n);
+    if (n < dice_ &&
+        limbSteps(0, target, more, bits) < limbSteps(target, static_cast<long double>(dice_), more, bits)) {
+        // Building afresh costs less than dividing the dice out.
         *this = DiceCounts(die_);
     }
-    const long double bits = std::log2(static_cast<long double>(die_.totalWeight()));
-    const long double limbs = limbsOf(static_cast<long double>(std::max(n, dice_)), bits);
-    const long double outcomes = static_cast<long double>(std::max(n, dice_)) * die_.more + 1;
-    const MemoryCharge held(clampToSize(2 * (outcomes + die_.more + 1) * limbs * sizeof(u64)));
+    // The working lists charged as large as the target's, as a build afresh charges
+    // them, so that a refusal never depends on the count the move starts from.
+    const long double limbs = limbsOf(target, bits);
+    const MemoryCharge held(clampToSize(2 * (target * more + 1 + more + 1) * limbs * sizeof(u64)));
     const auto charge = [&] {
         const auto limbsMoved = static_cast<long double>(this->outcomes()) * static_cast<long double>(stride_);
         EvaluationBudget::chargeWork(static_cast<std::uint64_t>(limbsMoved / kLimbsPerUnit) + 1);
