@@ -8,6 +8,7 @@
 #include <limits>
 #include <list>
 #include <memory>
+#include <numeric>
 
 // With w(f) the weight of face f, the ways of n dice are the coefficients of
 // (Σ w(f) x^f)^n, big integers. One more die maps the ways c to
@@ -303,7 +304,13 @@ std::optional<CountedDie> countedDieOf(const Profile& profile, std::uint64_t dic
     return die;
 }
 
-DiceCounts::DiceCounts(const CountedDie& die) : die_(die), total_{1} {
+CountedDie CountedDie::reduced() const {
+    if (more == 0) return {lowest, 1, 1, 0};
+    const std::uint32_t divisor = std::gcd(first, each);
+    return {lowest, first / divisor, each / divisor, more};
+}
+
+DiceCounts::DiceCounts(const CountedDie& die) : die_(die.reduced()), total_{1} {
     EvaluationBudget::checkOutcomes(clampToSize(static_cast<long double>(die_.more) + 1));
     const std::size_t pad = die_.more + 1;
     ways_.assign(pad + 1, 0);
@@ -314,7 +321,8 @@ std::size_t DiceCounts::memoryBytes() const {
     return (ways_.capacity() + spare_.capacity() + total_.capacity()) * sizeof(u64);
 }
 
-void DiceCounts::refuseMove(const CountedDie& die, std::uint64_t fromDice, std::uint64_t toDice) {
+void DiceCounts::refuseMove(const CountedDie& given, std::uint64_t fromDice, std::uint64_t toDice) {
+    const CountedDie die = given.reduced();
     const auto more = static_cast<long double>(die.more);
     const long double outcomes = static_cast<long double>(toDice) * more + 1;
     EvaluationBudget::checkOutcomes(clampToSize(more + 1));
@@ -637,7 +645,7 @@ class RememberedCounts {
 public:
     DiceCounts& countsOf(const CountedDie& die) {
         const auto found =
-            std::find_if(counts_.begin(), counts_.end(), [&](const DiceCounts& c) { return c.die() == die; });
+            std::find_if(counts_.begin(), counts_.end(), [&](const DiceCounts& c) { return c.die() == die.reduced(); });
         if (found != counts_.end()) {
             counts_.splice(counts_.begin(), counts_, found);
         } else {

@@ -20,6 +20,8 @@ struct CountedDie {
     std::uint64_t more = 0;
 
     std::uint64_t totalWeight() const { return first + more * each; }
+    // The same die with its weights in lowest terms: {0, 5, 5, 1} is {0, 1, 1, 1}.
+    CountedDie reduced() const;
     // The faces with their own weights, as one die of the kind reads: 1d6 is 1 to 6,
     // weight 1 each. Refuses, by EvaluationAborted, a die of too many faces.
     std::vector<Evaluation> faces() const;

@@ -135,7 +135,8 @@ std::vector<Evaluation> afresh(const CountedDie& die, std::uint64_t n) {
 // Up a die at a time, down by dividing dice out (a lowest weight above 1 divides too),
 // or afresh when that costs less: every stop gives what building it afresh gives.
 TEST(DiceCounts, MovingUpOrDownGivesWhatBuildingAfreshGives) {
-    const CountedDie dice[] = {{1, 1, 1, 5}, {1, 1, 1, 19}, {0, 7, 3, 1}, {0, 3, 1, 7}, {0, 50, 1, 50}, {-2, 1, 1, 4}};
+    const CountedDie dice[] = {{1, 1, 1, 5},   {1, 1, 1, 19}, {0, 7, 3, 1}, {0, 3, 1, 7},
+                               {0, 50, 1, 50}, {-2, 1, 1, 4}, {0, 5, 5, 1}, {0, 6, 4, 1}};
     const std::uint64_t stops[] = {30, 29, 27, 20, 5, 6, 12, 11, 1, 0, 3};
     for (const CountedDie& die : dice) {
         SCOPED_TRACE(::testing::Message() << "die from " << die.lowest << " with " << die.more << " more faces");
