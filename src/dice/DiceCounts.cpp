@@ -537,6 +537,14 @@ const std::uint64_t* DiceCounts::entry(const std::vector<std::uint64_t>& list, s
     return list.data() + (pad + index) * stride;
 }
 
+std::size_t DiceCounts::lengthOf(std::size_t outcomes, std::ptrdiff_t j) const {
+    if (j < 0 || j >= static_cast<std::ptrdiff_t>(outcomes)) return 0;
+    if (lengths_.empty()) return stride_;
+    auto index = static_cast<std::size_t>(j);
+    if (index >= storedOf(outcomes)) index = outcomes - 1 - index;
+    return lengths_[index];
+}
+
 void DiceCounts::addDie() {
     const std::size_t pad = die_.more + 1;
     const std::size_t from = outcomes();
@@ -550,18 +558,29 @@ void DiceCounts::addDie() {
     const bool ordinary = die_.first == 1 && die_.each == 1;
     const auto middle = static_cast<std::int64_t>(die_.each) - static_cast<std::int64_t>(die_.first);
     const auto more = static_cast<std::ptrdiff_t>(die_.more);
+    std::vector<std::uint32_t> lengths(ordinary ? stored : 0);
+    std::size_t previousLength = 0;
     for (std::ptrdiff_t j = 0; j < static_cast<std::ptrdiff_t>(stored); ++j) {
         u64* out = spare_.data() + (pad + static_cast<std::size_t>(j)) * stride;
         const u64* previous = out - stride;
         const u64* current = entry(ways_, stride_, from, j);
         const u64* back = entry(ways_, stride_, from, j - 1 - more);
         if (ordinary) {
-            foldOrdinaryDie(out, previous, current, back, stride, stride_);
+            // The counts of the lower half rise with the total and every term is at
+            // most the result, which has at most one limb more than the larger of
+            // the count before it and the current count: the fold runs modulo that
+            // many limbs, and the limbs above are cleared.
+            const std::size_t limbs = std::min(stride, std::max(previousLength, lengthOf(from, j)) + 1);
+            foldOrdinaryDie(out, previous, current, back, limbs, std::min(limbs, stride_));
+            std::fill(out + limbs, out + stride, 0);
+            previousLength = significantLimbs(out, limbs);
+            lengths[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(previousLength);
         } else {
             const u64* below = entry(ways_, stride_, from, j - 1);
             foldDie(out, previous, current, below, back, stride, stride_, die_.first, middle, die_.each);
         }
     }
+    lengths_ = std::move(lengths);
     ways_.swap(spare_);
     stride_ = stride;
     total_ = std::move(total);
@@ -608,6 +627,7 @@ void DiceCounts::removeDie() {
         std::copy_n(scaled.begin(), stride,
                     spare_.begin() + static_cast<std::ptrdiff_t>((pad + static_cast<std::size_t>(j)) * stride));
     }
+    lengths_.clear();
     ways_.swap(spare_);
     stride_ = stride;
     total_ = std::move(total);

@@ -69,6 +69,7 @@ private:
     std::size_t storedOf(std::size_t outcomes) const { return symmetric() ? (outcomes + 1) / 2 : outcomes; }
     const std::uint64_t* entry(const std::vector<std::uint64_t>& list, std::size_t stride, std::size_t outcomes,
                                std::ptrdiff_t j) const;
+    std::size_t lengthOf(std::size_t outcomes, std::ptrdiff_t j) const;
     void addDie();
     void removeDie();
 
@@ -79,6 +80,8 @@ private:
     std::vector<std::uint64_t> ways_;
     std::size_t stride_ = 1;
     std::vector<std::uint64_t> spare_;  // the next count while a step builds it
+    // The limbs in use of each entry of an ordinary die, when known (empty: all).
+    std::vector<std::uint32_t> lengths_;
     // totalWeight^dice, the sum of all the ways.
     std::vector<std::uint64_t> total_;
 };
