@@ -318,7 +318,8 @@ DiceCounts::DiceCounts(const CountedDie& die) : die_(die.reduced()), total_{1} {
 }
 
 std::size_t DiceCounts::memoryBytes() const {
-    return (ways_.capacity() + spare_.capacity() + total_.capacity()) * sizeof(u64);
+    return (ways_.capacity() + spare_.capacity() + total_.capacity()) * sizeof(u64) +
+           lengths_.capacity() * sizeof(std::uint32_t);
 }
 
 void DiceCounts::refuseMove(const CountedDie& given, std::uint64_t fromDice, std::uint64_t toDice) {

@@ -35,8 +35,14 @@ std::optional<CountedDie> countedDieOf(const Profile& profile, std::uint64_t dic
 
 // The number of ways to roll each total with n dice of one kind, exactly, in big
 // integers. A count moves to its neighbours one die at a time: up by folding one more
-// die in, down by dividing one out, so a run of counts in either order costs one step
-// each. Only the weights asked for are turned into decimals.
+// die in, down by dividing one out (or afresh, when that costs less), so a run of
+// counts in either order costs one step each. Only the weights asked for are turned
+// into decimals. The dice of dice (dier) keep one per number of sides:
+//
+//   DiceCounts counts({1, 1, 1, 5});       // 1d6
+//   counts.refuseMoveTo(3);                 // throws EvaluationAborted if over budget
+//   counts.moveTo(3);
+//   counts.probabilities()                  // 3d6: (3, 1/216), (4, 3/216), ...
 class DiceCounts {
 public:
     // No dice yet. Refuses, by EvaluationAborted, a die of too many faces.
@@ -75,8 +81,9 @@ private:
 
     CountedDie die_;
     std::uint64_t dice_ = 0;
-    // The ways of total lowest × dice + j for j = 0, 1, ..., `stride_` limbs each, least
-    // significant first, after `more + 1` zero entries (the entries below total 0).
+    // The ways of total lowest × dice + j for j = 0, 1, ... (the lower half only for a
+    // symmetric die), `stride_` limbs each, least significant first, after `more + 1`
+    // zero entries that stand for the totals below the lowest and above the highest.
     std::vector<std::uint64_t> ways_;
     std::size_t stride_ = 1;
     std::vector<std::uint64_t> spare_;  // the next count while a step builds it
