@@ -538,12 +538,35 @@ const std::uint64_t* DiceCounts::entry(const std::vector<std::uint64_t>& list, s
     return list.data() + (pad + index) * stride;
 }
 
-std::size_t DiceCounts::lengthOf(std::size_t outcomes, std::ptrdiff_t j) const {
-    if (j < 0 || j >= static_cast<std::ptrdiff_t>(outcomes)) return 0;
-    if (lengths_.empty()) return stride_;
-    auto index = static_cast<std::size_t>(j);
-    if (index >= storedOf(outcomes)) index = outcomes - 1 - index;
-    return lengths_[index];
+// The lower half of an ordinary die's counts into spare_. The counts there rise with
+// the total and every term of the fold is at most its result, which has at most one
+// limb more than the larger of the count before it and the current count: the fold
+// runs modulo that many limbs, and the limbs above are cleared.
+void DiceCounts::foldOrdinaryDice(std::size_t from, std::size_t stride, std::size_t stored) {
+    const std::size_t pad = die_.more + 1;
+    const u64* zero = ways_.data();
+    const u64* old = ways_.data() + pad * stride_;
+    const std::size_t oldStored = storedOf(from);
+    std::vector<std::uint32_t> lengths(stored);
+    u64* out = spare_.data() + pad * stride;
+    std::size_t previousLength = 0;
+    for (std::size_t j = 0; j < stored; ++j, out += stride) {
+        const u64* current = zero;
+        std::size_t currentLength = 0;
+        if (j < from) {
+            const std::size_t index = j < oldStored ? j : from - 1 - j;
+            current = old + index * stride_;
+            currentLength = lengths_.empty() ? stride_ : lengths_[index];
+        }
+        // Below the middle, j - 1 - more is always in the stored half.
+        const u64* back = j > die_.more ? old + (j - 1 - die_.more) * stride_ : zero;
+        const std::size_t limbs = std::min(stride, std::max(previousLength, currentLength) + 1);
+        foldOrdinaryDie(out, out - stride, current, back, limbs, std::min(limbs, stride_));
+        if (limbs < stride) std::fill(out + limbs, out + stride, 0);
+        previousLength = significantLimbs(out, limbs);
+        lengths[j] = static_cast<std::uint32_t>(previousLength);
+    }
+    lengths_ = std::move(lengths);
 }
 
 void DiceCounts::addDie() {
@@ -556,32 +579,20 @@ void DiceCounts::addDie() {
     const std::size_t stored = storedOf(to);
     spare_.resize((pad + stored) * stride);
     std::fill(spare_.begin(), spare_.begin() + static_cast<std::ptrdiff_t>(pad * stride), 0);
-    const bool ordinary = die_.first == 1 && die_.each == 1;
-    const auto middle = static_cast<std::int64_t>(die_.each) - static_cast<std::int64_t>(die_.first);
-    const auto more = static_cast<std::ptrdiff_t>(die_.more);
-    std::vector<std::uint32_t> lengths(ordinary ? stored : 0);
-    std::size_t previousLength = 0;
-    for (std::ptrdiff_t j = 0; j < static_cast<std::ptrdiff_t>(stored); ++j) {
-        u64* out = spare_.data() + (pad + static_cast<std::size_t>(j)) * stride;
-        const u64* previous = out - stride;
-        const u64* current = entry(ways_, stride_, from, j);
-        const u64* back = entry(ways_, stride_, from, j - 1 - more);
-        if (ordinary) {
-            // The counts of the lower half rise with the total and every term is at
-            // most the result, which has at most one limb more than the larger of
-            // the count before it and the current count: the fold runs modulo that
-            // many limbs, and the limbs above are cleared.
-            const std::size_t limbs = std::min(stride, std::max(previousLength, lengthOf(from, j)) + 1);
-            foldOrdinaryDie(out, previous, current, back, limbs, std::min(limbs, stride_));
-            std::fill(out + limbs, out + stride, 0);
-            previousLength = significantLimbs(out, limbs);
-            lengths[static_cast<std::size_t>(j)] = static_cast<std::uint32_t>(previousLength);
-        } else {
+    if (die_.first == 1 && die_.each == 1) {
+        foldOrdinaryDice(from, stride, stored);
+    } else {
+        const auto middle = static_cast<std::int64_t>(die_.each) - static_cast<std::int64_t>(die_.first);
+        const auto more = static_cast<std::ptrdiff_t>(die_.more);
+        for (std::ptrdiff_t j = 0; j < static_cast<std::ptrdiff_t>(stored); ++j) {
+            u64* out = spare_.data() + (pad + static_cast<std::size_t>(j)) * stride;
+            const u64* current = entry(ways_, stride_, from, j);
             const u64* below = entry(ways_, stride_, from, j - 1);
-            foldDie(out, previous, current, below, back, stride, stride_, die_.first, middle, die_.each);
+            const u64* back = entry(ways_, stride_, from, j - 1 - more);
+            foldDie(out, out - stride, current, below, back, stride, stride_, die_.first, middle, die_.each);
         }
+        lengths_.clear();
     }
-    lengths_ = std::move(lengths);
     ways_.swap(spare_);
     stride_ = stride;
     total_ = std::move(total);

@@ -75,8 +75,8 @@ private:
     std::size_t storedOf(std::size_t outcomes) const { return symmetric() ? (outcomes + 1) / 2 : outcomes; }
     const std::uint64_t* entry(const std::vector<std::uint64_t>& list, std::size_t stride, std::size_t outcomes,
                                std::ptrdiff_t j) const;
-    std::size_t lengthOf(std::size_t outcomes, std::ptrdiff_t j) const;
     void addDie();
+    void foldOrdinaryDice(std::size_t from, std::size_t stride, std::size_t stored);
     void removeDie();
 
     CountedDie die_;
