@@ -35,7 +35,6 @@ protected:
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfile();
 
-    virtual char diceLetter() const { return 'd'; }
     // One die of the kind (y > 0); v and w cap y here.
     virtual dice::CountedDie countedDie() { return {}; }
 
@@ -52,7 +51,6 @@ public:
     std::string typeString() const override { return "xdy"; }
 
 protected:
-    char diceLetter() const override { return 'd'; }
     dice::CountedDie countedDie() override;
 };
 
@@ -65,7 +63,6 @@ public:
     std::string typeString() const override { return "xcy"; }
 
 protected:
-    char diceLetter() const override { return 'c'; }
     dice::CountedDie countedDie() override;
 };
 
@@ -78,7 +75,6 @@ public:
     std::string typeString() const override { return "xpy"; }
 
 protected:
-    char diceLetter() const override { return 'p'; }
     dice::CountedDie countedDie() override;
 };
 
@@ -91,7 +87,6 @@ public:
     std::string typeString() const override { return "xvy"; }
 
 protected:
-    char diceLetter() const override { return 'v'; }
     dice::CountedDie countedDie() override;
 };
 
@@ -104,7 +99,6 @@ public:
     std::string typeString() const override { return "xwy"; }
 
 protected:
-    char diceLetter() const override { return 'w'; }
     dice::CountedDie countedDie() override;
 };
 
