@@ -312,9 +312,6 @@ CountedDie CountedDie::reduced() const {
 
 DiceCounts::DiceCounts(const CountedDie& die) : die_(die.reduced()), total_{1} {
     EvaluationBudget::checkOutcomes(clampToSize(static_cast<long double>(die_.more) + 1));
-    const std::size_t pad = die_.more + 1;
-    ways_.assign(pad + 1, 0);
-    ways_[pad] = 1;
 }
 
 std::size_t DiceCounts::memoryBytes() const {
@@ -368,6 +365,12 @@ void DiceCounts::moveTo(std::uint64_t n) {
     // them, so that a refusal never depends on the count the move starts from.
     const long double limbs = limbsOf(target, bits);
     const MemoryCharge held(clampToSize(2 * (target * more + 1 + more + 1) * limbs * sizeof(u64)));
+    if (ways_.empty()) {
+        // No dice: the one way to total 0, after the zero entries. Made only now, so
+        // that a die of many faces costs nothing until it is counted.
+        ways_.assign(static_cast<std::size_t>(die_.more) + 2, 0);
+        ways_.back() = 1;
+    }
     const auto charge = [&] {
         const auto limbsMoved = static_cast<long double>(this->outcomes()) * static_cast<long double>(stride_);
         EvaluationBudget::chargeWork(static_cast<std::uint64_t>(limbsMoved / kLimbsPerUnit) + 1);

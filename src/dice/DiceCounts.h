@@ -45,7 +45,8 @@ std::optional<CountedDie> countedDieOf(const Profile& profile, std::uint64_t dic
 //   counts.probabilities()                  // 3d6: (3, 1/216), (4, 3/216), ...
 class DiceCounts {
 public:
-    // No dice yet. Refuses, by EvaluationAborted, a die of too many faces.
+    // No dice yet, and nothing held until the first move. Refuses, by
+    // EvaluationAborted, a die of too many faces.
     explicit DiceCounts(const CountedDie& die);
 
     const CountedDie& die() const { return die_; }
