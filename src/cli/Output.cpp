@@ -74,12 +74,29 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
     out << "]}\n";
 }
 
-// Drawn in batches, so that a million rolls need no million-entry list at once.
+// Drawn in batches, so that a million rolls need no million-entry list at once. Every
+// roll is one of the profile's outcomes, so each outcome's text is written once and
+// found again by its quantity.
 void writeRolls(std::ostream& out, const Expression& expression, long count) {
     constexpr long kBatch = 1 << 16;
+    const std::vector<Evaluation>& outcomes = expression.profileReference().rawEvaluations();
+    std::vector<std::string> texts;
+    texts.reserve(outcomes.size());
+    for (const Evaluation& outcome : outcomes) texts.push_back(outcome.quantity().stringValue() + '\n');
+    const auto byQuantity = [](const Evaluation& e, const Decimal& q) { return e.quantity().compare(q) < 0; };
+    std::string lines;
     for (long done = 0; done < count; done += kBatch) {
         const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));
-        for (const Evaluation& roll : expression.drawEvaluations(batch)) out << roll.quantity().stringValue() << '\n';
+        lines.clear();
+        for (const Evaluation& roll : expression.drawEvaluations(batch)) {
+            const Decimal& q = roll.quantity();
+            const auto found = std::lower_bound(outcomes.begin(), outcomes.end(), q, byQuantity);
+            if (found != outcomes.end() && found->quantity().compare(q) == 0)
+                lines += texts[static_cast<std::size_t>(found - outcomes.begin())];
+            else
+                lines += q.stringValue() + '\n';
+        }
+        out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }
 }
 

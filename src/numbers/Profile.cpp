@@ -250,10 +250,51 @@ namespace {
 
 // A draw's target within the total weight, from one random value u in [0, 1), through
 // a double as the draw always has.
-Decimal drawTarget(const Decimal& total) {
-    const double u = std::ldexp(static_cast<double>(nextRandom()), -31);
+Decimal drawTarget(long random, const Decimal& total) {
+    const double u = std::ldexp(static_cast<double>(random), -31);
     return Decimal::decimalNumberWithDouble(u) * total;
 }
+
+Decimal drawTarget(const Decimal& total) { return drawTarget(nextRandom(), total); }
+
+constexpr long kRandomValues = 1L << 31;
+
+// The draw grows with the random value: u, its decimal, the product with a positive
+// total and the search are all monotonic. So outcome k is drawn for the random values
+// from firsts[k - 1] up to firsts[k], and many draws can look up the random value
+// itself instead of working out a decimal target each time.
+class RandomValueTable {
+public:
+    RandomValueTable(const std::vector<Decimal>& running, const Decimal& total) {
+        firsts_.reserve(running.size());
+        long low = 0;
+        for (const Decimal& edge : running) {
+            // The first random value whose target is not below this running weight.
+            long high = kRandomValues;
+            while (low < high) {
+                const long middle = low + (high - low) / 2;
+                if (drawTarget(middle, total) < edge)
+                    low = middle + 1;
+                else
+                    high = middle;
+            }
+            firsts_.push_back(low);
+        }
+    }
+
+    // The number of running weights a random value's target passes; `random` is one of
+    // the 2^31 values nextRandom() gives.
+    std::size_t passed(long random) const {
+        return static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), random) - firsts_.begin());
+    }
+
+private:
+    std::vector<long> firsts_;
+};
+
+// Building the table costs 31 targets an outcome; below this many draws an outcome it
+// does not pay.
+constexpr std::size_t kDrawsForTable = 32;
 
 }  // namespace
 
@@ -286,9 +327,17 @@ std::vector<Evaluation> Profile::drawEvaluations(std::size_t count) {
         Decimal sum;
         for (const Evaluation& e : evaluations_) running.push_back(sum = sum + e.weight());
         const Decimal total = totalWeight();
+        const auto passed = [&](long random) {
+            return static_cast<std::size_t>(
+                std::upper_bound(running.begin(), running.end(), drawTarget(random, total)) - running.begin());
+        };
+        std::optional<RandomValueTable> table;
+        if (count / kDrawsForTable >= running.size()) table.emplace(running, total);
         for (Evaluation& draw : drawn) {
-            const auto passed = std::upper_bound(running.begin(), running.end(), drawTarget(total));
-            if (passed != running.end()) draw = evaluations_[static_cast<std::size_t>(passed - running.begin())];
+            const long random = nextRandom();
+            const std::size_t k =
+                table && random >= 0 && random < kRandomValues ? table->passed(random) : passed(random);
+            if (k < evaluations_.size()) draw = evaluations_[k];
         }
     }
     evaluationHistory_.insert(evaluationHistory_.end(), drawn.begin(), drawn.end());

@@ -1,5 +1,6 @@
 #include "cli/CliRunner.h"
 #include "cli/Output.h"
+#include "numbers/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,25 @@ TEST(CliRoll, DrawsTheRequestedNumberOfRolls) {
     }
     EXPECT_EQ(count, 200);
     EXPECT_EQ(run({"--roll", "3", "1/0"}).out, "NaN\nNaN\nNaN\n");
+}
+
+long quarterSteps() {
+    // u = 1/4, 1/2, 3/4, 0, 1/4, ...
+    static long step = 0;
+    return (++step % 4) << 29;
+}
+
+TEST(CliRoll, EachRollIsPrintedAsItsOutcome) {
+    // Enough rolls for the table of random values; undefined, negative and decimal
+    // outcomes print as the profile does.
+    setRandomSourceForTesting(quarterSteps);
+    const CliRun result = run({"--roll", "400", "(1d2-1)/(1d2-1)-1/4", "1d4/-8"});
+    setRandomSourceForTesting(nullptr);
+    std::string expected;
+    for (int i = 0; i < 100; ++i) expected += "NaN\n-0.25\n0.75\nNaN\n";
+    expected += "\n";
+    for (int i = 0; i < 100; ++i) expected += "-0.375\n-0.25\n-0.125\n-0.5\n";
+    EXPECT_EQ(result.out, expected);
 }
 
 TEST(CliErrors, UsageErrorsExitWithTwoAndOneLine) {

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <vector>
 
 namespace kestro {
 namespace {
@@ -321,6 +323,53 @@ TEST_F(ProfileDraw, ManyDrawsAreTheSameAsOneAtATime) {
     Profile empty;
     EXPECT_EQ(describe(empty.drawEvaluations(2)), "NaN:0 NaN:0");
     EXPECT_EQ(calls, 3);
+}
+
+// A source that gives the listed values in turn.
+class ProfileDrawSequence : public ::testing::Test {
+protected:
+    static inline std::vector<long> values;
+    static inline std::size_t taken = 0;
+    static long source() { return values[taken++ % values.size()]; }
+    void SetUp() override {
+        taken = 0;
+        setRandomSourceForTesting(&source);
+    }
+    void TearDown() override { setRandomSourceForTesting(nullptr); }
+};
+
+TEST_F(ProfileDrawSequence, LargeBatchesDrawTheSameAsOneAtATime) {
+    // Large batches look the random value up instead of working out each target; every
+    // value around the edges between outcomes must still land where one draw puts it.
+    const std::vector<Outcomes> profiles = {
+        {{"NaN", "1e-40"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "0.5"}},
+        {{"1", "1"}, {"2", "1"}},
+        {{"-7", "3"}, {"0.25", "1e-30"}, {"9", "2"}},
+        {{"5", "1"}},
+    };
+    for (const Outcomes& outcomes : profiles) {
+        Profile one = profileOf(outcomes);
+        Profile many = profileOf(outcomes);
+        const double total = one.totalWeight().doubleValue();
+        values.clear();
+        double cumulative = 0;
+        for (const Evaluation& e : one.rawEvaluations()) {
+            cumulative += e.weight().doubleValue();
+            const auto edge = static_cast<long>(std::ldexp(cumulative / total, 31));
+            for (long r = edge - 64; r <= edge + 64; ++r) values.push_back(r);
+        }
+        for (long r = 0; r < (1L << 31); r += 7919 * 3001) values.push_back(r);
+        // Values outside the generator's range are drawn as one draw would.
+        for (long r : {0L, (1L << 31) - 1, -5L, (1L << 31) + 9}) values.push_back(r);
+        std::vector<Evaluation> singly;
+        taken = 0;
+        for (std::size_t i = 0; i < values.size(); ++i) singly.push_back(one.evaluation());
+        taken = 0;
+        const std::vector<Evaluation> together = many.drawEvaluations(values.size());
+        EXPECT_EQ(taken, values.size());
+        EXPECT_EQ(describe(together), describe(singly)) << describe(one.rawEvaluations());
+        EXPECT_EQ(describe(many.evaluationHistory()), describe(one.evaluationHistory()));
+    }
 }
 
 TEST_F(ProfileDraw, OneRandomValuePerDrawAndEveryDrawRecorded) {
