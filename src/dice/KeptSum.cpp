@@ -1,5 +1,6 @@
 #include "dice/KeptSum.h"
 
+#include "dice/BinaryProbability.h"
 #include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
@@ -16,8 +17,9 @@
 // them inside the kept window adds to the kept sum. The choice of which of the n - j
 // remaining dice show face i contributes C(n - j, c) p(i)^c, so the states (dice
 // placed, kept sum) carry the probability of every sorted pool at once, without
-// factorials and in time polynomial in the dice and the faces. Every probability is a
-// Decimal, so the kept sums carry 38 digits, up to the rounding of each product and sum.
+// factorials and in time polynomial in the dice and the faces. The probabilities are
+// carried as BinaryProbability, 128 bits rounded at each product and sum, and become
+// Decimals of 38 digits at the end.
 
 namespace kestro::dice {
 
@@ -36,18 +38,34 @@ struct Pool {
     }
 };
 
-// The factors C(r, c) p^c for c = 0 to r. The binomial is built by the ratio of
-// neighbours, exact while it has at most 38 digits; the power of p by products.
-void placementFactors(std::uint64_t r, const Decimal& p, std::vector<Decimal>& factors) {
-    factors.resize(r + 1);
-    Decimal binomial = Decimal::one();
-    Decimal power = Decimal::one();
-    for (std::uint64_t c = 0; c <= r; ++c) {
-        factors[c] = binomial * power;
-        binomial = binomial * Decimal(static_cast<std::int64_t>(r - c)) / Decimal(static_cast<std::int64_t>(c + 1));
-        power = power * p;
+// k! and 1/k! for k = 0 to n, so that C(r, c) is three products.
+class Factorials {
+public:
+    explicit Factorials(std::uint64_t n) {
+        factorials_.reserve(n + 1);
+        inverses_.reserve(n + 1);
+        factorials_.push_back(BinaryProbability::fromInteger(1));
+        inverses_.push_back(factorials_.back());
+        for (std::uint64_t k = 1; k <= n; ++k) {
+            factorials_.push_back(factorials_.back() * BinaryProbability::fromInteger(k));
+            inverses_.push_back(inverses_.back().dividedBy(k));
+        }
     }
-}
+
+    // The factors C(r, c) p^c for c = 0 to r.
+    void placementFactors(std::uint64_t r, const BinaryProbability& p, std::vector<BinaryProbability>& factors) const {
+        factors.resize(r + 1);
+        BinaryProbability power = BinaryProbability::fromInteger(1);
+        for (std::uint64_t c = 0; c <= r; ++c) {
+            factors[c] = factorials_[r] * inverses_[c] * inverses_[r - c] * power;
+            power = power * p;
+        }
+    }
+
+private:
+    std::vector<BinaryProbability> factorials_;
+    std::vector<BinaryProbability> inverses_;
+};
 
 // Faces on a grid: value(i) = first + step × offset(i) with whole offsets. Sums over the
 // grid then index a dense array.
@@ -87,7 +105,8 @@ bool gridOfFaces(const std::vector<Evaluation>& faces, Grid& grid) {
 // faces so far fill the lowest j sorted positions with that kept sum.
 class DenseStates {
 public:
-    DenseStates(const Pool& pool, const Grid& grid) : pool_(pool), grid_(grid) {
+    DenseStates(const Pool& pool, const Grid& grid, const Factorials& factorials)
+        : pool_(pool), grid_(grid), factorials_(factorials) {
         const std::uint64_t largest = grid.offsets.back();
         long double cells = 0;
         for (std::uint64_t j = 0; j <= pool.n; ++j)
@@ -95,22 +114,22 @@ public:
         EvaluationBudget::checkOutcomes(cells >= 1e18L ? SIZE_MAX : static_cast<std::size_t>(cells));
         rows_.resize(pool.n + 1);
         for (std::uint64_t j = 0; j <= pool.n; ++j)
-            rows_[j].assign(pool.keptAmong(0, j) * largest + 1, Decimal::zero());
+            rows_[j].assign(pool.keptAmong(0, j) * largest + 1, BinaryProbability());
         low_.assign(pool.n + 1, 1);
         high_.assign(pool.n + 1, 0);
-        rows_[0][0] = Decimal::one();
+        rows_[0][0] = BinaryProbability::fromInteger(1);
         low_[0] = high_[0] = 0;
     }
 
     // Places face i; rows are visited downwards so that each row is spread before the
     // higher rows it feeds are read again.
-    void place(std::size_t i, const Decimal& probability, bool lastFace) {
+    void place(std::size_t i, const BinaryProbability& probability, bool lastFace) {
         const std::uint64_t offset = grid_.offsets[i];
         for (std::uint64_t j = pool_.n + 1; j-- > 0;) {
             if (low_[j] > high_[j]) continue;
             const std::uint64_t r = pool_.n - j;
             EvaluationBudget::chargeWork((r + 1) * (high_[j] - low_[j] + 1));
-            placementFactors(r, probability, factors_);
+            factorials_.placementFactors(r, probability, factors_);
             const std::uint64_t fewest = lastFace ? r : 1;
             for (std::uint64_t c = std::max<std::uint64_t>(fewest, 1); c <= r; ++c)
                 spread(j, j + c, pool_.keptAmong(j, c) * offset, factors_[c]);
@@ -120,24 +139,24 @@ public:
 
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
-        const std::vector<Decimal>& last = rows_[pool_.n];
+        const std::vector<BinaryProbability>& last = rows_[pool_.n];
         const Decimal base = Decimal(static_cast<std::int64_t>(pool_.kept())) * grid_.first;
         if (low_[pool_.n] > high_[pool_.n]) return result;
         for (std::uint64_t t = low_[pool_.n]; t <= high_[pool_.n]; ++t) {
             if (last[t].isZero()) continue;
-            result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step, last[t]);
+            result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step, last[t].toDecimal());
         }
         return result;
     }
 
 private:
-    void spread(std::uint64_t from, std::uint64_t to, std::uint64_t shift, const Decimal& factor) {
+    void spread(std::uint64_t from, std::uint64_t to, std::uint64_t shift, const BinaryProbability& factor) {
         if (factor.isZero()) return;
-        const std::vector<Decimal>& source = rows_[from];
-        std::vector<Decimal>& target = rows_[to];
+        const std::vector<BinaryProbability>& source = rows_[from];
+        std::vector<BinaryProbability>& target = rows_[to];
         for (std::uint64_t t = low_[from]; t <= high_[from]; ++t) {
             if (source[t].isZero()) continue;
-            Decimal& cell = target[t + shift];
+            BinaryProbability& cell = target[t + shift];
             cell = cell + source[t] * factor;
         }
         if (low_[to] > high_[to]) {
@@ -150,27 +169,29 @@ private:
     }
 
     void clear(std::uint64_t j) {
-        std::fill(rows_[j].begin(), rows_[j].end(), Decimal::zero());
+        std::fill(rows_[j].begin(), rows_[j].end(), BinaryProbability());
         low_[j] = 1;
         high_[j] = 0;
     }
 
     const Pool& pool_;
     const Grid& grid_;
-    std::vector<std::vector<Decimal>> rows_;
+    const Factorials& factorials_;
+    std::vector<std::vector<BinaryProbability>> rows_;
     std::vector<std::uint64_t> low_;
     std::vector<std::uint64_t> high_;
-    std::vector<Decimal> factors_;
+    std::vector<BinaryProbability> factors_;
 };
 
 // States for faces on no usable grid: row j lists (kept sum, probability) pairs.
 class SparseStates {
 public:
-    explicit SparseStates(const Pool& pool) : pool_(pool), rows_(pool.n + 1) {
-        rows_[0].push_back({Decimal::zero(), Decimal::one()});
+    SparseStates(const Pool& pool, const Factorials& factorials)
+        : pool_(pool), factorials_(factorials), rows_(pool.n + 1) {
+        rows_[0].push_back({Decimal::zero(), BinaryProbability::fromInteger(1)});
     }
 
-    void place(const Decimal& value, const Decimal& probability, bool lastFace) {
+    void place(const Decimal& value, const BinaryProbability& probability, bool lastFace) {
         // Every placement is listed before equal sums merge, so count them first.
         long double listed = 0;
         for (std::uint64_t j = 0; j <= pool_.n; ++j)
@@ -180,7 +201,7 @@ public:
             if (rows_[j].empty()) continue;
             const std::uint64_t r = pool_.n - j;
             EvaluationBudget::chargeWork((r + 1) * rows_[j].size());
-            placementFactors(r, probability, factors_);
+            factorials_.placementFactors(r, probability, factors_);
             const std::uint64_t fewest = lastFace ? r : 1;
             for (std::uint64_t c = std::max<std::uint64_t>(fewest, 1); c <= r; ++c) {
                 const Decimal added = Decimal(static_cast<std::int64_t>(pool_.keptAmong(j, c))) * value;
@@ -200,14 +221,14 @@ public:
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
         for (const auto& [sum, p] : rows_[pool_.n]) {
-            if (!p.isZero()) result.emplace_back(sum, p);
+            if (!p.isZero()) result.emplace_back(sum, p.toDecimal());
         }
         return result;
     }
 
 private:
     // (kept sum, probability)
-    using State = std::pair<Decimal, Decimal>;
+    using State = std::pair<Decimal, BinaryProbability>;
 
     static void mergeEqualSums(std::vector<State>& row) {
         std::sort(row.begin(), row.end(), [](const State& a, const State& b) { return a.first < b.first; });
@@ -222,8 +243,9 @@ private:
     }
 
     const Pool& pool_;
+    const Factorials& factorials_;
     std::vector<std::vector<State>> rows_;
-    std::vector<Decimal> factors_;
+    std::vector<BinaryProbability> factors_;
 };
 
 // Dense rows pay for every offset between the lowest and highest kept sum; beyond
@@ -266,17 +288,20 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     if (faces.empty()) return result;
     const Pool pool{n, lowest, n - highest};
     refuseHopelessPool(pool, faces.size());
+    EvaluationBudget::checkOutcomes(n + 1);
+    const Factorials factorials(n);
 
     // 4. Face by face, lowest first; the last face fills every remaining position.
+    const auto probability = [&](std::size_t i) { return BinaryProbability::fromDecimal(faces[i].weight()); };
     Grid grid;
     if (gridOfFaces(faces, grid) && denseIsWorthIt(pool, grid)) {
-        DenseStates states(pool, grid);
-        for (std::size_t i = 0; i < faces.size(); ++i) states.place(i, faces[i].weight(), i + 1 == faces.size());
+        DenseStates states(pool, grid, factorials);
+        for (std::size_t i = 0; i < faces.size(); ++i) states.place(i, probability(i), i + 1 == faces.size());
         result.addEvaluations(states.outcomes());
     } else {
-        SparseStates states(pool);
+        SparseStates states(pool, factorials);
         for (std::size_t i = 0; i < faces.size(); ++i)
-            states.place(faces[i].quantity(), faces[i].weight(), i + 1 == faces.size());
+            states.place(faces[i].quantity(), probability(i), i + 1 == faces.size());
         result.addEvaluations(states.outcomes());
     }
     return result;

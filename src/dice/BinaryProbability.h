@@ -1,0 +1,91 @@
+#pragma once
+
+#include "numbers/Decimal.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace kestro::dice {
+
+// A non-negative number as a 128-bit binary significand and a 64-bit exponent, for the
+// inner loops of the pool algorithms. A Decimal product rounds to 38 digits with a
+// division by a power of ten; here a product keeps the top 128 bits of the 256, and a
+// sum shifts, so both are several times faster, and each rounds by at most 2^-127
+// relative, no more than a Decimal's last digit. The exponent never overflows: the
+// binomial counts of a large pool (C(1000, 500) is near 10^299) are beyond a Decimal.
+//
+//   BinaryProbability::fromInteger(3).dividedBy(4).toDecimal() == Decimal(75) / Decimal(100)
+class BinaryProbability {
+public:
+    constexpr BinaryProbability() = default;  // zero
+
+    static BinaryProbability fromInteger(std::uint64_t value) {
+        if (value == 0) return {};
+        const int shift = std::countl_zero(value) + 64;
+        return {static_cast<u128>(value) << shift, -shift};
+    }
+    // A non-negative decimal; not-a-number and negative values give zero.
+    static BinaryProbability fromDecimal(const Decimal& value);
+    // Rounded once more, to the decimal's 38 digits.
+    Decimal toDecimal() const;
+
+    bool isZero() const { return significand_ == 0; }
+
+    friend BinaryProbability operator*(const BinaryProbability& a, const BinaryProbability& b) {
+        if (a.significand_ == 0 || b.significand_ == 0) return {};
+        const u64 a0 = static_cast<u64>(a.significand_), a1 = static_cast<u64>(a.significand_ >> 64);
+        const u64 b0 = static_cast<u64>(b.significand_), b1 = static_cast<u64>(b.significand_ >> 64);
+        const u128 p00 = static_cast<u128>(a0) * b0, p01 = static_cast<u128>(a0) * b1;
+        const u128 p10 = static_cast<u128>(a1) * b0, p11 = static_cast<u128>(a1) * b1;
+        const u128 middle = (p00 >> 64) + static_cast<u64>(p01) + static_cast<u64>(p10);
+        u128 high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
+        u64 low = static_cast<u64>(middle);  // the bits below `high` that decide the rounding
+        std::int64_t exponent = a.exponent_ + b.exponent_ + 128;
+        // Both significands are at least 2^127, so the product needs at most one shift.
+        if ((high >> 127) == 0) {
+            high = (high << 1) | (low >> 63);
+            low <<= 1;
+            --exponent;
+        }
+        return rounded(high, low >> 63, exponent);
+    }
+
+    friend BinaryProbability operator+(const BinaryProbability& a, const BinaryProbability& b) {
+        if (b.significand_ == 0) return a;
+        if (a.significand_ == 0) return b;
+        const BinaryProbability& large = a.exponent_ >= b.exponent_ ? a : b;
+        const BinaryProbability& small = a.exponent_ >= b.exponent_ ? b : a;
+        const std::int64_t gap = large.exponent_ - small.exponent_;
+        if (gap > 128) return large;
+        const u128 shifted = gap == 128 ? 0 : small.significand_ >> gap;
+        const u64 roundingBit = gap == 0 ? 0 : static_cast<u64>(small.significand_ >> (gap - 1)) & 1;
+        const u128 sum = large.significand_ + shifted;
+        if (sum >= large.significand_) return rounded(sum, roundingBit, large.exponent_);
+        // The sum carried out of 128 bits: the carry becomes the top bit.
+        return rounded((sum >> 1) | kTopBit, static_cast<u64>(sum) & 1, large.exponent_ + 1);
+    }
+
+    // Divided by a whole number above zero, for ratios such as 1/k!.
+    BinaryProbability dividedBy(std::uint64_t divisor) const;
+
+private:
+    using u128 = unsigned __int128;
+    using u64 = std::uint64_t;
+    static constexpr u128 kTopBit = static_cast<u128>(1) << 127;
+
+    constexpr BinaryProbability(u128 significand, std::int64_t exponent)
+        : significand_(significand), exponent_(exponent) {}
+
+    // significand × 2^exponent, rounded up when the next bit down is set.
+    static BinaryProbability rounded(u128 significand, u64 roundUp, std::int64_t exponent) {
+        significand += roundUp;
+        if (significand == 0) return {kTopBit, exponent + 1};
+        return {significand, exponent};
+    }
+
+    // The value is significand × 2^exponent, the significand's top bit set unless zero.
+    u128 significand_ = 0;
+    std::int64_t exponent_ = 0;
+};
+
+}  // namespace kestro::dice
