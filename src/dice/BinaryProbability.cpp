@@ -1,5 +1,6 @@
 #include "dice/BinaryProbability.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace kestro::dice {
@@ -31,22 +32,38 @@ BinaryProbability BinaryProbability::fromDecimal(const Decimal& value) {
     return result;
 }
 
-Decimal BinaryProbability::toDecimal() const {
-    if (significand_ == 0) return Decimal::zero();
+Decimal BinaryProbability::toDecimal() const { return DecimalConversion()(*this); }
+
+Decimal DecimalConversion::operator()(const BinaryProbability& value) {
+    using u128 = unsigned __int128;
+    using u64 = std::uint64_t;
+    const u128 significand = value.significand_;
+    if (significand == 0) return Decimal::zero();
     // Without its trailing zero bits a short significand, such as 3 × 2^-2, is exact.
-    const int zeros = static_cast<u64>(significand_) != 0 ? std::countr_zero(static_cast<u64>(significand_))
-                                                          : 64 + std::countr_zero(static_cast<u64>(significand_ >> 64));
-    const Decimal significand = Decimal::decimalNumberWithMantissa(significand_ >> zeros, 0, false);
-    const std::int64_t exponent = exponent_ + zeros;
+    const int zeros = static_cast<u64>(significand) != 0 ? std::countr_zero(static_cast<u64>(significand))
+                                                         : 64 + std::countr_zero(static_cast<u64>(significand >> 64));
+    const Decimal whole = Decimal::decimalNumberWithMantissa(significand >> zeros, 0, false);
+    const std::int64_t exponent = value.exponent_ + zeros;
     if (exponent >= 0) {
         if (exponent > std::numeric_limits<int>::max()) return Decimal::notANumber();
-        return significand * Decimal(2).decimalNumberByRaisingToPower(static_cast<unsigned>(exponent));
+        return whole * Decimal(2).decimalNumberByRaisingToPower(static_cast<unsigned>(exponent));
     }
-    // One correctly rounded power of a half.
+    constexpr int kExactHalves = 54;
     const std::int64_t k = -exponent;
     if (k > std::numeric_limits<int>::max()) return Decimal::zero();  // below the smallest decimal
-    const Decimal half = Decimal::decimalNumberWithMantissa(5, -1, false);
-    return significand * half.decimalNumberByRaisingToPower(static_cast<unsigned>(k));
+    const std::int64_t q = k / kExactHalves;
+    const int r = static_cast<int>(k % kExactHalves);
+    u128 fives = 1;
+    for (int i = 0; i < r; ++i) fives *= 5;
+    Decimal result = whole * Decimal::decimalNumberWithMantissa(fives, -r, false);
+    if (q == 0) return result;
+    auto found = std::find_if(powers_.begin(), powers_.end(), [&](const auto& power) { return power.first == q; });
+    if (found == powers_.end()) {
+        const Decimal half = Decimal::decimalNumberWithMantissa(5, -1, false);
+        powers_.emplace_back(q, half.decimalNumberByRaisingToPower(static_cast<unsigned>(q * kExactHalves)));
+        found = powers_.end() - 1;
+    }
+    return result * found->second;
 }
 
 BinaryProbability BinaryProbability::dividedBy(std::uint64_t divisor) const {

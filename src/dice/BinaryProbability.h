@@ -4,6 +4,8 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace kestro::dice {
 
@@ -26,7 +28,7 @@ public:
     }
     // A non-negative decimal; not-a-number and negative values give zero.
     static BinaryProbability fromDecimal(const Decimal& value);
-    // Rounded once more, to the decimal's 38 digits.
+    // Within a few units of the decimal's 38th digit (see DecimalConversion).
     Decimal toDecimal() const;
 
     bool isZero() const { return significand_ == 0; }
@@ -69,6 +71,8 @@ public:
     BinaryProbability dividedBy(std::uint64_t divisor) const;
 
 private:
+    friend class DecimalConversion;
+
     using u128 = unsigned __int128;
     using u64 = std::uint64_t;
     static constexpr u128 kTopBit = static_cast<u128>(1) << 127;
@@ -86,6 +90,17 @@ private:
     // The value is significand × 2^exponent, the significand's top bit set unless zero.
     u128 significand_ = 0;
     std::int64_t exponent_ = 0;
+};
+
+// Turns many binary probabilities into decimals: s × 2^-k is the significand as a
+// decimal times 2^-(54q) (correctly rounded, worked out once for each q and kept) times
+// 2^-r for r below 54 (exact: 5^r has at most 38 digits), three roundings in all.
+class DecimalConversion {
+public:
+    Decimal operator()(const BinaryProbability& value);
+
+private:
+    std::vector<std::pair<std::int64_t, Decimal>> powers_;  // (q, 2^-(54q))
 };
 
 }  // namespace kestro::dice

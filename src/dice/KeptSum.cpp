@@ -52,6 +52,9 @@ public:
         }
     }
 
+    const BinaryProbability& factorial(std::uint64_t k) const { return factorials_[k]; }
+    const BinaryProbability& inverse(std::uint64_t k) const { return inverses_[k]; }
+
     // The factors C(r, c) p^c for c = 0 to r.
     void placementFactors(std::uint64_t r, const BinaryProbability& p, std::vector<BinaryProbability>& factors) const {
         factors.resize(r + 1);
@@ -139,12 +142,13 @@ public:
 
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
+        DecimalConversion toDecimal;
         const std::vector<BinaryProbability>& last = rows_[pool_.n];
         const Decimal base = Decimal(static_cast<std::int64_t>(pool_.kept())) * grid_.first;
         if (low_[pool_.n] > high_[pool_.n]) return result;
         for (std::uint64_t t = low_[pool_.n]; t <= high_[pool_.n]; ++t) {
             if (last[t].isZero()) continue;
-            result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step, last[t].toDecimal());
+            result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step, toDecimal(last[t]));
         }
         return result;
     }
@@ -220,8 +224,9 @@ public:
 
     std::vector<Evaluation> outcomes() const {
         std::vector<Evaluation> result;
+        DecimalConversion toDecimal;
         for (const auto& [sum, p] : rows_[pool_.n]) {
-            if (!p.isZero()) result.emplace_back(sum, p.toDecimal());
+            if (!p.isZero()) result.emplace_back(sum, toDecimal(p));
         }
         return result;
     }
@@ -248,6 +253,142 @@ private:
     std::vector<BinaryProbability> factors_;
 };
 
+// Only one end of the pool dropped. The pool is built from that end, face by face, and
+// while every die placed is dropped the states carry no kept sum: row j is a single
+// probability. The placement that reaches the kept window leaves r dice, all of later
+// faces and all kept, so their sum is the r-th power of the later faces whatever came
+// before; for each face and r it is added to the result once, with the weight of all
+// the placements that leave r dice.
+class OneEndDropped {
+public:
+    // `order` lists the faces from the dropped end.
+    OneEndDropped(std::uint64_t n, std::uint64_t dropped, const Grid& grid, std::vector<std::size_t> order,
+                  const std::vector<BinaryProbability>& probabilities)
+        : n_(n), dropped_(dropped), grid_(grid), order_(std::move(order)), probabilities_(probabilities) {}
+
+    // Work units for the placements and the powers: the choice between this and the
+    // states of the whole pool.
+    long double forecast() const {
+        const auto kept = static_cast<long double>(n_ - dropped_);
+        long double work = 0;
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            const std::size_t later = order_.size() - i - 1;
+            if (later == 0) break;
+            const long double range = laterRange(i);
+            work += static_cast<long double>(dropped_) * static_cast<long double>(n_) +
+                    kept * kept / 2 * (range + 1) * static_cast<long double>(later);
+        }
+        return work;
+    }
+
+    std::vector<Evaluation> outcomes(const Factorials& factorials) {
+        factorials_ = &factorials;
+        const std::uint64_t kept = n_ - dropped_;
+        const std::uint64_t largest = *std::max_element(grid_.offsets.begin(), grid_.offsets.end());
+        EvaluationBudget::checkOutcomes(kept * largest + 1);
+        sums_.assign(kept * largest + 1, BinaryProbability());
+        states_.assign(dropped_, BinaryProbability());
+        states_[0] = BinaryProbability::fromInteger(1);
+        for (std::size_t i = 0; i < order_.size(); ++i) place(i);
+        std::vector<Evaluation> result;
+        DecimalConversion toDecimal;
+        const Decimal base = Decimal(static_cast<std::int64_t>(kept)) * grid_.first;
+        for (std::uint64_t t = 0; t < sums_.size(); ++t) {
+            if (!sums_[t].isZero())
+                result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step, toDecimal(sums_[t]));
+        }
+        return result;
+    }
+
+private:
+    // The offsets the faces after the i-th in order can add to one die.
+    std::uint64_t laterRange(std::size_t i) const {
+        std::uint64_t low = UINT64_MAX, high = 0;
+        for (std::size_t k = i + 1; k < order_.size(); ++k) {
+            low = std::min(low, grid_.offsets[order_[k]]);
+            high = std::max(high, grid_.offsets[order_[k]]);
+        }
+        return high - low;
+    }
+
+    void place(std::size_t i) {
+        const bool lastFace = i + 1 == order_.size();
+        const std::uint64_t kept = n_ - dropped_;
+        const BinaryProbability& p = probabilities_[order_[i]];
+        // p^c / c!, so that C(r, c) p^c = r! × (p^c / c!) × 1 / (r - c)!
+        perCount_.resize(n_ + 1);
+        BinaryProbability power = BinaryProbability::fromInteger(1);
+        for (std::uint64_t c = 0; c <= n_; ++c) {
+            perCount_[c] = power * factorials_->inverse(c);
+            power = power * p;
+        }
+        // leaving[r]: the placements of this face that reach the window with r dice left.
+        leaving_.assign(kept + 1, BinaryProbability());
+        for (std::uint64_t j = dropped_; j-- > 0;) {
+            if (states_[j].isZero()) continue;
+            const std::uint64_t r = n_ - j;
+            EvaluationBudget::chargeWork(r);
+            const BinaryProbability ways = states_[j] * factorials_->factorial(r);
+            for (std::uint64_t c = lastFace ? r : 1; c <= r; ++c) {
+                const BinaryProbability w = ways * perCount_[c] * factorials_->inverse(r - c);
+                if (j + c < dropped_)
+                    states_[j + c] = states_[j + c] + w;
+                else
+                    leaving_[r - c] = leaving_[r - c] + w;
+            }
+            if (lastFace) states_[j] = BinaryProbability();
+        }
+        std::uint64_t mostLeft = kept + 1;
+        while (mostLeft > 0 && leaving_[mostLeft - 1].isZero()) --mostLeft;
+        if (mostLeft == 0) return;
+
+        // The later faces as one die, offsets from the lowest of them.
+        std::uint64_t low = UINT64_MAX;
+        for (std::size_t k = i + 1; k < order_.size(); ++k) low = std::min(low, grid_.offsets[order_[k]]);
+        later_.clear();
+        for (std::size_t k = i + 1; k < order_.size(); ++k)
+            later_.push_back({grid_.offsets[order_[k]] - low, probabilities_[order_[k]]});
+
+        // Their r-th powers for r = 0, 1, ...: power_[k] is the weight of r × low + k.
+        power_.assign(1, BinaryProbability::fromInteger(1));
+        const std::uint64_t offset = grid_.offsets[order_[i]];
+        for (std::uint64_t r = 0; r < mostLeft; ++r) {
+            if (!leaving_[r].isZero()) {
+                EvaluationBudget::chargeWork(power_.size());
+                BinaryProbability* sums = &sums_[(n_ - r - dropped_) * offset + r * low];
+                for (std::size_t k = 0; k < power_.size(); ++k) sums[k] = sums[k] + leaving_[r] * power_[k];
+            }
+            if (r + 1 < mostLeft) nextPower();
+        }
+    }
+
+    void nextPower() {
+        std::uint64_t width = 0;
+        for (const auto& [offset, p] : later_) width = std::max(width, offset);
+        next_.assign(power_.size() + width, BinaryProbability());
+        EvaluationBudget::chargeWork(power_.size() * later_.size());
+        for (const auto& [offset, p] : later_) {
+            BinaryProbability* target = &next_[offset];
+            for (std::size_t k = 0; k < power_.size(); ++k) target[k] = target[k] + power_[k] * p;
+        }
+        power_.swap(next_);
+    }
+
+    std::uint64_t n_;
+    std::uint64_t dropped_;
+    const Grid& grid_;
+    std::vector<std::size_t> order_;
+    const std::vector<BinaryProbability>& probabilities_;
+    const Factorials* factorials_ = nullptr;
+    std::vector<BinaryProbability> sums_;
+    std::vector<BinaryProbability> states_;
+    std::vector<BinaryProbability> perCount_;
+    std::vector<BinaryProbability> leaving_;
+    std::vector<std::pair<std::uint64_t, BinaryProbability>> later_;
+    std::vector<BinaryProbability> power_;
+    std::vector<BinaryProbability> next_;
+};
+
 // Dense rows pay for every offset between the lowest and highest kept sum; beyond
 // this many cells a sparse list of the sums that occur is cheaper.
 constexpr long double kDenseCellLimit = 1 << 24;
@@ -255,6 +396,17 @@ constexpr long double kDenseCellLimit = 1 << 24;
 bool denseIsWorthIt(const Pool& pool, const Grid& grid) {
     const long double width = static_cast<long double>(pool.kept()) * grid.offsets.back() + 1;
     return width * static_cast<long double>(pool.n + 1) <= kDenseCellLimit;
+}
+
+// The work of DenseStates: each face spreads every row over the counts left, and a
+// row is as wide as its kept sums, about half the largest on average.
+long double wholePoolForecast(const Pool& pool, const Grid& grid, std::size_t faces) {
+    const auto largest = static_cast<long double>(grid.offsets.back());
+    long double work = 0;
+    for (std::uint64_t j = 0; j <= pool.n; ++j)
+        work += static_cast<long double>(pool.n - j + 1) *
+                (static_cast<long double>(pool.keptAmong(0, j)) * largest / 2 + 1);
+    return work * static_cast<long double>(faces);
 }
 
 // After the lowest face every row holds a state, and each face but the last spreads
@@ -287,21 +439,39 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     const std::vector<Evaluation> faces = die.evaluations();
     if (faces.empty()) return result;
     const Pool pool{n, lowest, n - highest};
+    Grid grid;
+    const bool onGrid = gridOfFaces(faces, grid);
+
+    // 4. One end dropped: from that end, when that costs less than the whole pool.
+    std::vector<BinaryProbability> probabilities;
+    for (const Evaluation& face : faces) probabilities.push_back(BinaryProbability::fromDecimal(face.weight()));
+    const auto keptWidth = [&] { return static_cast<long double>(pool.kept()) * grid.offsets.back() + 1; };
+    if (onGrid && (highest == 0 || lowest == 0) && keptWidth() <= kDenseCellLimit) {
+        std::vector<std::size_t> order(faces.size());
+        std::iota(order.begin(), order.end(), 0);
+        if (lowest == 0) std::reverse(order.begin(), order.end());
+        OneEndDropped oneEnd(n, highest + lowest, grid, std::move(order), probabilities);
+        const long double forecast = oneEnd.forecast();
+        if (forecast < wholePoolForecast(pool, grid, faces.size())) {
+            EvaluationBudget::checkWorkAhead(forecast);
+            EvaluationBudget::checkOutcomes(n + 1);
+            result.addEvaluations(oneEnd.outcomes(Factorials(n)));
+            return result;
+        }
+    }
+
+    // 5. Face by face, lowest first; the last face fills every remaining position.
     refuseHopelessPool(pool, faces.size());
     EvaluationBudget::checkOutcomes(n + 1);
     const Factorials factorials(n);
-
-    // 4. Face by face, lowest first; the last face fills every remaining position.
-    const auto probability = [&](std::size_t i) { return BinaryProbability::fromDecimal(faces[i].weight()); };
-    Grid grid;
-    if (gridOfFaces(faces, grid) && denseIsWorthIt(pool, grid)) {
+    if (onGrid && denseIsWorthIt(pool, grid)) {
         DenseStates states(pool, grid, factorials);
-        for (std::size_t i = 0; i < faces.size(); ++i) states.place(i, probability(i), i + 1 == faces.size());
+        for (std::size_t i = 0; i < faces.size(); ++i) states.place(i, probabilities[i], i + 1 == faces.size());
         result.addEvaluations(states.outcomes());
     } else {
         SparseStates states(pool, factorials);
         for (std::size_t i = 0; i < faces.size(); ++i)
-            states.place(faces[i].quantity(), probability(i), i + 1 == faces.size());
+            states.place(faces[i].quantity(), probabilities[i], i + 1 == faces.size());
         result.addEvaluations(states.outcomes());
     }
     return result;

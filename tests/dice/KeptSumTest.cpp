@@ -3,7 +3,9 @@
 
 #include "dice/KeptSum.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <random>
 
 namespace kestro::testing {
@@ -118,6 +120,34 @@ TEST(KeptSumTest, LargePoolsKeepTheirMeanAndWeight) {
             static_cast<double>(keptMeanByOrderStatistics(row.sides, row.n, row.highest, row.lowest));
         EXPECT_NEAR(kept.totalWeight().doubleValue(), 1.0, 1e-12) << row.n << " dice";
         EXPECT_NEAR(kept.mean().doubleValue(), expectedMean, 1e-11 * expectedMean) << row.n << " dice";
+    }
+}
+
+// A coin of faces 1 and 2: with x twos among n, sorted last, the kept window [lowest,
+// n - highest) holds the twos it shares with [n - x, n).
+Outcomes keptCoinSums(int n, int highest, int lowest) {
+    std::map<int, long double> sums;
+    const int kept = n - highest - lowest;
+    for (int x = 0; x <= n; ++x) {
+        const long double ways =
+            std::lgamma((long double)n + 1) - std::lgamma((long double)x + 1) - std::lgamma((long double)(n - x) + 1);
+        const int twos = std::max(0, n - highest - std::max(lowest, n - x));
+        sums[kept + twos] += std::exp(ways - n * std::log(2.0L));
+    }
+    Outcomes outcomes;
+    for (const auto& [sum, weight] : sums) outcomes.push_back({sum, static_cast<double>(weight)});
+    return outcomes;
+}
+
+TEST(KeptSumTest, PoolsWhoseBinomialsPassADecimalKeepTheirSums) {
+    // C(1000, 500) is near 10^299, beyond a Decimal's 10^165.
+    struct Row {
+        int n, highest, lowest;
+    };
+    for (const Row& row : {Row{600, 0, 300}, Row{1000, 250, 250}, Row{700, 699, 0}}) {
+        EXPECT_TRUE(sameOutcomes(dice::keptSum(profileOf(uniform(1, 2)), row.n, row.highest, row.lowest),
+                                 keptCoinSums(row.n, row.highest, row.lowest)))
+            << row.n << " coins, highest " << row.highest << ", lowest " << row.lowest;
     }
 }
 
