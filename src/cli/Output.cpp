@@ -75,27 +75,18 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
 }
 
 // Drawn in batches, so that a million rolls need no million-entry list at once. Every
-// roll is one of the profile's outcomes, so each outcome's text is written once and
-// found again by its quantity.
+// roll is one of the profile's outcomes, so each outcome's text is written once.
 void writeRolls(std::ostream& out, const Expression& expression, long count) {
     constexpr long kBatch = 1 << 16;
-    const std::vector<Evaluation>& outcomes = expression.profileReference().rawEvaluations();
     std::vector<std::string> texts;
-    texts.reserve(outcomes.size());
-    for (const Evaluation& outcome : outcomes) texts.push_back(outcome.quantity().stringValue() + '\n');
-    const auto byQuantity = [](const Evaluation& e, const Decimal& q) { return e.quantity().compare(q) < 0; };
+    for (const Evaluation& outcome : expression.profileReference().rawEvaluations())
+        texts.push_back(outcome.quantity().stringValue() + '\n');
+    texts.push_back(Decimal::notANumber().stringValue() + '\n');
     std::string lines;
     for (long done = 0; done < count; done += kBatch) {
         const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));
         lines.clear();
-        for (const Evaluation& roll : expression.drawEvaluations(batch)) {
-            const Decimal& q = roll.quantity();
-            const auto found = std::lower_bound(outcomes.begin(), outcomes.end(), q, byQuantity);
-            if (found != outcomes.end() && found->quantity().compare(q) == 0)
-                lines += texts[static_cast<std::size_t>(found - outcomes.begin())];
-            else
-                lines += q.stringValue() + '\n';
-        }
+        for (const std::size_t position : expression.drawPositions(batch)) lines += texts[position];
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }
 }

@@ -318,7 +318,16 @@ Evaluation Profile::evaluation() {
 }
 
 std::vector<Evaluation> Profile::drawEvaluations(std::size_t count) {
-    std::vector<Evaluation> drawn(count);
+    std::vector<Evaluation> drawn;
+    drawn.reserve(count);
+    for (const std::size_t position : drawPositions(count))
+        drawn.push_back(position < evaluations_.size() ? evaluations_[position] : Evaluation());
+    return drawn;
+}
+
+std::vector<std::size_t> Profile::drawPositions(std::size_t count) {
+    // Past the last outcome: the (NaN, 0) of an empty profile, or a target beyond them all.
+    std::vector<std::size_t> drawn(count, evaluations_.size());
     if (!evaluations_.empty()) {
         // The running weights as evaluation() adds them, once for all draws; they never
         // decrease, so the first one past a target is found by binary search.
@@ -333,14 +342,14 @@ std::vector<Evaluation> Profile::drawEvaluations(std::size_t count) {
         };
         std::optional<RandomValueTable> table;
         if (count / kDrawsForTable >= running.size()) table.emplace(running, total);
-        for (Evaluation& draw : drawn) {
+        for (std::size_t& draw : drawn) {
             const long random = nextRandom();
-            const std::size_t k =
-                table && random >= 0 && random < kRandomValues ? table->passed(random) : passed(random);
-            if (k < evaluations_.size()) draw = evaluations_[k];
+            draw = table && random >= 0 && random < kRandomValues ? table->passed(random) : passed(random);
         }
     }
-    evaluationHistory_.insert(evaluationHistory_.end(), drawn.begin(), drawn.end());
+    evaluationHistory_.reserve(evaluationHistory_.size() + count);
+    for (const std::size_t position : drawn)
+        evaluationHistory_.push_back(position < evaluations_.size() ? evaluations_[position] : Evaluation());
     return drawn;
 }
 

@@ -86,6 +86,9 @@ public:
     // `count` draws, the same as `count` calls of evaluation() (the same random values,
     // outcomes and history), each found in one cumulative table by binary search.
     std::vector<Evaluation> drawEvaluations(std::size_t count);
+    // The same draws as positions in rawEvaluations(), its size standing for (NaN, 0),
+    // recorded in the history all the same: a roller that prints each outcome's text.
+    std::vector<std::size_t> drawPositions(std::size_t count);
     // Every outcome drawn, oldest first.
     const std::vector<Evaluation>& evaluationHistory() const { return evaluationHistory_; }
     void setEvaluationHistory(const std::vector<Evaluation>& history);
