@@ -347,7 +347,10 @@ std::vector<std::size_t> Profile::drawPositions(std::size_t count) {
             draw = table && random >= 0 && random < kRandomValues ? table->passed(random) : passed(random);
         }
     }
-    evaluationHistory_.reserve(evaluationHistory_.size() + count);
+    // Grown by doubling, so that batch after batch moves the history a few times only.
+    const std::size_t recorded = evaluationHistory_.size() + count;
+    if (recorded > evaluationHistory_.capacity())
+        evaluationHistory_.reserve(std::max(recorded, 2 * evaluationHistory_.capacity()));
     for (const std::size_t position : drawn)
         evaluationHistory_.push_back(position < evaluations_.size() ? evaluations_[position] : Evaluation());
     return drawn;
