@@ -126,7 +126,8 @@ public:
 
     // Places face i; rows are visited downwards so that each row is spread before the
     // higher rows it feeds are read again.
-    void place(std::size_t i, const BinaryProbability& probability, bool lastFace) {
+    // `later` is the probability of the faces after this one.
+    void place(std::size_t i, const BinaryProbability& probability, const BinaryProbability& later, bool lastFace) {
         const std::uint64_t offset = grid_.offsets[i];
         for (std::uint64_t j = pool_.n + 1; j-- > 0;) {
             if (low_[j] > high_[j]) continue;
@@ -137,6 +138,17 @@ public:
             for (std::uint64_t c = std::max<std::uint64_t>(fewest, 1); c <= r; ++c)
                 spread(j, j + c, pool_.keptAmong(j, c) * offset, factors_[c]);
             if (lastFace && r > 0) clear(j);
+        }
+        if (lastFace) return;
+        // A row past the kept window has its kept sum: its r dice left show the later
+        // faces in every way, with probability later^r. It goes to the last row now
+        // instead of being spread over every later face.
+        BinaryProbability power = BinaryProbability::fromInteger(1);
+        for (std::uint64_t j = pool_.n; j-- > pool_.keptEnd;) {
+            power = power * later;
+            if (low_[j] > high_[j]) continue;
+            spread(j, pool_.n, 0, power);
+            clear(j);
         }
     }
 
@@ -466,7 +478,10 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     const Factorials factorials(n);
     if (onGrid && denseIsWorthIt(pool, grid)) {
         DenseStates states(pool, grid, factorials);
-        for (std::size_t i = 0; i < faces.size(); ++i) states.place(i, probabilities[i], i + 1 == faces.size());
+        std::vector<BinaryProbability> later(faces.size());
+        for (std::size_t i = faces.size() - 1; i-- > 0;) later[i] = later[i + 1] + probabilities[i + 1];
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            states.place(i, probabilities[i], later[i], i + 1 == faces.size());
         result.addEvaluations(states.outcomes());
     } else {
         SparseStates states(pool, factorials);
