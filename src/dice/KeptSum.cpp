@@ -19,7 +19,9 @@
 // placed, kept sum) carry the probability of every sorted pool at once, without
 // factorials and in time polynomial in the dice and the faces. The probabilities are
 // carried as BinaryProbability, 128 bits rounded at each product and sum, and become
-// Decimals of 38 digits at the end.
+// Decimals of 38 digits at the end; small pools of dice such as 1d10, whose states all
+// fit in 38 digits, are carried in Decimals and come out exact. A pool dropped at one
+// end only can instead be built from that end (OneEndDropped).
 
 namespace kestro::dice {
 
@@ -70,6 +72,60 @@ private:
     std::vector<BinaryProbability> inverses_;
 };
 
+// The numbers a pool's states are carried in. Binary probabilities are fast and their
+// binomial counts never overflow; decimals are exact while every state has at most 38
+// digits, as small pools of such dice as 1d10 or 1d20 keep: drop(1d10,4,1,0) gives
+// 0.0001, not a binary neighbour of it.
+class BinaryArithmetic {
+public:
+    using Number = BinaryProbability;
+    explicit BinaryArithmetic(std::uint64_t n) : factorials_(n) {}
+    static Number one() { return BinaryProbability::fromInteger(1); }
+    static Number of(const Decimal& value) { return BinaryProbability::fromDecimal(value); }
+    Decimal decimal(const Number& value) { return conversion_(value); }
+    void placementFactors(std::uint64_t r, const Number& p, std::vector<Number>& factors) const {
+        factorials_.placementFactors(r, p, factors);
+    }
+
+private:
+    Factorials factorials_;
+    DecimalConversion conversion_;
+};
+
+class DecimalArithmetic {
+public:
+    using Number = Decimal;
+    static Number one() { return Decimal::one(); }
+    static Number of(const Decimal& value) { return value; }
+    static Decimal decimal(const Number& value) { return value; }
+    // C(r, c) p^c for c = 0 to r; the binomial by the ratio of neighbours, exact while
+    // it has at most 38 digits.
+    static void placementFactors(std::uint64_t r, const Number& p, std::vector<Number>& factors) {
+        factors.resize(r + 1);
+        Decimal binomial = Decimal::one();
+        Decimal power = Decimal::one();
+        for (std::uint64_t c = 0; c <= r; ++c) {
+            factors[c] = binomial * power;
+            binomial = binomial * Decimal(static_cast<std::int64_t>(r - c)) / Decimal(static_cast<std::int64_t>(c + 1));
+            power = power * p;
+        }
+    }
+};
+
+// Whether n dice keep every state of the pool within 38 digits in decimals: the states
+// are multiples of 10^-(n × places) below 1, `places` the most decimal places of a
+// face's probability (1 for 1d10, 2 for 1d20, none short for 1d6).
+bool decimalsStayExact(const std::vector<Evaluation>& faces, std::uint64_t n) {
+    std::int64_t places = 0;
+    for (const Evaluation& face : faces) {
+        unsigned __int128 coefficient = face.weight().coefficient();
+        std::int64_t exponent = face.weight().exponent();
+        for (; coefficient != 0 && coefficient % 10 == 0; coefficient /= 10) ++exponent;
+        places = std::max(places, -exponent);
+    }
+    return places == 0 || n <= static_cast<std::uint64_t>(Decimal::kDigits / places);
+}
+
 // Faces on a grid: value(i) = first + step × offset(i) with whole offsets. Sums over the
 // grid then index a dense array.
 struct Grid {
@@ -106,34 +162,36 @@ bool gridOfFaces(const std::vector<Evaluation>& faces, Grid& grid) {
 
 // States on the grid: row j holds, per kept offset sum t, the probability that the
 // faces so far fill the lowest j sorted positions with that kept sum.
+template <typename Arithmetic>
 class DenseStates {
 public:
-    DenseStates(const Pool& pool, const Grid& grid, const Factorials& factorials)
-        : pool_(pool), grid_(grid), factorials_(factorials) {
+    using Number = typename Arithmetic::Number;
+
+    DenseStates(const Pool& pool, const Grid& grid, Arithmetic& arithmetic)
+        : pool_(pool), grid_(grid), arithmetic_(arithmetic) {
         const std::uint64_t largest = grid.offsets.back();
         long double cells = 0;
         for (std::uint64_t j = 0; j <= pool.n; ++j)
             cells += static_cast<long double>(pool.keptAmong(0, j)) * largest + 1;
         EvaluationBudget::checkOutcomes(cells >= 1e18L ? SIZE_MAX : static_cast<std::size_t>(cells));
         rows_.resize(pool.n + 1);
-        for (std::uint64_t j = 0; j <= pool.n; ++j)
-            rows_[j].assign(pool.keptAmong(0, j) * largest + 1, BinaryProbability());
+        for (std::uint64_t j = 0; j <= pool.n; ++j) rows_[j].assign(pool.keptAmong(0, j) * largest + 1, Number());
         low_.assign(pool.n + 1, 1);
         high_.assign(pool.n + 1, 0);
-        rows_[0][0] = BinaryProbability::fromInteger(1);
+        rows_[0][0] = Arithmetic::one();
         low_[0] = high_[0] = 0;
     }
 
     // Places face i; rows are visited downwards so that each row is spread before the
     // higher rows it feeds are read again.
     // `later` is the probability of the faces after this one.
-    void place(std::size_t i, const BinaryProbability& probability, const BinaryProbability& later, bool lastFace) {
+    void place(std::size_t i, const Number& probability, const Number& later, bool lastFace) {
         const std::uint64_t offset = grid_.offsets[i];
         for (std::uint64_t j = pool_.n + 1; j-- > 0;) {
             if (low_[j] > high_[j]) continue;
             const std::uint64_t r = pool_.n - j;
             EvaluationBudget::chargeWork((r + 1) * (high_[j] - low_[j] + 1));
-            factorials_.placementFactors(r, probability, factors_);
+            arithmetic_.placementFactors(r, probability, factors_);
             const std::uint64_t fewest = lastFace ? r : 1;
             for (std::uint64_t c = std::max<std::uint64_t>(fewest, 1); c <= r; ++c)
                 spread(j, j + c, pool_.keptAmong(j, c) * offset, factors_[c]);
@@ -143,7 +201,7 @@ public:
         // A row past the kept window has its kept sum: its r dice left show the later
         // faces in every way, with probability later^r. It goes to the last row now
         // instead of being spread over every later face.
-        BinaryProbability power = BinaryProbability::fromInteger(1);
+        Number power = Arithmetic::one();
         for (std::uint64_t j = pool_.n; j-- > pool_.keptEnd;) {
             power = power * later;
             if (low_[j] > high_[j]) continue;
@@ -152,27 +210,27 @@ public:
         }
     }
 
-    std::vector<Evaluation> outcomes() const {
+    std::vector<Evaluation> outcomes() {
         std::vector<Evaluation> result;
-        DecimalConversion toDecimal;
-        const std::vector<BinaryProbability>& last = rows_[pool_.n];
+        const std::vector<Number>& last = rows_[pool_.n];
         const Decimal base = Decimal(static_cast<std::int64_t>(pool_.kept())) * grid_.first;
         if (low_[pool_.n] > high_[pool_.n]) return result;
         for (std::uint64_t t = low_[pool_.n]; t <= high_[pool_.n]; ++t) {
             if (last[t].isZero()) continue;
-            result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step, toDecimal(last[t]));
+            result.emplace_back(base + Decimal(static_cast<std::int64_t>(t)) * grid_.step,
+                                arithmetic_.decimal(last[t]));
         }
         return result;
     }
 
 private:
-    void spread(std::uint64_t from, std::uint64_t to, std::uint64_t shift, const BinaryProbability& factor) {
+    void spread(std::uint64_t from, std::uint64_t to, std::uint64_t shift, const Number& factor) {
         if (factor.isZero()) return;
-        const std::vector<BinaryProbability>& source = rows_[from];
-        std::vector<BinaryProbability>& target = rows_[to];
+        const std::vector<Number>& source = rows_[from];
+        std::vector<Number>& target = rows_[to];
         for (std::uint64_t t = low_[from]; t <= high_[from]; ++t) {
             if (source[t].isZero()) continue;
-            BinaryProbability& cell = target[t + shift];
+            Number& cell = target[t + shift];
             cell = cell + source[t] * factor;
         }
         if (low_[to] > high_[to]) {
@@ -185,29 +243,31 @@ private:
     }
 
     void clear(std::uint64_t j) {
-        std::fill(rows_[j].begin(), rows_[j].end(), BinaryProbability());
+        std::fill(rows_[j].begin(), rows_[j].end(), Number());
         low_[j] = 1;
         high_[j] = 0;
     }
 
     const Pool& pool_;
     const Grid& grid_;
-    const Factorials& factorials_;
-    std::vector<std::vector<BinaryProbability>> rows_;
+    Arithmetic& arithmetic_;
+    std::vector<std::vector<Number>> rows_;
     std::vector<std::uint64_t> low_;
     std::vector<std::uint64_t> high_;
-    std::vector<BinaryProbability> factors_;
+    std::vector<Number> factors_;
 };
 
 // States for faces on no usable grid: row j lists (kept sum, probability) pairs.
+template <typename Arithmetic>
 class SparseStates {
 public:
-    SparseStates(const Pool& pool, const Factorials& factorials)
-        : pool_(pool), factorials_(factorials), rows_(pool.n + 1) {
-        rows_[0].push_back({Decimal::zero(), BinaryProbability::fromInteger(1)});
+    using Number = typename Arithmetic::Number;
+
+    SparseStates(const Pool& pool, Arithmetic& arithmetic) : pool_(pool), arithmetic_(arithmetic), rows_(pool.n + 1) {
+        rows_[0].push_back({Decimal::zero(), Arithmetic::one()});
     }
 
-    void place(const Decimal& value, const BinaryProbability& probability, bool lastFace) {
+    void place(const Decimal& value, const Number& probability, bool lastFace) {
         // Every placement is listed before equal sums merge, so count them first.
         long double listed = 0;
         for (std::uint64_t j = 0; j <= pool_.n; ++j)
@@ -217,7 +277,7 @@ public:
             if (rows_[j].empty()) continue;
             const std::uint64_t r = pool_.n - j;
             EvaluationBudget::chargeWork((r + 1) * rows_[j].size());
-            factorials_.placementFactors(r, probability, factors_);
+            arithmetic_.placementFactors(r, probability, factors_);
             const std::uint64_t fewest = lastFace ? r : 1;
             for (std::uint64_t c = std::max<std::uint64_t>(fewest, 1); c <= r; ++c) {
                 const Decimal added = Decimal(static_cast<std::int64_t>(pool_.keptAmong(j, c))) * value;
@@ -234,18 +294,17 @@ public:
         EvaluationBudget::checkOutcomes(states);
     }
 
-    std::vector<Evaluation> outcomes() const {
+    std::vector<Evaluation> outcomes() {
         std::vector<Evaluation> result;
-        DecimalConversion toDecimal;
         for (const auto& [sum, p] : rows_[pool_.n]) {
-            if (!p.isZero()) result.emplace_back(sum, toDecimal(p));
+            if (!p.isZero()) result.emplace_back(sum, arithmetic_.decimal(p));
         }
         return result;
     }
 
 private:
     // (kept sum, probability)
-    using State = std::pair<Decimal, BinaryProbability>;
+    using State = std::pair<Decimal, Number>;
 
     static void mergeEqualSums(std::vector<State>& row) {
         std::sort(row.begin(), row.end(), [](const State& a, const State& b) { return a.first < b.first; });
@@ -260,10 +319,32 @@ private:
     }
 
     const Pool& pool_;
-    const Factorials& factorials_;
+    Arithmetic& arithmetic_;
     std::vector<std::vector<State>> rows_;
-    std::vector<BinaryProbability> factors_;
+    std::vector<Number> factors_;
 };
+
+// Every sorted pool through the states above, face by face, lowest first; the last face
+// fills every remaining position.
+template <typename Arithmetic>
+std::vector<Evaluation> wholePool(const Pool& pool, const std::vector<Evaluation>& faces, const Grid* grid,
+                                  Arithmetic& arithmetic) {
+    using Number = typename Arithmetic::Number;
+    std::vector<Number> probabilities;
+    for (const Evaluation& face : faces) probabilities.push_back(Arithmetic::of(face.weight()));
+    if (grid) {
+        DenseStates<Arithmetic> states(pool, *grid, arithmetic);
+        std::vector<Number> later(faces.size());
+        for (std::size_t i = faces.size() - 1; i-- > 0;) later[i] = later[i + 1] + probabilities[i + 1];
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            states.place(i, probabilities[i], later[i], i + 1 == faces.size());
+        return states.outcomes();
+    }
+    SparseStates<Arithmetic> states(pool, arithmetic);
+    for (std::size_t i = 0; i < faces.size(); ++i)
+        states.place(faces[i].quantity(), probabilities[i], i + 1 == faces.size());
+    return states.outcomes();
+}
 
 // Only one end of the pool dropped. The pool is built from that end, face by face, and
 // while every die placed is dropped the states carry no kept sum: row j is a single
@@ -458,7 +539,7 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     std::vector<BinaryProbability> probabilities;
     for (const Evaluation& face : faces) probabilities.push_back(BinaryProbability::fromDecimal(face.weight()));
     const auto keptWidth = [&] { return static_cast<long double>(pool.kept()) * grid.offsets.back() + 1; };
-    if (onGrid && (highest == 0 || lowest == 0) && keptWidth() <= kDenseCellLimit) {
+    if (onGrid && (highest == 0 || lowest == 0) && keptWidth() <= kDenseCellLimit && !decimalsStayExact(faces, n)) {
         std::vector<std::size_t> order(faces.size());
         std::iota(order.begin(), order.end(), 0);
         if (lowest == 0) std::reverse(order.begin(), order.end());
@@ -472,22 +553,16 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
         }
     }
 
-    // 5. Face by face, lowest first; the last face fills every remaining position.
+    // 5. Every sorted pool, in decimals where they stay exact.
     refuseHopelessPool(pool, faces.size());
     EvaluationBudget::checkOutcomes(n + 1);
-    const Factorials factorials(n);
-    if (onGrid && denseIsWorthIt(pool, grid)) {
-        DenseStates states(pool, grid, factorials);
-        std::vector<BinaryProbability> later(faces.size());
-        for (std::size_t i = faces.size() - 1; i-- > 0;) later[i] = later[i + 1] + probabilities[i + 1];
-        for (std::size_t i = 0; i < faces.size(); ++i)
-            states.place(i, probabilities[i], later[i], i + 1 == faces.size());
-        result.addEvaluations(states.outcomes());
+    const Grid* dense = onGrid && denseIsWorthIt(pool, grid) ? &grid : nullptr;
+    if (decimalsStayExact(faces, n)) {
+        DecimalArithmetic decimals;
+        result.addEvaluations(wholePool(pool, faces, dense, decimals));
     } else {
-        SparseStates states(pool, factorials);
-        for (std::size_t i = 0; i < faces.size(); ++i)
-            states.place(faces[i].quantity(), probabilities[i], i + 1 == faces.size());
-        result.addEvaluations(states.outcomes());
+        BinaryArithmetic binary(n);
+        result.addEvaluations(wholePool(pool, faces, dense, binary));
     }
     return result;
 }

@@ -4,7 +4,10 @@
 
 #include "dice/KeptSum.h"
 
+#include <algorithm>
 #include <fstream>
+#include <map>
+#include <numeric>
 #include <sstream>
 
 namespace kestro::testing {
@@ -75,6 +78,37 @@ TEST(ExactPools, DropAgreesWithExactFractionsUpToAHundredDice) {
         ASSERT_FALSE(exact.empty()) << "no vectors in " << name.str();
         EXPECT_TRUE(closeToExact(dice::keptSum(normalisedDie(pool.sides), pool.n, pool.highest, pool.lowest), exact))
             << name.str();
+    }
+}
+
+// Dice whose probabilities are short decimals give short decimals, digit for digit:
+// drop(1d10,4,1,0) has 0.0001 for the sum 3, not a neighbour of it.
+TEST(ExactPools, ShortDecimalProbabilitiesGiveTheirExactDecimals) {
+    struct Pool {
+        int sides;
+        int n, lowest, highest;
+    };
+    for (const Pool& pool :
+         {Pool{10, 4, 1, 0}, Pool{20, 2, 1, 0}, Pool{5, 8, 2, 3}, Pool{4, 6, 0, 2}, Pool{2, 12, 3, 3}}) {
+        // Every ordered roll, counted by its kept sum.
+        std::map<int, std::int64_t> ways;
+        std::int64_t rolls = 1;
+        for (int k = 0; k < pool.n; ++k) rolls *= pool.sides;
+        for (std::int64_t roll = 0; roll < rolls; ++roll) {
+            std::vector<int> dice;
+            for (std::int64_t rest = roll; static_cast<int>(dice.size()) < pool.n; rest /= pool.sides)
+                dice.push_back(static_cast<int>(rest % pool.sides) + 1);
+            std::sort(dice.begin(), dice.end());
+            ways[std::accumulate(dice.begin() + pool.lowest, dice.end() - pool.highest, 0)] += 1;
+        }
+        std::ostringstream expected;
+        for (const auto& [sum, count] : ways) expected << sum << ":" << (Decimal(count) / Decimal(rolls)) << " ";
+        std::ostringstream actual;
+        const Profile kept = dice::keptSum(normalisedDie(pool.sides), static_cast<unsigned>(pool.n),
+                                           static_cast<unsigned>(pool.highest), static_cast<unsigned>(pool.lowest));
+        for (const Evaluation& e : kept.evaluations()) actual << e.quantity() << ":" << e.weight() << " ";
+        EXPECT_EQ(actual.str(), expected.str())
+            << "drop(1d" << pool.sides << "," << pool.n << "," << pool.lowest << "," << pool.highest << ")";
     }
 }
 
