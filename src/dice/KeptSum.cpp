@@ -183,30 +183,33 @@ public:
     }
 
     // Places face i; rows are visited downwards so that each row is spread before the
-    // higher rows it feeds are read again.
-    // `later` is the probability of the faces after this one.
+    // higher rows it feeds are read again. `later` is the probability of the faces after
+    // this one.
     void place(std::size_t i, const Number& probability, const Number& later, bool lastFace) {
         const std::uint64_t offset = grid_.offsets[i];
-        for (std::uint64_t j = pool_.n + 1; j-- > 0;) {
+        laterPowers_.resize(pool_.n + 1);
+        laterPowers_[0] = Arithmetic::one();
+        for (std::uint64_t k = 1; k <= pool_.n; ++k) laterPowers_[k] = laterPowers_[k - 1] * later;
+        for (std::uint64_t j = pool_.n; j-- > 0;) {
             if (low_[j] > high_[j]) continue;
             const std::uint64_t r = pool_.n - j;
             EvaluationBudget::chargeWork((r + 1) * (high_[j] - low_[j] + 1));
             arithmetic_.placementFactors(r, probability, factors_);
-            const std::uint64_t fewest = lastFace ? r : 1;
-            for (std::uint64_t c = std::max<std::uint64_t>(fewest, 1); c <= r; ++c)
+            if (lastFace) {
+                spread(j, pool_.n, pool_.keptAmong(j, r) * offset, factors_[r]);
+                clear(j);
+                continue;
+            }
+            // From `edge` dice of this face on, the kept window is full: the dice left show
+            // the later faces in every way, with probability later^(r - c), and add nothing
+            // kept. Those placements go to the last row at once, as one spread.
+            const std::uint64_t edge = pool_.keptEnd - j;
+            for (std::uint64_t c = 1; c < edge && c <= r; ++c)
                 spread(j, j + c, pool_.keptAmong(j, c) * offset, factors_[c]);
-            if (lastFace && r > 0) clear(j);
-        }
-        if (lastFace) return;
-        // A row past the kept window has its kept sum: its r dice left show the later
-        // faces in every way, with probability later^r. It goes to the last row now
-        // instead of being spread over every later face.
-        Number power = Arithmetic::one();
-        for (std::uint64_t j = pool_.n; j-- > pool_.keptEnd;) {
-            power = power * later;
-            if (low_[j] > high_[j]) continue;
-            spread(j, pool_.n, 0, power);
-            clear(j);
+            if (edge > r) continue;
+            Number past;
+            for (std::uint64_t c = edge; c <= r; ++c) past = past + factors_[c] * laterPowers_[r - c];
+            spread(j, pool_.n, pool_.keptAmong(j, edge) * offset, past);
         }
     }
 
@@ -255,6 +258,7 @@ private:
     std::vector<std::uint64_t> low_;
     std::vector<std::uint64_t> high_;
     std::vector<Number> factors_;
+    std::vector<Number> laterPowers_;
 };
 
 // States for faces on no usable grid: row j lists (kept sum, probability) pairs.
@@ -491,13 +495,14 @@ bool denseIsWorthIt(const Pool& pool, const Grid& grid) {
     return width * static_cast<long double>(pool.n + 1) <= kDenseCellLimit;
 }
 
-// The work of DenseStates: each face spreads every row over the counts left, and a
-// row is as wide as its kept sums, about half the largest on average.
+// The work of DenseStates: each face spreads every row below the window's end over the
+// counts that stay below it, and once more past it; a row is as wide as its kept sums,
+// about half the largest on average.
 long double wholePoolForecast(const Pool& pool, const Grid& grid, std::size_t faces) {
     const auto largest = static_cast<long double>(grid.offsets.back());
     long double work = 0;
-    for (std::uint64_t j = 0; j <= pool.n; ++j)
-        work += static_cast<long double>(pool.n - j + 1) *
+    for (std::uint64_t j = 0; j < pool.keptEnd; ++j)
+        work += static_cast<long double>(std::min(pool.n, pool.keptEnd) - j + 1) *
                 (static_cast<long double>(pool.keptAmong(0, j)) * largest / 2 + 1);
     return work * static_cast<long double>(faces);
 }
