@@ -169,13 +169,16 @@ public:
 
     DenseStates(const Pool& pool, const Grid& grid, Arithmetic& arithmetic)
         : pool_(pool), grid_(grid), arithmetic_(arithmetic) {
+        // Rows past the window's end stay empty: what fills the window goes to the last row.
         const std::uint64_t largest = grid.offsets.back();
+        const auto used = [&](std::uint64_t j) { return j < pool.keptEnd || j == pool.n; };
         long double cells = 0;
         for (std::uint64_t j = 0; j <= pool.n; ++j)
-            cells += static_cast<long double>(pool.keptAmong(0, j)) * largest + 1;
+            if (used(j)) cells += static_cast<long double>(pool.keptAmong(0, j)) * largest + 1;
         EvaluationBudget::checkOutcomes(cells >= 1e18L ? SIZE_MAX : static_cast<std::size_t>(cells));
         rows_.resize(pool.n + 1);
-        for (std::uint64_t j = 0; j <= pool.n; ++j) rows_[j].assign(pool.keptAmong(0, j) * largest + 1, Number());
+        for (std::uint64_t j = 0; j <= pool.n; ++j)
+            if (used(j)) rows_[j].assign(pool.keptAmong(0, j) * largest + 1, Number());
         low_.assign(pool.n + 1, 1);
         high_.assign(pool.n + 1, 0);
         rows_[0][0] = Arithmetic::one();
