@@ -267,33 +267,64 @@ class RandomValueTable {
 public:
     RandomValueTable(const std::vector<Decimal>& running, const Decimal& total) {
         firsts_.reserve(running.size());
+        const double scale = std::ldexp(1.0, 31) / total.doubleValue();
         long low = 0;
         for (const Decimal& edge : running) {
-            // The first random value whose target is not below this running weight.
-            long high = kRandomValues;
-            while (low < high) {
-                const long middle = low + (high - low) / 2;
-                if (drawTarget(middle, total) < edge)
-                    low = middle + 1;
-                else
-                    high = middle;
-            }
-            firsts_.push_back(low);
+            const long first = firstNotBelow(edge, total, low, edge.doubleValue() * scale);
+            firsts_.push_back(first);
+            low = first;
+        }
+        // Where each run of 2^kGuideShift random values starts among the outcomes.
+        guide_.resize(static_cast<std::size_t>(kRandomValues >> kGuideShift));
+        std::size_t k = 0;
+        for (std::size_t b = 0; b < guide_.size(); ++b) {
+            const long start = static_cast<long>(b) << kGuideShift;
+            while (k < firsts_.size() && firsts_[k] <= start) ++k;
+            guide_[b] = k;
         }
     }
 
     // The number of running weights a random value's target passes; `random` is one of
     // the 2^31 values nextRandom() gives.
     std::size_t passed(long random) const {
-        return static_cast<std::size_t>(std::upper_bound(firsts_.begin(), firsts_.end(), random) - firsts_.begin());
+        std::size_t k = guide_[static_cast<std::size_t>(random >> kGuideShift)];
+        while (k < firsts_.size() && firsts_[k] <= random) ++k;
+        return k;
     }
 
 private:
+    static constexpr int kGuideShift = 19;
+
+    // The first random value from `low` on whose target is not below `edge`, found near
+    // its estimate in doubles: the window around it widens until it holds the answer,
+    // then halves down to it.
+    static long firstNotBelow(const Decimal& edge, const Decimal& total, long low, double estimate) {
+        const auto below = [&](long r) { return drawTarget(r, total) < edge; };
+        const long guess = std::isfinite(estimate) && estimate > 0
+                               ? static_cast<long>(std::min(estimate, static_cast<double>(kRandomValues)))
+                               : low;
+        long from = std::clamp(guess - 1, low, kRandomValues);
+        long to = std::clamp(guess + 1, from, kRandomValues);
+        // The answer is at least `from` once the value before it is below, at most `to`
+        // once `to` itself is not.
+        for (long step = 2; from > low && !below(from - 1); step *= 2) from = std::max(low, from - step);
+        for (long step = 2; to < kRandomValues && below(to); step *= 2) to = std::min(kRandomValues, to + step);
+        while (from < to) {
+            const long middle = from + (to - from) / 2;
+            if (below(middle))
+                from = middle + 1;
+            else
+                to = middle;
+        }
+        return from;
+    }
+
     std::vector<long> firsts_;
+    std::vector<std::size_t> guide_;
 };
 
-// Building the table costs 31 targets an outcome; below this many draws an outcome it
-// does not pay.
+// Building the table costs a few targets an outcome and the guide; below this many
+// draws an outcome it does not pay.
 constexpr std::size_t kDrawsForTable = 32;
 
 }  // namespace

@@ -346,16 +346,18 @@ TEST_F(ProfileDrawSequence, LargeBatchesDrawTheSameAsOneAtATime) {
         {{"1", "1"}, {"2", "1"}},
         {{"-7", "3"}, {"0.25", "1e-30"}, {"9", "2"}},
         {{"5", "1"}},
+        // Weights below the smallest double: the table cannot estimate its edges in doubles.
+        {{"1", "1e-400"}, {"2", "3e-400"}, {"3", "1e-400"}},
     };
     for (const Outcomes& outcomes : profiles) {
         Profile one = profileOf(outcomes);
         Profile many = profileOf(outcomes);
-        const double total = one.totalWeight().doubleValue();
+        const Decimal total = one.totalWeight();
         values.clear();
-        double cumulative = 0;
+        Decimal cumulative;
         for (const Evaluation& e : one.rawEvaluations()) {
-            cumulative += e.weight().doubleValue();
-            const auto edge = static_cast<long>(std::ldexp(cumulative / total, 31));
+            cumulative = cumulative + e.weight();
+            const auto edge = static_cast<long>(std::ldexp((cumulative / total).doubleValue(), 31));
             for (long r = edge - 64; r <= edge + 64; ++r) values.push_back(r);
         }
         for (long r = 0; r < (1L << 31); r += 7919 * 3001) values.push_back(r);
