@@ -84,7 +84,8 @@ public:
     Evaluation evaluation();
     Decimal evaluate();  // the quantity of evaluation()
     // `count` draws, the same as `count` calls of evaluation() (the same random values,
-    // outcomes and history), each found in one cumulative table by binary search.
+    // outcomes and history), each found in one cumulative table by binary search, or in
+    // a large batch by its random value alone.
     std::vector<Evaluation> drawEvaluations(std::size_t count);
     // The same draws as positions in rawEvaluations(), its size standing for (NaN, 0),
     // recorded in the history all the same: a roller that prints each outcome's text.
