@@ -544,10 +544,10 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     const bool onGrid = gridOfFaces(faces, grid);
 
     // 4. One end dropped: from that end, when that costs less than the whole pool.
-    std::vector<BinaryProbability> probabilities;
-    for (const Evaluation& face : faces) probabilities.push_back(BinaryProbability::fromDecimal(face.weight()));
     const auto keptWidth = [&] { return static_cast<long double>(pool.kept()) * grid.offsets.back() + 1; };
     if (onGrid && (highest == 0 || lowest == 0) && keptWidth() <= kDenseCellLimit && !decimalsStayExact(faces, n)) {
+        std::vector<BinaryProbability> probabilities;
+        for (const Evaluation& face : faces) probabilities.push_back(BinaryProbability::fromDecimal(face.weight()));
         std::vector<std::size_t> order(faces.size());
         std::iota(order.begin(), order.end(), 0);
         if (lowest == 0) std::reverse(order.begin(), order.end());
