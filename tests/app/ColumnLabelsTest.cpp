@@ -2,7 +2,7 @@
 #include "app/controller/ColumnLabels.h"
 #include "app/controller/Displays.h"
 
-#include <regex>
+#include <algorithm>
 #include <sstream>
 
 namespace kestro {
@@ -39,9 +39,18 @@ std::vector<std::string> linesOf(const std::string& text) {
 // The columns of one line: the pieces between runs of five or more blanks. The bar and
 // the value touch, so they make one piece.
 std::size_t piecesOf(const std::string& line) {
-    static const std::regex separator(" {5,}");
-    return static_cast<std::size_t>(std::distance(std::sregex_token_iterator(line.begin(), line.end(), separator, -1),
-                                                  std::sregex_token_iterator()));
+    std::size_t separators = 0;
+    bool endsWithSeparator = false;
+    for (std::size_t i = 0; i < line.size();) {
+        const std::size_t end = std::min(line.find_first_not_of(' ', i), line.size());
+        if (line[i] == ' ' && end - i >= 5) {
+            ++separators;
+            endsWithSeparator = end == line.size();
+        }
+        i = line[i] == ' ' ? end : i + 1;
+    }
+    // A piece before the first separator even when it is empty, none after the last.
+    return separators + 1 - (endsWithSeparator ? 1 : 0);
 }
 
 // The number of pieces of the first line that carries a weight, other than the
