@@ -1,4 +1,5 @@
 #include "dice/DiceArithmetic.h"
+#include "dice/DiceMixture.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
@@ -47,6 +48,10 @@ Profile dieR(ProfileArguments& arguments) {
     result.scaleToNormal();
     const std::vector<Evaluation> counts = result.evaluations();
     const std::vector<Evaluation> sideCounts = sides.evaluations();
+    if (DiceMixture::pairOutcomes(counts, sideCounts, 'd') > kMixedAbovePairOutcomes) {
+        result.setEvaluations(DiceMixture(counts, sideCounts, 'd').outcomes());
+        return result;
+    }
     EvaluationBudget::chargeWork(counts.size() * sideCounts.size());
     DiceSums::refuseHopelessDice(counts, sideCounts);
 

@@ -1,6 +1,7 @@
 #include "expressions/CompoundExpression.h"
 
 #include "contests/Contests.h"
+#include "dice/DiceMixture.h"
 #include "expressions/Comparisons.h"
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
@@ -221,9 +222,10 @@ Profile CompoundExpression::contestProfile(std::vector<Profile>& operands) const
 // follows from the operands alone, so what could never fit the budget is refused
 // before any of it is built. The estimate counts only work and memory the build would
 // certainly spend, so it never refuses what fits.
-void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>& lefts,
-                                                   const std::vector<Evaluation>& rights, char letter,
-                                                   const ExpressionDictionary* expressions) {
+CompoundExpression::DiceProductEstimate CompoundExpression::estimateDiceProduct(
+    const std::vector<Evaluation>& lefts, const std::vector<Evaluation>& rights, char letter,
+    const ExpressionDictionary* expressions) {
+    DiceProductEstimate estimate;
     long double largest = -1, countSum = 0, countNumber = 0;
     for (const Evaluation& a : lefts) {
         if (!a.isDefined()) continue;
@@ -232,7 +234,7 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
         countSum += count;
         ++countNumber;
     }
-    if (countNumber == 0) return;
+    if (countNumber == 0) return estimate;
     // Each pair (x, y) mixes the x(width - 1) + 1 outcomes of its dice.
     std::set<long double> sideCounts;
     long double growthSum = 0, sideNumber = 0;
@@ -243,7 +245,7 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
         growthSum += singleDieWidth(letter, sides) - 1;
         ++sideNumber;
     }
-    const long double mixed = countSum * growthSum + countNumber * sideNumber;
+    estimate.work = countSum * growthSum + countNumber * sideNumber;
 
     const auto kept = [&](long double count, long double sides) {
         if (!expressions) return false;
@@ -252,8 +254,6 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
         const auto found = expressions->find(text);
         return found != expressions->end() && found->second;
     };
-    const EvaluationLimits& limits = EvaluationBudget::limits();
-    long double pairs = 0, keptOutcomes = 0;
     for (const long double sides : sideCounts) {
         const long double width = singleDieWidth(letter, sides);
         if (largest < 2 || width < 2 || kept(largest, sides)) continue;
@@ -261,8 +261,7 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
         const auto outcomesFrom = [&](long double low, long double high) {
             return (high - low + 1) * (outcomesOf(low) + outcomesOf(high)) / 2;
         };
-        if (outcomesOf(largest) > static_cast<long double>(limits.maxOutcomes))
-            throw EvaluationAborted::tooManyOutcomes();
+        estimate.widest = std::max(estimate.widest, outcomesOf(largest));
         // Counts `from` to `largest` are built, as the dice expression builds them: each
         // pairs the count below with the die.
         long double from = 2;
@@ -271,11 +270,17 @@ void CompoundExpression::refuseHopelessDiceProduct(const std::vector<Evaluation>
         } else {
             while (from < largest - 1 && kept(from, sides)) ++from;
         }
-        pairs += width * outcomesFrom(from - 1, largest - 1);
-        if (expressions) keptOutcomes += outcomesFrom(from, largest);
+        estimate.work += width * outcomesFrom(from - 1, largest - 1);
+        estimate.keptOutcomes += outcomesFrom(from, largest);
     }
-    EvaluationBudget::checkWorkAhead(pairs + mixed);
-    const long double bytes = keptOutcomes * static_cast<long double>(sizeof(Evaluation));
+    return estimate;
+}
+
+void CompoundExpression::refuseHopelessDiceProduct(const DiceProductEstimate& estimate) {
+    const EvaluationLimits& limits = EvaluationBudget::limits();
+    if (estimate.widest > static_cast<long double>(limits.maxOutcomes)) throw EvaluationAborted::tooManyOutcomes();
+    EvaluationBudget::checkWorkAhead(estimate.work);
+    const long double bytes = estimate.keptOutcomes * static_cast<long double>(sizeof(Evaluation));
     if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) >
         static_cast<long double>(limits.maxMemoryBytes))
         throw EvaluationAborted::tooMuchMemory();
@@ -289,7 +294,12 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
                                         ExpressionDictionary* expressions) const {
     const std::vector<Evaluation> rights = right.evaluations();
     const std::vector<Evaluation> lefts = left.evaluations();
-    refuseHopelessDiceProduct(lefts, rights, letter, expressions);
+    const DiceProductEstimate estimate = estimateDiceProduct(lefts, rights, letter, expressions);
+    // Dice that would keep too many outcomes in the dictionary are mixed without being
+    // built: «(1d100)d(1d100)» would keep 10,000 dice expressions of 25 million outcomes
+    // for a result of 10,000.
+    if (estimate.keptOutcomes > dice::kMixedAbovePairOutcomes) return mixedDiceProduct(lefts, rights, letter);
+    refuseHopelessDiceProduct(estimate);
     BackwardSums sums;
     for (auto a = lefts.rbegin(); a != lefts.rend(); ++a) {
         for (auto b = rights.rbegin(); b != rights.rend(); ++b) {
@@ -315,6 +325,16 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
     }
     Profile product;
     product.setEvaluations(sums.outcomes());
+    return product;
+}
+
+// The same mixture, computed from the counts' weights over each die (dice/DiceMixture.h):
+// no dice expression is built or kept, and the last digits of a weight may differ
+// from summing every pair's outcomes.
+Profile CompoundExpression::mixedDiceProduct(const std::vector<Evaluation>& lefts,
+                                             const std::vector<Evaluation>& rights, char letter) {
+    Profile product;
+    product.setEvaluations(dice::DiceMixture(lefts, rights, letter).outcomes());
     return product;
 }
 

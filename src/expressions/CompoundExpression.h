@@ -62,8 +62,19 @@ private:
     void splitOperands(const std::string& text, const std::string& mainText, ExpressionDictionary* expressions);
     Profile diceProduct(const Profile& left, const Profile& right, char letter,
                         ExpressionDictionary* expressions) const;
-    static void refuseHopelessDiceProduct(const std::vector<Evaluation>& lefts, const std::vector<Evaluation>& rights,
-                                          char letter, const ExpressionDictionary* expressions);
+    // What building and keeping every pair's dice costs: work units, the widest dice
+    // and the outcomes the dictionary would newly keep.
+    struct DiceProductEstimate {
+        long double work = 0;
+        long double widest = 0;
+        long double keptOutcomes = 0;
+    };
+    static DiceProductEstimate estimateDiceProduct(const std::vector<Evaluation>& lefts,
+                                                   const std::vector<Evaluation>& rights, char letter,
+                                                   const ExpressionDictionary* expressions);
+    static void refuseHopelessDiceProduct(const DiceProductEstimate& estimate);
+    static Profile mixedDiceProduct(const std::vector<Evaluation>& lefts, const std::vector<Evaluation>& rights,
+                                    char letter);
     Profile contestProfile(std::vector<Profile>& operands) const;
 
     std::vector<ExpressionPtr> subExpressions_;

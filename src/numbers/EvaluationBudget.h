@@ -111,6 +111,13 @@ public:
         EvaluationBudget::addWorkingBytes(bytes);
     }
 
+    // Gives back up to `bytes` of the charge, when part of the data is gone.
+    void shrink(std::size_t bytes) {
+        const std::size_t released = bytes < bytes_ ? bytes : bytes_;
+        bytes_ -= released;
+        EvaluationBudget::removeWorkingBytes(released);
+    }
+
 private:
     std::size_t bytes_ = 0;
 };

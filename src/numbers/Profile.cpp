@@ -1,6 +1,7 @@
 #include "numbers/Profile.h"
 
 #include "numbers/CombiningFunctions.h"
+#include "numbers/EvaluationBudget.h"
 #include "numbers/PowerOfTenDivision.h"
 #include "numbers/Random.h"
 
@@ -575,8 +576,11 @@ private:
         const std::uint64_t width =
             std::min<std::uint64_t>(maxWidth_, std::max<std::uint64_t>(needed, 2 * sums_.size()));
         const std::int64_t newLowest = key < lowest_ ? high - static_cast<std::int64_t>(width) + 1 : low;
+        // Both lists are held while the sums move over.
+        memory_.grow(width * sizeof(Evaluation));
         std::vector<Evaluation> grown(width);
         std::move(sums_.begin(), sums_.end(), grown.begin() + (lowest_ - newLowest));
+        memory_.shrink(sums_.size() * sizeof(Evaluation));
         sums_ = std::move(grown);
         lowest_ = newLowest;
         return true;
@@ -585,6 +589,7 @@ private:
     std::uint64_t maxWidth_;
     Evaluation undefined_{Decimal::notANumber(), Decimal::zero()};
     std::vector<Evaluation> sums_;
+    MemoryCharge memory_;  // the buckets
     std::int64_t lowest_ = 0;
 };
 

@@ -1,6 +1,7 @@
 // The pool functions against exact fractions: every weight within 10^-34 of the exact
 // value, relative, where double arithmetic would be off by about 10^-16.
 #include "DiceTestSupport.h"
+#include "ExactVectors.h"
 
 #include "dice/KeptSum.h"
 
@@ -13,52 +14,8 @@
 namespace kestro::testing {
 namespace {
 
-// A weight and the exact fraction it stands for, to 38 digits.
-struct ExactRow {
-    std::string quantity;
-    std::string weight;
-};
-
-const Decimal kRelativeBound = Decimal::decimalNumberWithString("1e-34");
-
-Decimal relativeError(const Decimal& actual, const Decimal& exact) {
-    return ((actual - exact) / exact).absoluteValueChanged(nullptr, nullptr);
-}
-
-// Every outcome's quantity exactly, and its weight within the bound; the failing rows
-// are reported with both weights.
-::testing::AssertionResult closeToExact(const Profile& actual, const std::vector<ExactRow>& expected) {
-    const std::vector<Evaluation> outcomes = actual.evaluations();
-    if (outcomes.size() != expected.size())
-        return ::testing::AssertionFailure() << outcomes.size() << " outcomes instead of " << expected.size();
-    ::testing::AssertionResult result = ::testing::AssertionSuccess();
-    bool failed = false;
-    for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        const Decimal quantity = expected[i].quantity == "NaN" ? Decimal::notANumber()
-                                                               : Decimal::decimalNumberWithString(expected[i].quantity);
-        const Decimal exact = Decimal::decimalNumberWithString(expected[i].weight);
-        const Decimal error = relativeError(outcomes[i].weight(), exact);
-        if (outcomes[i].quantity() == quantity && error < kRelativeBound) continue;
-        if (!failed) result = ::testing::AssertionFailure();
-        failed = true;
-        result << "\n  outcome " << outcomes[i].quantity() << ": " << outcomes[i].weight() << ", expected "
-               << expected[i].quantity << ": " << exact << " (relative error " << error << ")";
-    }
-    return result;
-}
-
 // Vectors from scripts/make_pool_vectors.py: kept sum, tab, exact weight.
-std::vector<ExactRow> readPool(const std::string& name) {
-    std::ifstream in(std::string(KESTRO_TEST_DATA) + "/pools/" + name);
-    std::vector<ExactRow> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        const std::size_t tab = line.find('\t');
-        rows.push_back({line.substr(0, tab), line.substr(tab + 1)});
-    }
-    return rows;
-}
+std::vector<ExactRow> readPool(const std::string& name) { return readExactRows("pools", name); }
 
 Profile normalisedDie(int sides) {
     Profile d = die(sides);

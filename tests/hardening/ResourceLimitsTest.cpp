@@ -119,23 +119,28 @@ TEST(ResourceLimits, DiceCountsAndSumsAreRefusedExactlyPastTheLimits) {
     for (const LimitRow& row : rows) expectLimitRow(row);
 }
 
-// A dice product's cost follows from its operands: every side count needs the dice up
-// to the largest count, built and kept. What could never fit is refused before any of
-// it is built (almost no work counted), and the working memory of an evaluation, not
-// only the kept expressions, counts against the memory limit.
+// A dice product's cost follows from its operands: dice of a few counts and sides are
+// built and kept, larger mixtures need one running list per die. What could never fit
+// is refused before any of it is built (almost no work counted), and the working memory
+// of an evaluation, not only the kept expressions, counts against the memory limit.
 TEST(ResourceLimits, DiceOfDiceAndWorkingMemoryAreRefusedBeforeTheyAreSpent) {
     const LimitRow rows[] = {
         {"(1d20)d(1d20)", {}, {}},
-        {"(1d200)d(1d200)", {}, EvaluationAborted::Reason::TooMuchWork},
-        {"(1d256)d(1d256)", {}, EvaluationAborted::Reason::TooMuchWork},
-        {"a=(1d4)d(1d4);b=(a)d(a);f=(b)d(b);g=(f)d(f);h=(g)d(g);h", {}, EvaluationAborted::Reason::TooMuchWork},
-        {"(1d100)d(1d100)", {.maxMemoryBytes = std::size_t(512) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"(1d100)d(1d100)", {}, {}},
+        {"(1d1000)d(1d1000)", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"(1d200)d(1d200)", {.maxWork = 100'000'000}, EvaluationAborted::Reason::TooMuchWork},
+        {"a~1d6;b~(a)d6;f~(b)d6;g~(f)d6;h~(g)d6;h", {}, {}},
+        {"a=(1d20)d(1d20);b=(a)d(a);b", {}, EvaluationAborted::Reason::TooMuchWork},
+        {"(1d100)d(1d100)", {.maxMemoryBytes = std::size_t(512) << 20}, {}},
+        {"(1d100)d(1d100)", {.maxMemoryBytes = std::size_t(4) << 20}, EvaluationAborted::Reason::TooMuchMemory},
         {"(1d30)d(1d30)", {.maxMemoryBytes = std::size_t(1) << 20}, EvaluationAborted::Reason::TooMuchMemory},
         // A v die has at most eleven faces, whatever its number: this fits, 30 sides would not.
         {"(1d30)v(1d30)", {.maxMemoryBytes = std::size_t(16) << 20}, {}},
         // 90,000 pairs of fractions are collected and condensed: 8 MB of working memory.
         {"1d300/1d300", {.maxMemoryBytes = std::size_t(2) << 20}, EvaluationAborted::Reason::TooMuchMemory},
         {"1d300/1d300", {.maxMemoryBytes = std::size_t(64) << 20}, {}},
+        // Products of whole numbers are summed in a list by value: 2.7 million of them.
+        {"(1d300)*(1d300)*(1d30)", {.maxMemoryBytes = std::size_t(64) << 20}, EvaluationAborted::Reason::TooMuchMemory},
     };
     for (const LimitRow& row : rows) {
         const std::uint64_t work = expectLimitRow(row);
