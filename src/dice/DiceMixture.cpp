@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <system_error>
 #include <thread>
 #include <tuple>
 #include <utility>
@@ -329,6 +330,7 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
     std::vector<std::pair<const Shape*, const std::map<std::uint64_t, Decimal>*>> dice;
     for (const auto& [shape, counts] : counts_) dice.emplace_back(&shape, &counts);
     std::atomic<bool> stop{false};
+    std::size_t started = 1;  // threads of their own for workers 1 to started - 1
     {
         const auto share = [&](std::size_t w, const std::function<bool(std::uint64_t)>& goOn) {
             for (std::size_t d = w; d < dice.size(); d += workerCount)
@@ -341,17 +343,25 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
             std::atomic<bool>& stop;
             ~StopOnExit() { stop = true; }
         } stopOnExit{stop};
-        for (std::size_t w = 1; w < workerCount; ++w)
-            threads.emplace_back(
-                [&, w] { share(w, [&](std::uint64_t) { return !stop.load(std::memory_order_relaxed); }); });
+        try {
+            for (; started < workerCount; ++started) {
+                threads.emplace_back([&, w = started] {
+                    share(w, [&](std::uint64_t) { return !stop.load(std::memory_order_relaxed); });
+                });
+            }
+        } catch (const std::system_error&) {
+            // No more threads to be had: this thread takes over the shares left.
+        }
         // This thread counts its own steps as they go, which also lets a cancellation in.
-        share(0, [](std::uint64_t units) {
+        const auto counted = [](std::uint64_t units) {
             EvaluationBudget::chargeWork(units);
             return true;
-        });
+        };
+        share(0, counted);
+        for (std::size_t w = started; w < workerCount; ++w) share(w, counted);
         for (std::jthread& thread : threads) thread.join();
     }
-    for (std::size_t w = 1; w < workerCount; ++w) EvaluationBudget::chargeWork(workers[w].units);
+    for (std::size_t w = 1; w < started; ++w) EvaluationBudget::chargeWork(workers[w].units);
     std::vector<WideFloat> sums[2] = {std::move(workers[0].sums[0]), std::move(workers[0].sums[1])};
     for (std::size_t w = 1; w < workerCount; ++w) {
         for (int side = 0; side < 2; ++side)

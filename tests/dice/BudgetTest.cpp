@@ -44,6 +44,8 @@ TEST(DiceBudgetTest, LargeComputationsWithinTheBudgetComplete) {
         {"dieMult(1d6,150)", dice::dieMult, {die(6), constant(150)}, 751},
         {"diePow(1d6,8)", dice::diePow, {die(6), constant(8)}, 0},
         {"dier(1d20,1d12)", dice::dieR, {die(20), die(12)}, 240},
+        // Mixed die by die rather than from 10,000 pairs of 25 million outcomes.
+        {"dier(1d100,1d100)", dice::dieR, {die(100), die(100)}, 10000},
         {"drop(1d6,100,50,0)", dice::drop, {die(6), constant(100), constant(50), constant(0)}, 251},
         {"drop(1d100,40,10,10)", dice::drop, {die(100), constant(40), constant(10), constant(10)}, 1981},
     };
