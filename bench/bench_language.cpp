@@ -25,6 +25,9 @@ void evaluateFresh(benchmark::State& state, const std::string& text) {
 
 void BM_ThousandD6(benchmark::State& state) { evaluateFresh(state, "1000d6"); }
 void BM_DiceOfDice(benchmark::State& state) { evaluateFresh(state, "(1d100)d100"); }
+// Counts and sides both distributions: a mixture die by die.
+void BM_DiceOfDiceOfDice(benchmark::State& state) { evaluateFresh(state, "(1d100)d(1d100)"); }
+void BM_ChainOfDiceOfDice(benchmark::State& state) { evaluateFresh(state, "a~1d6;b~(a)d6;f~(b)d6;g~(f)d6;h~(g)d6;h"); }
 void BM_ThreeWayVersus(benchmark::State& state) { evaluateFresh(state, "10d10 vs 10d10 vs 10d10"); }
 void BM_SixWayTie(benchmark::State& state) { evaluateFresh(state, "3d6 tt 3d6 tt 3d6 tt 3d6 tt 3d6 tt 3d6"); }
 void BM_HardDefinition(benchmark::State& state) { evaluateFresh(state, "x~1d20;y~1d20;x*y+x"); }
@@ -87,6 +90,8 @@ void BM_DistinctLines(benchmark::State& state) {
 
 BENCHMARK(BM_ThousandD6)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DiceOfDice)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DiceOfDiceOfDice)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ChainOfDiceOfDice)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ThreeWayVersus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixWayTie)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HardDefinition)->Unit(benchmark::kMillisecond);
