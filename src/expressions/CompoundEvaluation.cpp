@@ -152,7 +152,13 @@ void CompoundExpression::makeProfileWithExpressions(ExpressionDictionary* given)
     ExpressionDictionary* expressions = dictionaryFor(given);
     std::vector<Profile> profiles;
     profiles.reserve(subExpressions_.size());
-    for (const ExpressionPtr& operand : subExpressions_) profiles.push_back(operand->profile());
+    // The operands' copies are working memory of this evaluation, on top of the kept
+    // expressions they copy.
+    MemoryCharge copies;
+    for (const ExpressionPtr& operand : subExpressions_) {
+        copies.grow(operand->profileReference().rawEvaluations().size() * sizeof(Evaluation));
+        profiles.push_back(operand->profile());
+    }
     std::string operators = subOperators_;
 
     Profile result;
@@ -194,6 +200,7 @@ Profile CompoundExpression::combineProfilesWithOperator(std::vector<Profile>& pr
         for (Profile& profile : profiles) profile.roundToPrecision(kContestPrecision);
         return contestProfile(profiles);
     }
+    const MemoryCharge copy(profiles.front().rawEvaluations().size() * sizeof(Evaluation));
     Profile result = profiles.front();
     for (std::size_t k = 1; k < profiles.size(); ++k) {
         EvaluationBudget::checkpoint();

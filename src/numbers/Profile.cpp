@@ -543,9 +543,14 @@ public:
         return true;
     }
 
-    // The condensed outcomes, undefined first.
-    std::vector<Evaluation> outcomes() const {
+    // The condensed outcomes, undefined first, in a list of their exact length that
+    // counts against the budget while the sums live.
+    std::vector<Evaluation> outcomes() {
+        std::size_t count = undefined_.weight().isZero() ? 0 : 1;
+        for (const Evaluation& e : sums_) count += e.weight().isZero() ? 0 : 1;
+        memory_.grow(count * sizeof(Evaluation));
         std::vector<Evaluation> result;
+        result.reserve(count);
         if (!undefined_.weight().isZero()) result.push_back(undefined_);
         for (const Evaluation& e : sums_) {
             if (!e.weight().isZero()) result.push_back(e);
@@ -589,7 +594,7 @@ private:
     std::uint64_t maxWidth_;
     Evaluation undefined_{Decimal::notANumber(), Decimal::zero()};
     std::vector<Evaluation> sums_;
-    MemoryCharge memory_;  // the buckets
+    MemoryCharge memory_;  // the buckets and the outcomes
     std::int64_t lowest_ = 0;
 };
 
