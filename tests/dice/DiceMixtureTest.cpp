@@ -172,18 +172,22 @@ TEST(DiceMixture, HopelessMixturesAreRefusedUpFront) {
     EXPECT_EQ(dice::DiceMixture(outcomesOf("1d100"), outcomesOf("1d100"), 'd').outcomes().size(), 10'000u);
 }
 
+// Cancelled once the pairs are taken: the first step of this thread sees it, after the
+// other threads have started, and they must stop and be joined before the abort leaves.
 TEST(DiceMixture, CancellationStopsEveryThread) {
     const std::vector<Evaluation> counts = outcomesOf("1d100");
     const std::vector<Evaluation> sides = outcomesOf("1d100");
-    const std::atomic<bool> cancelled{true};
+    std::atomic<bool> cancelled{false};
     const EvaluationBudget budget(EvaluationLimits{}, &cancelled);
+    const dice::DiceMixture mixture(counts, sides, 'd');
+    cancelled = true;
     try {
-        dice::DiceMixture(counts, sides, 'd').outcomes();
+        mixture.outcomes();
         ADD_FAILURE() << "not cancelled";
     } catch (const EvaluationAborted& aborted) {
         EXPECT_EQ(aborted.reason(), EvaluationAborted::Reason::Cancelled);
     }
-    EXPECT_EQ(EvaluationBudget::heldBytes(), 0u);
+    EXPECT_LT(EvaluationBudget::workCharged(), 1'000'000u);
 }
 
 }  // namespace
