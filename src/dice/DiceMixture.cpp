@@ -19,8 +19,9 @@ constexpr std::uint64_t kLargestDiceNumber = 2147483647;
 // Work units per outcome of one step: its three additions cost about half of what one
 // outcome pair of an assimilation does, and the threads share them out.
 constexpr std::uint64_t kUnitsPerOutcome = 1;
-// The lists a step works on: the running list, the next one and the two block sums.
-constexpr std::size_t kListsPerStep = 4;
+// The lists a step works on: the running list and the next one; and three of one block.
+constexpr std::size_t kListsPerStep = 2;
+constexpr std::size_t kBlockListsPerStep = 3;
 // Mixtures of this much work (a tenth of a second or more) share their dice among
 // this many threads.
 constexpr long double kWorkForWorkers = 5e6;
@@ -47,53 +48,43 @@ long double outcomesOfSteps(std::uint64_t largest, std::uint64_t faces) {
 }
 
 // One step: `next` becomes zero × list + face × (the sum of the `faces` entries below
-// each index), `faces` longer than `list`. `prefix` and `suffix` hold the sums within
-// blocks of `faces` entries, from each block's start and to its end: the window below
-// k is suffix[k - faces] + prefix[k - 1], or one whole block. `list` must hold zeros
-// from `width` to the new length.
+// each index), `faces` longer than `list`. Over blocks of `faces` entries, the window
+// below k is the sum from k - faces to the end of its block and the sum from the start
+// of the next block to k - 1, or one whole block; so the step goes block by block,
+// summing each from its start (`prefix`) and to its end (`suffix`), and writes the
+// windows that end in it from its prefix and the suffix of the block before
+// (`previous`). The list is read once and the next one written once. `list` must hold
+// zeros from `width` to the new length.
 void convolveWithDie(const std::vector<WideFloat>& list, std::size_t width, const DieFaces& die,
-                     std::vector<WideFloat>& next, std::vector<WideFloat>& prefix, std::vector<WideFloat>& suffix) {
+                     std::vector<WideFloat>& next, std::vector<WideFloat>& prefix, std::vector<WideFloat>& suffix,
+                     std::vector<WideFloat>& previous) {
     const std::size_t faces = die.faces;
     const std::size_t length = width + faces;
-    // The sums of a block are chains of dependent additions; two blocks, forwards and
-    // backwards at once, keep four independent chains in flight.
-    const auto sumBlock = [&](std::size_t start, std::size_t end) {
-        prefix[start] = list[start];
-        suffix[end - 1] = list[end - 1];
-        for (std::size_t i = 1; i < end - start; ++i) {
-            prefix[start + i] = prefix[start + i - 1] + list[start + i];
-            suffix[end - 1 - i] = suffix[end - i] + list[end - 1 - i];
+    const WideFloat face = WideFloat::fromInteger(die.face);
+    const WideFloat zero = WideFloat::fromInteger(die.zero);
+    for (std::size_t start = 0; start < length; start += faces) {
+        const std::size_t size = std::min(faces, length - start);
+        const WideFloat* block = list.data() + start;
+        // The two sums are independent chains of additions, in flight together.
+        prefix[0] = block[0];
+        suffix[size - 1] = block[size - 1];
+        for (std::size_t i = 1; i < size; ++i) {
+            prefix[i] = prefix[i - 1] + block[i];
+            suffix[size - 1 - i] = suffix[size - i] + block[size - 1 - i];
         }
-    };
-    std::size_t start = 0;
-    for (; start + 2 * faces <= length; start += 2 * faces) {
-        const std::size_t second = start + faces;
-        prefix[start] = list[start];
-        suffix[second - 1] = list[second - 1];
-        prefix[second] = list[second];
-        suffix[second + faces - 1] = list[second + faces - 1];
-        for (std::size_t i = 1; i < faces; ++i) {
-            prefix[start + i] = prefix[start + i - 1] + list[start + i];
-            suffix[second - 1 - i] = suffix[second - i] + list[second - 1 - i];
-            prefix[second + i] = prefix[second + i - 1] + list[second + i];
-            suffix[second + faces - 1 - i] = suffix[second + faces - i] + list[second + faces - 1 - i];
+        WideFloat* out = next.data() + start;
+        if (start == 0) {
+            out[0] = WideFloat();
+            for (std::size_t i = 1; i < size; ++i) out[i] = prefix[i - 1];
+        } else {
+            out[0] = previous[0];
+            for (std::size_t i = 1; i < size; ++i) out[i] = previous[i] + prefix[i - 1];
         }
-    }
-    for (; start < length; start += faces) sumBlock(start, std::min(start + faces, length));
-    next[0] = WideFloat();
-    for (std::size_t k = 1; k < faces; ++k) next[k] = prefix[k - 1];
-    next[faces] = suffix[0];
-    for (std::size_t low = 1, inBlock = 1; low < width; ++low, ++inBlock) {
-        if (inBlock == faces) inBlock = 0;
-        next[low + faces] = inBlock == 0 ? suffix[low] : suffix[low] + prefix[low + faces - 1];
-    }
-    if (die.face != 1) {
-        const WideFloat face = WideFloat::fromInteger(die.face);
-        for (std::size_t k = 0; k < length; ++k) next[k] = face * next[k];
-    }
-    if (die.zero != 0) {
-        const WideFloat zero = WideFloat::fromInteger(die.zero);
-        for (std::size_t k = 0; k < width; ++k) next[k] += zero * list[k];
+        if (die.face != 1)
+            for (std::size_t i = 0; i < size; ++i) out[i] = face * out[i];
+        if (die.zero != 0)
+            for (std::size_t i = 0; i < size && start + i < width; ++i) out[i] += zero * block[i];
+        std::swap(previous, suffix);
     }
 }
 
@@ -184,7 +175,11 @@ DiceMixture::DiceMixture(const std::vector<Evaluation>& counts, const std::vecto
     if (widest > static_cast<long double>(EvaluationBudget::limits().maxOutcomes))
         throw EvaluationAborted::tooManyOutcomes();
     EvaluationBudget::checkWorkAhead(pairs + work);
-    const long double bytes = static_cast<long double>(workersFor(work)) * (kListsPerStep + 2) * widest *
+    long double faces = 1;
+    for (const auto& [shape, count] : largest) faces = std::max(faces, static_cast<long double>(shape.die.faces));
+    // Each worker's lists and its sums on either side of 0, and the maps of the pairs.
+    const long double bytes = static_cast<long double>(workersFor(work)) *
+                                  ((kListsPerStep + 2) * widest + kBlockListsPerStep * faces) *
                                   static_cast<long double>(sizeof(WideFloat)) +
                               pairs * static_cast<long double>(kNodeBytes<std::uint64_t, Decimal>);
     if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) >
@@ -261,13 +256,16 @@ std::size_t DiceMixture::workersFor(long double work) { return work >= kWorkForW
 
 // The lists of one worker: the steps' four and the sums it mixes into, by sign.
 struct DiceMixture::Worker {
-    Worker(std::size_t widest, const std::size_t (&highest)[2])
+    Worker(std::size_t widest, std::size_t faces, const std::size_t (&highest)[2])
         : list(widest),
           next(widest),
-          prefix(widest),
-          suffix(widest),
+          prefix(faces),
+          suffix(faces),
+          previous(faces),
           sums{std::vector<WideFloat>(highest[0]), std::vector<WideFloat>(highest[1])} {}
-    std::vector<WideFloat> list, next, prefix, suffix;
+    std::vector<WideFloat> list, next;      // the running list and the next one
+    std::vector<WideFloat> prefix, suffix;  // the sums within one block
+    std::vector<WideFloat> previous;        // the suffix sums of the block before
     std::vector<WideFloat> sums[2];
     std::uint64_t units = 0;  // work done
 };
@@ -293,7 +291,7 @@ bool DiceMixture::mixCounts(const Shape& shape, const std::map<std::uint64_t, De
         // A step reads and writes `faces` past its list; the last one ends at the widest list.
         std::fill(list.begin() + static_cast<std::ptrdiff_t>(width),
                   list.begin() + static_cast<std::ptrdiff_t>(width + faces), WideFloat());
-        convolveWithDie(list, width, shape.die, worker.next, worker.prefix, worker.suffix);
+        convolveWithDie(list, width, shape.die, worker.next, worker.prefix, worker.suffix, worker.previous);
         width += faces;
         std::swap(list, worker.next);
         heavier = heavier * totalWeight;
@@ -311,10 +309,12 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
     // 1. The widest lists, and the sums on either side of 0.
     std::size_t highest[2] = {0, 0};
     std::size_t widest = 1;
+    std::size_t faces = 1;
     for (const auto& [shape, counts] : counts_) {
         const std::size_t width = counts.rbegin()->first * shape.die.faces + 1;
         highest[shape.negative] = std::max(highest[shape.negative], width);
         widest = std::max(widest, width);
+        faces = std::max<std::size_t>(faces, shape.die.faces);
     }
 
     // 2. Each die's counts, down from the largest: list = p(c) at 0 + die × list, with
@@ -323,10 +323,11 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
     // the same one, and add the workers' sums in order: the digits do not depend on
     // the machine or on which worker finishes first.
     const std::size_t workerCount = workersFor(workOf(largestCounts()));
-    MemoryCharge memory(workerCount * (kListsPerStep * widest + highest[0] + highest[1]) * sizeof(WideFloat));
+    MemoryCharge memory(workerCount * (kListsPerStep * widest + kBlockListsPerStep * faces + highest[0] + highest[1]) *
+                        sizeof(WideFloat));
     std::vector<Worker> workers;
     workers.reserve(workerCount);
-    for (std::size_t w = 0; w < workerCount; ++w) workers.emplace_back(widest, highest);
+    for (std::size_t w = 0; w < workerCount; ++w) workers.emplace_back(widest, faces, highest);
     std::vector<std::pair<const Shape*, const std::map<std::uint64_t, Decimal>*>> dice;
     for (const auto& [shape, counts] : counts_) dice.emplace_back(&shape, &counts);
     std::atomic<bool> stop{false};
