@@ -23,7 +23,7 @@ constexpr std::uint64_t kUnitsPerOutcome = 1;
 constexpr std::size_t kListsPerStep = 2;
 constexpr std::size_t kBlockListsPerStep = 3;
 // Mixtures of this much work (a tenth of a second or more) share their dice among
-// this many threads.
+// at most this many threads.
 constexpr long double kWorkForWorkers = 5e6;
 constexpr std::size_t kWorkers = 8;
 
@@ -178,7 +178,7 @@ DiceMixture::DiceMixture(const std::vector<Evaluation>& counts, const std::vecto
     long double faces = 1;
     for (const auto& [shape, count] : largest) faces = std::max(faces, static_cast<long double>(shape.die.faces));
     // Each worker's lists and its sums on either side of 0, and the maps of the pairs.
-    const long double bytes = static_cast<long double>(workersFor(work)) *
+    const long double bytes = static_cast<long double>(workersFor(work, largest.size())) *
                                   ((kListsPerStep + 2) * widest + kBlockListsPerStep * faces) *
                                   static_cast<long double>(sizeof(WideFloat)) +
                               pairs * static_cast<long double>(kNodeBytes<std::uint64_t, Decimal>);
@@ -252,7 +252,9 @@ long double DiceMixture::widestOf(const std::map<Shape, std::uint64_t>& largest)
     return widest;
 }
 
-std::size_t DiceMixture::workersFor(long double work) { return work >= kWorkForWorkers ? kWorkers : 1; }
+std::size_t DiceMixture::workersFor(long double work, std::size_t dice) {
+    return work >= kWorkForWorkers ? std::min(kWorkers, std::max<std::size_t>(dice, 1)) : 1;
+}
 
 // The lists of one worker: the steps' four and the sums it mixes into, by sign.
 struct DiceMixture::Worker {
@@ -319,10 +321,10 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
 
     // 2. Each die's counts, down from the largest: list = p(c) at 0 + die × list, with
     // the die's whole weights; the list is total^-largest too heavy at the end. Large
-    // mixtures share the dice out among a fixed number of workers, each die always to
-    // the same one, and add the workers' sums in order: the digits do not depend on
-    // the machine or on which worker finishes first.
-    const std::size_t workerCount = workersFor(workOf(largestCounts()));
+    // mixtures share the dice out among workers, as many as the mixture alone says,
+    // each die always to the same one, and add the workers' sums in order: the digits
+    // do not depend on the machine or on which worker finishes first.
+    const std::size_t workerCount = workersFor(workOf(largestCounts()), counts_.size());
     MemoryCharge memory(workerCount * (kListsPerStep * widest + kBlockListsPerStep * faces + highest[0] + highest[1]) *
                         sizeof(WideFloat));
     std::vector<Worker> workers;

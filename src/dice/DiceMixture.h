@@ -73,7 +73,8 @@ private:
     // Work units and the widest list for dice of these shapes up to these counts.
     static long double workOf(const std::map<Shape, std::uint64_t>& largest);
     static long double widestOf(const std::map<Shape, std::uint64_t>& largest);
-    static std::size_t workersFor(long double work);
+    // Threads for this much work over this many dice: one, or up to eight, one die each at least.
+    static std::size_t workersFor(long double work, std::size_t dice);
     std::map<Shape, std::uint64_t> largestCounts() const;
 
     // Count weights by whole count, for one die and sign.
