@@ -2,7 +2,8 @@
 # Installs the Debian packages Kestro builds with, only those that are missing.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev)
+# time: /usr/bin/time measures the peak memory of kestro-cli runs in a test.
+packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev time)
 if [ "${KESTRO_FUZZ_TOOLS:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
