@@ -83,7 +83,8 @@ BinaryProbability BinaryProbability::dividedBy(std::uint64_t divisor) const {
     const int shift = quotient[0] != 0 ? std::countl_zero(quotient[0]) : 64 + std::countl_zero(quotient[1]);
     if (shift == 0) return rounded(high, quotient[2] >> 63, exponent_);
     const u128 top = (high << shift) | (quotient[2] >> (64 - shift));
-    const u64 next = shift < 64 ? (quotient[2] >> (63 - shift)) & 1 : 0;
+    // With all 64 bits of the last digit kept, the remainder gives the next one.
+    const u64 next = shift < 64 ? (quotient[2] >> (63 - shift)) & 1 : 2 * remainder >= divisor;
     return rounded(top, next, exponent_ - shift);
 }
 

@@ -10,7 +10,7 @@
 namespace kestro::dice {
 
 // A non-negative number as a 128-bit binary significand and a 64-bit exponent, for the
-// inner loops of the pool algorithms. A Decimal product rounds to 38 digits with a
+// inner loops of the kept sums and of dice mixtures. A Decimal product rounds to 38 digits with a
 // division by a power of ten; here a product keeps the top 128 bits of the 256, and a
 // sum shifts, so both are several times faster, and each rounds by at most 2^-127
 // relative, no more than a Decimal's last digit. The exponent never overflows: the
@@ -21,10 +21,22 @@ class BinaryProbability {
 public:
     constexpr BinaryProbability() = default;  // zero
 
-    static BinaryProbability fromInteger(std::uint64_t value) {
+    static BinaryProbability fromInteger(unsigned __int128 value) {
         if (value == 0) return {};
-        const int shift = std::countl_zero(value) + 64;
-        return {static_cast<u128>(value) << shift, -shift};
+        const auto high = static_cast<std::uint64_t>(value >> 64);
+        const int shift = high != 0 ? std::countl_zero(high) : 64 + std::countl_zero(static_cast<std::uint64_t>(value));
+        return {value << shift, -shift};
+    }
+    // 1/n for n above zero.
+    static BinaryProbability reciprocalOf(std::uint64_t n) { return fromInteger(1).dividedBy(n); }
+    // x^n by squaring: a rounding for each product, about 2 log2(n) of them.
+    static BinaryProbability power(BinaryProbability x, std::uint64_t n) {
+        BinaryProbability result = fromInteger(1);
+        for (; n > 0; n >>= 1) {
+            if (n & 1) result = result * x;
+            if (n > 1) x = x * x;
+        }
+        return result;
     }
     // A non-negative decimal; not-a-number and negative values give zero.
     static BinaryProbability fromDecimal(const Decimal& value);
@@ -67,6 +79,9 @@ public:
         return rounded((sum >> 1) | kTopBit, static_cast<u64>(sum) & 1, large.exponent_ + 1);
     }
 
+    BinaryProbability& operator+=(const BinaryProbability& other) { return *this = *this + other; }
+    BinaryProbability& operator*=(const BinaryProbability& other) { return *this = *this * other; }
+
     // Divided by a whole number above zero, for ratios such as 1/k!.
     BinaryProbability dividedBy(std::uint64_t divisor) const;
 
@@ -87,9 +102,13 @@ private:
         return {significand, exponent};
     }
 
+    // Zero's exponent, far below that of any product of probabilities, so that zero is
+    // the smaller operand of every sum.
+    static constexpr std::int64_t kZeroExponent = -(std::int64_t(1) << 62);
+
     // The value is significand × 2^exponent, the significand's top bit set unless zero.
     u128 significand_ = 0;
-    std::int64_t exponent_ = 0;
+    std::int64_t exponent_ = kZeroExponent;
 };
 
 // Turns many binary probabilities into decimals: s × 2^-k is the significand as a
