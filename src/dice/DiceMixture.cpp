@@ -1,7 +1,7 @@
 #include "dice/DiceMixture.h"
 
+#include "dice/BinaryProbability.h"
 #include "numbers/EvaluationBudget.h"
-#include "numbers/WideFloat.h"
 
 #include <algorithm>
 #include <atomic>
@@ -55,16 +55,16 @@ long double outcomesOfSteps(std::uint64_t largest, std::uint64_t faces) {
 // windows that end in it from its prefix and the suffix of the block before
 // (`previous`). The list is read once and the next one written once. `list` must hold
 // zeros from `width` to the new length.
-void convolveWithDie(const std::vector<WideFloat>& list, std::size_t width, const DieFaces& die,
-                     std::vector<WideFloat>& next, std::vector<WideFloat>& prefix, std::vector<WideFloat>& suffix,
-                     std::vector<WideFloat>& previous) {
+void convolveWithDie(const std::vector<BinaryProbability>& list, std::size_t width, const DieFaces& die,
+                     std::vector<BinaryProbability>& next, std::vector<BinaryProbability>& prefix,
+                     std::vector<BinaryProbability>& suffix, std::vector<BinaryProbability>& previous) {
     const std::size_t faces = die.faces;
     const std::size_t length = width + faces;
-    const WideFloat face = WideFloat::fromInteger(die.face);
-    const WideFloat zero = WideFloat::fromInteger(die.zero);
+    const BinaryProbability face = BinaryProbability::fromInteger(die.face);
+    const BinaryProbability zero = BinaryProbability::fromInteger(die.zero);
     for (std::size_t start = 0; start < length; start += faces) {
         const std::size_t size = std::min(faces, length - start);
-        const WideFloat* block = list.data() + start;
+        const BinaryProbability* block = list.data() + start;
         // The two sums are independent chains of additions, in flight together.
         prefix[0] = block[0];
         suffix[size - 1] = block[size - 1];
@@ -72,9 +72,9 @@ void convolveWithDie(const std::vector<WideFloat>& list, std::size_t width, cons
             prefix[i] = prefix[i - 1] + block[i];
             suffix[size - 1 - i] = suffix[size - i] + block[size - 1 - i];
         }
-        WideFloat* out = next.data() + start;
+        BinaryProbability* out = next.data() + start;
         if (start == 0) {
-            out[0] = WideFloat();
+            out[0] = BinaryProbability();
             for (std::size_t i = 1; i < size; ++i) out[i] = prefix[i - 1];
         } else {
             out[0] = previous[0];
@@ -180,7 +180,7 @@ DiceMixture::DiceMixture(const std::vector<Evaluation>& counts, const std::vecto
     // Each worker's lists and its sums on either side of 0, and the maps of the pairs.
     const long double bytes = static_cast<long double>(workersFor(work, largest.size())) *
                                   ((kListsPerStep + 2) * widest + kBlockListsPerStep * faces) *
-                                  static_cast<long double>(sizeof(WideFloat)) +
+                                  static_cast<long double>(sizeof(BinaryProbability)) +
                               pairs * static_cast<long double>(kNodeBytes<std::uint64_t, Decimal>);
     if (bytes + static_cast<long double>(EvaluationBudget::heldBytes()) >
         static_cast<long double>(EvaluationBudget::limits().maxMemoryBytes))
@@ -264,27 +264,27 @@ struct DiceMixture::Worker {
           prefix(faces),
           suffix(faces),
           previous(faces),
-          sums{std::vector<WideFloat>(highest[0]), std::vector<WideFloat>(highest[1])} {}
-    std::vector<WideFloat> list, next;      // the running list and the next one
-    std::vector<WideFloat> prefix, suffix;  // the sums within one block
-    std::vector<WideFloat> previous;        // the suffix sums of the block before
-    std::vector<WideFloat> sums[2];
+          sums{std::vector<BinaryProbability>(highest[0]), std::vector<BinaryProbability>(highest[1])} {}
+    std::vector<BinaryProbability> list, next;      // the running list and the next one
+    std::vector<BinaryProbability> prefix, suffix;  // the sums within one block
+    std::vector<BinaryProbability> previous;        // the suffix sums of the block before
+    std::vector<BinaryProbability> sums[2];
     std::uint64_t units = 0;  // work done
 };
 
 bool DiceMixture::mixCounts(const Shape& shape, const std::map<std::uint64_t, Decimal>& counts, Worker& worker,
                             const std::function<bool(std::uint64_t)>& goOn) {
-    std::vector<WideFloat>& target = worker.sums[shape.negative];
-    std::vector<WideFloat>& list = worker.list;
+    std::vector<BinaryProbability>& target = worker.sums[shape.negative];
+    std::vector<BinaryProbability>& list = worker.list;
     const std::uint64_t faces = shape.die.faces;
     const std::uint64_t total = shape.die.zero + shape.die.face * faces;
-    const WideFloat totalWeight = WideFloat::fromInteger(total);
+    const BinaryProbability totalWeight = BinaryProbability::fromInteger(total);
     auto weight = counts.rbegin();
     std::uint64_t count = weight->first;
     const std::uint64_t largest = count;
-    list[0] = WideFloat::fromDecimal(weight->second);
+    list[0] = BinaryProbability::fromDecimal(weight->second);
     ++weight;
-    WideFloat heavier = WideFloat::fromInteger(1);  // total^(largest - count)
+    BinaryProbability heavier = BinaryProbability::fromInteger(1);  // total^(largest - count)
     std::size_t width = 1;
     while (count-- > 0) {
         const std::uint64_t units = kUnitsPerOutcome * (width + faces);
@@ -292,17 +292,17 @@ bool DiceMixture::mixCounts(const Shape& shape, const std::map<std::uint64_t, De
         worker.units += units;
         // A step reads and writes `faces` past its list; the last one ends at the widest list.
         std::fill(list.begin() + static_cast<std::ptrdiff_t>(width),
-                  list.begin() + static_cast<std::ptrdiff_t>(width + faces), WideFloat());
+                  list.begin() + static_cast<std::ptrdiff_t>(width + faces), BinaryProbability());
         convolveWithDie(list, width, shape.die, worker.next, worker.prefix, worker.suffix, worker.previous);
         width += faces;
         std::swap(list, worker.next);
         heavier = heavier * totalWeight;
         if (weight != counts.rend() && weight->first == count) {
-            list[0] += WideFloat::fromDecimal(weight->second) * heavier;
+            list[0] += BinaryProbability::fromDecimal(weight->second) * heavier;
             ++weight;
         }
     }
-    const WideFloat normal = WideFloat::power(WideFloat::reciprocalOf(total), largest);
+    const BinaryProbability normal = BinaryProbability::power(BinaryProbability::reciprocalOf(total), largest);
     for (std::size_t k = 0; k < width; ++k) target[k] += list[k] * normal;
     return true;
 }
@@ -326,7 +326,7 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
     // do not depend on the machine or on which worker finishes first.
     const std::size_t workerCount = workersFor(workOf(largestCounts()), counts_.size());
     MemoryCharge memory(workerCount * (kListsPerStep * widest + kBlockListsPerStep * faces + highest[0] + highest[1]) *
-                        sizeof(WideFloat));
+                        sizeof(BinaryProbability));
     std::vector<Worker> workers;
     workers.reserve(workerCount);
     for (std::size_t w = 0; w < workerCount; ++w) workers.emplace_back(widest, faces, highest);
@@ -365,7 +365,7 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
         for (std::jthread& thread : threads) thread.join();
     }
     for (std::size_t w = 1; w < started; ++w) EvaluationBudget::chargeWork(workers[w].units);
-    std::vector<WideFloat> sums[2] = {std::move(workers[0].sums[0]), std::move(workers[0].sums[1])};
+    std::vector<BinaryProbability> sums[2] = {std::move(workers[0].sums[0]), std::move(workers[0].sums[1])};
     for (std::size_t w = 1; w < workerCount; ++w) {
         for (int side = 0; side < 2; ++side)
             for (std::size_t k = 0; k < sums[side].size(); ++k) sums[side][k] += workers[w].sums[side][k];
@@ -374,14 +374,15 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
     // 3. Ascending: the undefined outcome, the negative sums, 0 and the positive sums,
     // with the certain sums merged in.
     std::vector<Evaluation> mixed;
+    DecimalConversion toDecimal;
     for (std::size_t k = highest[1]; k-- > 1;)
-        if (!sums[1][k].isZero()) mixed.emplace_back(-decimalOf(k), sums[1][k].toDecimal());
-    WideFloat zero = WideFloat::fromDecimal(certainZero_);
-    for (const std::vector<WideFloat>& side : sums)
+        if (!sums[1][k].isZero()) mixed.emplace_back(-decimalOf(k), toDecimal(sums[1][k]));
+    BinaryProbability zero = BinaryProbability::fromDecimal(certainZero_);
+    for (const std::vector<BinaryProbability>& side : sums)
         if (!side.empty()) zero += side[0];
-    if (!zero.isZero()) mixed.emplace_back(Decimal(), zero.toDecimal());
+    if (!zero.isZero()) mixed.emplace_back(Decimal(), toDecimal(zero));
     for (std::size_t k = 1; k < highest[0]; ++k)
-        if (!sums[0][k].isZero()) mixed.emplace_back(decimalOf(k), sums[0][k].toDecimal());
+        if (!sums[0][k].isZero()) mixed.emplace_back(decimalOf(k), toDecimal(sums[0][k]));
     std::vector<Evaluation> result;
     result.reserve(mixed.size() + certain_.size() + 1);
     if (!undefined_.isZero()) result.emplace_back(Decimal::notANumber(), undefined_);

@@ -40,7 +40,7 @@ DieFaces dieFacesOf(char letter, std::uint64_t y);
 // sums within fixed blocks, from their start and to their end (two blocks cover any
 // window), so a step costs a few additions per outcome whatever the sides, and never
 // subtracts, which would cancel the digits of the small weights in the tails. The
-// steps work in 128-bit binary floats (numbers/WideFloat.h) on the die's whole weights,
+// steps work in 128-bit binary floats (dice/BinaryProbability.h) on the die's whole weights,
 // left unnormalised until the end: a step of d dice is three additions per outcome.
 class DiceMixture {
 public:
