@@ -64,19 +64,27 @@ public:
         return rounded(high, low >> 63, exponent);
     }
 
+    // Without data-dependent branches: the operands of a running sum are alike in size,
+    // so whether a sum carries is a coin toss that a branch would mispredict. Zero's
+    // exponent is below every other, so zero needs no test either.
     friend BinaryProbability operator+(const BinaryProbability& a, const BinaryProbability& b) {
-        if (b.significand_ == 0) return a;
-        if (a.significand_ == 0) return b;
-        const BinaryProbability& large = a.exponent_ >= b.exponent_ ? a : b;
-        const BinaryProbability& small = a.exponent_ >= b.exponent_ ? b : a;
-        const std::int64_t gap = large.exponent_ - small.exponent_;
-        if (gap > 128) return large;
-        const u128 shifted = gap == 128 ? 0 : small.significand_ >> gap;
-        const u64 roundingBit = gap == 0 ? 0 : static_cast<u64>(small.significand_ >> (gap - 1)) & 1;
-        const u128 sum = large.significand_ + shifted;
-        if (sum >= large.significand_) return rounded(sum, roundingBit, large.exponent_);
-        // The sum carried out of 128 bits: the carry becomes the top bit.
-        return rounded((sum >> 1) | kTopBit, static_cast<u64>(sum) & 1, large.exponent_ + 1);
+        const bool aHigher = a.exponent_ >= b.exponent_;
+        const u128 high = aHigher ? a.significand_ : b.significand_;
+        const u128 low = aHigher ? b.significand_ : a.significand_;
+        const std::int64_t exponent = aHigher ? a.exponent_ : b.exponent_;
+        const auto gap = static_cast<u64>(exponent - (aHigher ? b.exponent_ : a.exponent_));
+        if (gap > 128) return {high, exponent};  // below half of the last bit
+        // The smaller operand rounds half up at the last bit it keeps.
+        const u128 aligned = gap == 128 ? 0 : low >> (gap & 127);
+        const u128 half = gap == 0 ? 0 : (low >> ((gap - 1) & 127)) & 1;
+        const u128 sum = high + (aligned + half);
+        // Carried out of 128 bits, the sum is 2^128 + sum: halved, and rounded to even by
+        // the bit shifted out. Halved, the sum of two significands is below 2^128 - 1,
+        // so the rounding cannot carry again.
+        const bool carried = sum < high;
+        const u128 halved = (sum >> 1) | kTopBit;
+        const u128 even = halved + (sum & halved & 1);
+        return {carried ? even : sum, exponent + (carried ? 1 : 0)};
     }
 
     BinaryProbability& operator+=(const BinaryProbability& other) { return *this = *this + other; }
