@@ -28,6 +28,115 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 using i128 = __int128;
 
+// out = a + b over n limbs (out may be a); returns the carry out. The carry chain is
+// the whole cost of adding dice: on x86-64 it is one adc per limb, four to a loop.
+u64 addLimbs(u64* out, const u64* a, const u64* b, std::size_t n) {
+#if defined(__x86_64__)
+    u64 carry = 0;
+    std::size_t rest = n % 4;
+    std::size_t blocks = n / 4;
+    __asm__ volatile(
+        "testq %[rest], %[rest]\n\t"  // clears the carry
+        "jz 2f\n"
+        "1:\n\t"
+        "movq (%[a]), %%rax\n\t"
+        "adcq (%[b]), %%rax\n\t"
+        "movq %%rax, (%[out])\n\t"
+        "leaq 8(%[a]), %[a]\n\t"
+        "leaq 8(%[b]), %[b]\n\t"
+        "leaq 8(%[out]), %[out]\n\t"
+        "decq %[rest]\n\t"  // leaves the carry
+        "jnz 1b\n"
+        "2:\n\t"
+        "jrcxz 4f\n"
+        "3:\n\t"
+        "movq (%[a]), %%rax\n\t"
+        "adcq (%[b]), %%rax\n\t"
+        "movq %%rax, (%[out])\n\t"
+        "movq 8(%[a]), %%rax\n\t"
+        "adcq 8(%[b]), %%rax\n\t"
+        "movq %%rax, 8(%[out])\n\t"
+        "movq 16(%[a]), %%rax\n\t"
+        "adcq 16(%[b]), %%rax\n\t"
+        "movq %%rax, 16(%[out])\n\t"
+        "movq 24(%[a]), %%rax\n\t"
+        "adcq 24(%[b]), %%rax\n\t"
+        "movq %%rax, 24(%[out])\n\t"
+        "leaq 32(%[a]), %[a]\n\t"
+        "leaq 32(%[b]), %[b]\n\t"
+        "leaq 32(%[out]), %[out]\n\t"
+        "decq %%rcx\n\t"
+        "jnz 3b\n"
+        "4:\n\t"
+        "setc %b[carry]\n"
+        : [a] "+r"(a), [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
+        :
+        : "rax", "cc", "memory");
+    return carry;
+#else
+    u64 carry = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const u128 sum = static_cast<u128>(a[i]) + b[i] + carry;
+        out[i] = static_cast<u64>(sum);
+        carry = static_cast<u64>(sum >> 64);
+    }
+    return carry;
+#endif
+}
+
+// out -= b over n limbs; returns the borrow out.
+u64 subtractLimbs(u64* out, const u64* b, std::size_t n) {
+#if defined(__x86_64__)
+    u64 carry = 0;
+    std::size_t rest = n % 4;
+    std::size_t blocks = n / 4;
+    __asm__ volatile(
+        "testq %[rest], %[rest]\n\t"  // clears the carry
+        "jz 2f\n"
+        "1:\n\t"
+        "movq (%[out]), %%rax\n\t"
+        "sbbq (%[b]), %%rax\n\t"
+        "movq %%rax, (%[out])\n\t"
+        "leaq 8(%[b]), %[b]\n\t"
+        "leaq 8(%[out]), %[out]\n\t"
+        "decq %[rest]\n\t"  // leaves the carry
+        "jnz 1b\n"
+        "2:\n\t"
+        "jrcxz 4f\n"
+        "3:\n\t"
+        "movq (%[out]), %%rax\n\t"
+        "sbbq (%[b]), %%rax\n\t"
+        "movq %%rax, (%[out])\n\t"
+        "movq 8(%[out]), %%rax\n\t"
+        "sbbq 8(%[b]), %%rax\n\t"
+        "movq %%rax, 8(%[out])\n\t"
+        "movq 16(%[out]), %%rax\n\t"
+        "sbbq 16(%[b]), %%rax\n\t"
+        "movq %%rax, 16(%[out])\n\t"
+        "movq 24(%[out]), %%rax\n\t"
+        "sbbq 24(%[b]), %%rax\n\t"
+        "movq %%rax, 24(%[out])\n\t"
+        "leaq 32(%[b]), %[b]\n\t"
+        "leaq 32(%[out]), %[out]\n\t"
+        "decq %%rcx\n\t"
+        "jnz 3b\n"
+        "4:\n\t"
+        "setc %b[carry]\n"
+        : [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
+        :
+        : "rax", "cc", "memory");
+    return carry;
+#else
+    u64 borrow = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const u128 difference = static_cast<u128>(out[i]) - b[i] - borrow;
+        out[i] = static_cast<u64>(difference);
+        borrow = static_cast<u64>(difference >> 64) & 1;
+    }
+    return borrow;
+#endif
+}
+
 // One unit of work is about one outcome pair of an assimilation; a step costs a few
 // operations per limb of each count, and this many limbs take about as long.
 constexpr long double kLimbsPerUnit = 8;
@@ -155,13 +264,7 @@ private:
             u[j + n] = static_cast<u64>(t);
             if (t < 0) {
                 --estimate;
-                u64 carry = 0;
-                for (std::size_t i = 0; i < n; ++i) {
-                    const u128 sum = static_cast<u128>(u[i + j]) + v[i] + carry;
-                    u[i + j] = static_cast<u64>(sum);
-                    carry = static_cast<u64>(sum >> 64);
-                }
-                u[j + n] += carry;
+                u[j + n] += addLimbs(u + j, u + j, v, n);
             }
             if (j < quotient.size()) quotient[j] = static_cast<u64>(estimate);
         }
@@ -387,115 +490,6 @@ void DiceCounts::moveTo(std::uint64_t n) {
 }
 
 namespace {
-
-// out = a + b over n limbs (out may be a); returns the carry out. The carry chain is
-// the whole cost of adding dice: on x86-64 it is one adc per limb, four to a loop.
-u64 addLimbs(u64* out, const u64* a, const u64* b, std::size_t n) {
-#if defined(__x86_64__)
-    u64 carry = 0;
-    std::size_t rest = n % 4;
-    std::size_t blocks = n / 4;
-    __asm__ volatile(
-        "testq %[rest], %[rest]\n\t"  // clears the carry
-        "jz 2f\n"
-        "1:\n\t"
-        "movq (%[a]), %%rax\n\t"
-        "adcq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "leaq 8(%[a]), %[a]\n\t"
-        "leaq 8(%[b]), %[b]\n\t"
-        "leaq 8(%[out]), %[out]\n\t"
-        "decq %[rest]\n\t"  // leaves the carry
-        "jnz 1b\n"
-        "2:\n\t"
-        "jrcxz 4f\n"
-        "3:\n\t"
-        "movq (%[a]), %%rax\n\t"
-        "adcq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "movq 8(%[a]), %%rax\n\t"
-        "adcq 8(%[b]), %%rax\n\t"
-        "movq %%rax, 8(%[out])\n\t"
-        "movq 16(%[a]), %%rax\n\t"
-        "adcq 16(%[b]), %%rax\n\t"
-        "movq %%rax, 16(%[out])\n\t"
-        "movq 24(%[a]), %%rax\n\t"
-        "adcq 24(%[b]), %%rax\n\t"
-        "movq %%rax, 24(%[out])\n\t"
-        "leaq 32(%[a]), %[a]\n\t"
-        "leaq 32(%[b]), %[b]\n\t"
-        "leaq 32(%[out]), %[out]\n\t"
-        "decq %%rcx\n\t"
-        "jnz 3b\n"
-        "4:\n\t"
-        "setc %b[carry]\n"
-        : [a] "+r"(a), [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
-        :
-        : "rax", "cc", "memory");
-    return carry;
-#else
-    u64 carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const u128 sum = static_cast<u128>(a[i]) + b[i] + carry;
-        out[i] = static_cast<u64>(sum);
-        carry = static_cast<u64>(sum >> 64);
-    }
-    return carry;
-#endif
-}
-
-// out -= b over n limbs; returns the borrow out.
-u64 subtractLimbs(u64* out, const u64* b, std::size_t n) {
-#if defined(__x86_64__)
-    u64 carry = 0;
-    std::size_t rest = n % 4;
-    std::size_t blocks = n / 4;
-    __asm__ volatile(
-        "testq %[rest], %[rest]\n\t"  // clears the carry
-        "jz 2f\n"
-        "1:\n\t"
-        "movq (%[out]), %%rax\n\t"
-        "sbbq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "leaq 8(%[b]), %[b]\n\t"
-        "leaq 8(%[out]), %[out]\n\t"
-        "decq %[rest]\n\t"  // leaves the carry
-        "jnz 1b\n"
-        "2:\n\t"
-        "jrcxz 4f\n"
-        "3:\n\t"
-        "movq (%[out]), %%rax\n\t"
-        "sbbq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "movq 8(%[out]), %%rax\n\t"
-        "sbbq 8(%[b]), %%rax\n\t"
-        "movq %%rax, 8(%[out])\n\t"
-        "movq 16(%[out]), %%rax\n\t"
-        "sbbq 16(%[b]), %%rax\n\t"
-        "movq %%rax, 16(%[out])\n\t"
-        "movq 24(%[out]), %%rax\n\t"
-        "sbbq 24(%[b]), %%rax\n\t"
-        "movq %%rax, 24(%[out])\n\t"
-        "leaq 32(%[b]), %[b]\n\t"
-        "leaq 32(%[out]), %[out]\n\t"
-        "decq %%rcx\n\t"
-        "jnz 3b\n"
-        "4:\n\t"
-        "setc %b[carry]\n"
-        : [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
-        :
-        : "rax", "cc", "memory");
-    return carry;
-#else
-    u64 borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const u128 difference = static_cast<u128>(out[i]) - b[i] - borrow;
-        out[i] = static_cast<u64>(difference);
-        borrow = static_cast<u64>(difference >> 64) & 1;
-    }
-    return borrow;
-#endif
-}
 
 // out = previous + current - back: an ordinary die added. current and back have
 // `oldLimbs` limbs (zero above), previous and out `limbs`; the result fits.
