@@ -1,5 +1,7 @@
 #include "expressions/DiceExpression.h"
 
+#include "dice/DiceMixture.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -16,18 +18,11 @@ bool hasDiceLetter(std::string_view text, char letter) {
     return position != std::string::npos && cleaned[position] == letter;
 }
 
-// Faces 1 to `faces` with weight 1 each, below them 0 with the rest of `sides`
-// (none when nothing is left).
-dice::CountedDie countedFaces(std::int64_t faces, std::int64_t sides) {
-    if (faces >= sides) return {1, 1, 1, static_cast<std::uint64_t>(faces - 1)};
-    return {0, static_cast<std::uint32_t>(sides - faces), 1, static_cast<std::uint64_t>(faces)};
-}
-
-// A chance die: 1 with weight `chance`, 0 with the rest of `sides`; a sure success
-// once the chance reaches the sides.
-dice::CountedDie countedChance(std::int64_t chance, std::int64_t sides) {
-    if (chance >= sides) return {1, 1, 1, 0};
-    return {0, static_cast<std::uint32_t>(sides - chance), static_cast<std::uint32_t>(chance), 1};
+// One die of a letter's kind, as the mixtures of dice read it.
+dice::CountedDie countedDieOf(char letter, std::int32_t y) {
+    const dice::DieFaces die = dice::dieFacesOf(letter, static_cast<std::uint64_t>(y));
+    if (die.zero == 0) return {1, 1, 1, die.faces - 1};
+    return {0, static_cast<std::uint32_t>(die.zero), static_cast<std::uint32_t>(die.face), die.faces};
 }
 
 template <typename Class>
@@ -88,9 +83,7 @@ void DiceExpression::parseRawStringWithExpressions(ExpressionDictionary*) {
 
 // No count below x is built or stored: each count is computed directly, and the same
 // whichever was built before, so the dictionary needs to hold only what was asked for.
-void DiceExpression::makeProfileWithExpressions(ExpressionDictionary*) { makeProfile(); }
-
-void DiceExpression::makeProfile() {
+void DiceExpression::makeProfileWithExpressions(ExpressionDictionary*) {
     profile_ = Profile();
     if (x_ == 0 || y_ == 0) {
         profile_.addQuantity(Decimal(0), Decimal::one());
@@ -110,19 +103,19 @@ bool XdyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'd');
 }
 const ExpressionClass& XdyExpression::expressionClass() { return classOf<XdyExpression>("XdyExpression"); }
-dice::CountedDie XdyExpression::countedDie() { return countedFaces(y_, y_); }
+dice::CountedDie XdyExpression::countedDie() { return countedDieOf('d', y_); }
 
 bool XcyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'c');
 }
 const ExpressionClass& XcyExpression::expressionClass() { return classOf<XcyExpression>("XcyExpression"); }
-dice::CountedDie XcyExpression::countedDie() { return countedChance(y_, 10); }
+dice::CountedDie XcyExpression::countedDie() { return countedDieOf('c', y_); }
 
 bool XpyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'p');
 }
 const ExpressionClass& XpyExpression::expressionClass() { return classOf<XpyExpression>("XpyExpression"); }
-dice::CountedDie XpyExpression::countedDie() { return countedChance(y_, 100); }
+dice::CountedDie XpyExpression::countedDie() { return countedDieOf('p', y_); }
 
 bool XvyExpression::isExpressionString(std::string_view text) {
     return DiceExpression::isExpressionString(text) && hasDiceLetter(text, 'v');
@@ -130,7 +123,7 @@ bool XvyExpression::isExpressionString(std::string_view text) {
 const ExpressionClass& XvyExpression::expressionClass() { return classOf<XvyExpression>("XvyExpression"); }
 dice::CountedDie XvyExpression::countedDie() {
     y_ = std::min(y_, 10);
-    return countedFaces(y_, 10);
+    return countedDieOf('v', y_);
 }
 
 bool XwyExpression::isExpressionString(std::string_view text) {
@@ -139,7 +132,7 @@ bool XwyExpression::isExpressionString(std::string_view text) {
 const ExpressionClass& XwyExpression::expressionClass() { return classOf<XwyExpression>("XwyExpression"); }
 dice::CountedDie XwyExpression::countedDie() {
     y_ = std::min(y_, 100);
-    return countedFaces(y_, 100);
+    return countedDieOf('w', y_);
 }
 
 }  // namespace kestro

@@ -33,7 +33,6 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
-    void makeProfile();
 
     // One die of the kind (y > 0); v and w cap y here.
     virtual dice::CountedDie countedDie() { return {}; }
