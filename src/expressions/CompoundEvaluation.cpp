@@ -303,9 +303,14 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
     const std::vector<Evaluation> lefts = left.evaluations();
     const DiceProductEstimate estimate = estimateDiceProduct(lefts, rights, letter, expressions);
     // Dice that would keep too many outcomes in the dictionary are mixed without being
-    // built: «(1d100)d(1d100)» would keep 10,000 dice expressions of 25 million outcomes
-    // for a result of 10,000.
-    if (estimate.keptOutcomes > dice::kMixedAbovePairOutcomes) return mixedDiceProduct(lefts, rights, letter);
+    // built (dice/DiceMixture.h): «(1d100)d(1d100)» would keep 10,000 dice expressions of
+    // 25 million outcomes for a result of 10,000. The last digits of a weight may then
+    // differ from summing every pair's outcomes.
+    if (estimate.keptOutcomes > dice::kMixedAbovePairOutcomes) {
+        Profile product;
+        product.setEvaluations(dice::DiceMixture(lefts, rights, letter).outcomes());
+        return product;
+    }
     refuseHopelessDiceProduct(estimate);
     BackwardSums sums;
     for (auto a = lefts.rbegin(); a != lefts.rend(); ++a) {
@@ -332,16 +337,6 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
     }
     Profile product;
     product.setEvaluations(sums.outcomes());
-    return product;
-}
-
-// The same mixture, computed from the counts' weights over each die (dice/DiceMixture.h):
-// no dice expression is built or kept, and the last digits of a weight may differ
-// from summing every pair's outcomes.
-Profile CompoundExpression::mixedDiceProduct(const std::vector<Evaluation>& lefts,
-                                             const std::vector<Evaluation>& rights, char letter) {
-    Profile product;
-    product.setEvaluations(dice::DiceMixture(lefts, rights, letter).outcomes());
     return product;
 }
 

@@ -73,8 +73,6 @@ private:
                                                    const std::vector<Evaluation>& rights, char letter,
                                                    const ExpressionDictionary* expressions);
     static void refuseHopelessDiceProduct(const DiceProductEstimate& estimate);
-    static Profile mixedDiceProduct(const std::vector<Evaluation>& lefts, const std::vector<Evaluation>& rights,
-                                    char letter);
     Profile contestProfile(std::vector<Profile>& operands) const;
 
     std::vector<ExpressionPtr> subExpressions_;
