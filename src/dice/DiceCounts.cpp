@@ -28,114 +28,79 @@ using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 using i128 = __int128;
 
-// out = a + b over n limbs (out may be a); returns the carry out. The carry chain is
-// the whole cost of adding dice: on x86-64 it is one adc per limb, four to a loop.
-u64 addLimbs(u64* out, const u64* a, const u64* b, std::size_t n) {
+// clang-format off
 #if defined(__x86_64__)
-    u64 carry = 0;
-    std::size_t rest = n % 4;
-    std::size_t blocks = n / 4;
-    __asm__ volatile(
-        "testq %[rest], %[rest]\n\t"  // clears the carry
-        "jz 2f\n"
-        "1:\n\t"
-        "movq (%[a]), %%rax\n\t"
-        "adcq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "leaq 8(%[a]), %[a]\n\t"
-        "leaq 8(%[b]), %[b]\n\t"
-        "leaq 8(%[out]), %[out]\n\t"
-        "decq %[rest]\n\t"  // leaves the carry
-        "jnz 1b\n"
-        "2:\n\t"
-        "jrcxz 4f\n"
-        "3:\n\t"
-        "movq (%[a]), %%rax\n\t"
-        "adcq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "movq 8(%[a]), %%rax\n\t"
-        "adcq 8(%[b]), %%rax\n\t"
-        "movq %%rax, 8(%[out])\n\t"
-        "movq 16(%[a]), %%rax\n\t"
-        "adcq 16(%[b]), %%rax\n\t"
-        "movq %%rax, 16(%[out])\n\t"
-        "movq 24(%[a]), %%rax\n\t"
-        "adcq 24(%[b]), %%rax\n\t"
-        "movq %%rax, 24(%[out])\n\t"
-        "leaq 32(%[a]), %[a]\n\t"
-        "leaq 32(%[b]), %[b]\n\t"
-        "leaq 32(%[out]), %[out]\n\t"
-        "decq %%rcx\n\t"
-        "jnz 3b\n"
-        "4:\n\t"
-        "setc %b[carry]\n"
-        : [a] "+r"(a), [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
-        :
-        : "rax", "cc", "memory");
-    return carry;
-#else
-    u64 carry = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const u128 sum = static_cast<u128>(a[i]) + b[i] + carry;
-        out[i] = static_cast<u64>(sum);
-        carry = static_cast<u64>(sum >> 64);
-    }
-    return carry;
+// One limb of a carry chain at a byte offset: out = a op b with the carry flag.
+#define KESTRO_LIMB(op, offset)                    \
+    "movq " offset "(%[a]), %%rax\n\t"             \
+    op " " offset "(%[b]), %%rax\n\t"              \
+    "movq %%rax, " offset "(%[out])\n\t"
+// The chain over n limbs: the n % 4 left over first, then four to a loop; the carry
+// flag runs through both and ends in `carry`.
+#define KESTRO_LIMB_CHAIN(op)                                                       \
+    __asm__ volatile(                                                               \
+        "testq %[rest], %[rest]\n\t" /* clears the carry */                         \
+        "jz 2f\n"                                                                   \
+        "1:\n\t"                                                                   \
+        KESTRO_LIMB(op, "0")                                                        \
+        "leaq 8(%[a]), %[a]\n\t"                                                   \
+        "leaq 8(%[b]), %[b]\n\t"                                                   \
+        "leaq 8(%[out]), %[out]\n\t"                                               \
+        "decq %[rest]\n\t" /* leaves the carry */                                  \
+        "jnz 1b\n"                                                                  \
+        "2:\n\t"                                                                   \
+        "jrcxz 4f\n"                                                                \
+        "3:\n\t"                                                                   \
+        KESTRO_LIMB(op, "0") KESTRO_LIMB(op, "8")                                   \
+        KESTRO_LIMB(op, "16") KESTRO_LIMB(op, "24")                                 \
+        "leaq 32(%[a]), %[a]\n\t"                                                  \
+        "leaq 32(%[b]), %[b]\n\t"                                                  \
+        "leaq 32(%[out]), %[out]\n\t"                                              \
+        "decq %%rcx\n\t"                                                           \
+        "jnz 3b\n"                                                                  \
+        "4:\n\t"                                                                   \
+        "setc %b[carry]\n"                                                          \
+        : [a] "+r"(a), [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), \
+          [carry] "+r"(carry)                                                       \
+        :                                                                           \
+        : "rax", "cc", "memory")
 #endif
-}
+// clang-format on
 
-// out -= b over n limbs; returns the borrow out.
-u64 subtractLimbs(u64* out, const u64* b, std::size_t n) {
-#if defined(__x86_64__)
+// out = a + b, or a - b, over n limbs (out may be a); returns the carry or borrow out.
+// The carry chain is the whole cost of adding dice: on x86-64 it is one adc (or sbb)
+// per limb, four to a loop.
+template <bool Subtract>
+u64 chainLimbs(u64* out, const u64* a, const u64* b, std::size_t n) {
     u64 carry = 0;
+#if defined(__x86_64__)
     std::size_t rest = n % 4;
     std::size_t blocks = n / 4;
-    __asm__ volatile(
-        "testq %[rest], %[rest]\n\t"  // clears the carry
-        "jz 2f\n"
-        "1:\n\t"
-        "movq (%[out]), %%rax\n\t"
-        "sbbq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "leaq 8(%[b]), %[b]\n\t"
-        "leaq 8(%[out]), %[out]\n\t"
-        "decq %[rest]\n\t"  // leaves the carry
-        "jnz 1b\n"
-        "2:\n\t"
-        "jrcxz 4f\n"
-        "3:\n\t"
-        "movq (%[out]), %%rax\n\t"
-        "sbbq (%[b]), %%rax\n\t"
-        "movq %%rax, (%[out])\n\t"
-        "movq 8(%[out]), %%rax\n\t"
-        "sbbq 8(%[b]), %%rax\n\t"
-        "movq %%rax, 8(%[out])\n\t"
-        "movq 16(%[out]), %%rax\n\t"
-        "sbbq 16(%[b]), %%rax\n\t"
-        "movq %%rax, 16(%[out])\n\t"
-        "movq 24(%[out]), %%rax\n\t"
-        "sbbq 24(%[b]), %%rax\n\t"
-        "movq %%rax, 24(%[out])\n\t"
-        "leaq 32(%[b]), %[b]\n\t"
-        "leaq 32(%[out]), %[out]\n\t"
-        "decq %%rcx\n\t"
-        "jnz 3b\n"
-        "4:\n\t"
-        "setc %b[carry]\n"
-        : [b] "+r"(b), [out] "+r"(out), [rest] "+r"(rest), "+c"(blocks), [carry] "+r"(carry)
-        :
-        : "rax", "cc", "memory");
-    return carry;
-#else
-    u64 borrow = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const u128 difference = static_cast<u128>(out[i]) - b[i] - borrow;
-        out[i] = static_cast<u64>(difference);
-        borrow = static_cast<u64>(difference >> 64) & 1;
+    if constexpr (Subtract) {
+        KESTRO_LIMB_CHAIN("sbbq");
+    } else {
+        KESTRO_LIMB_CHAIN("adcq");
     }
-    return borrow;
+#else
+    for (std::size_t i = 0; i < n; ++i) {
+        if constexpr (Subtract) {
+            const u128 difference = static_cast<u128>(a[i]) - b[i] - carry;
+            out[i] = static_cast<u64>(difference);
+            carry = static_cast<u64>(difference >> 64) & 1;
+        } else {
+            const u128 sum = static_cast<u128>(a[i]) + b[i] + carry;
+            out[i] = static_cast<u64>(sum);
+            carry = static_cast<u64>(sum >> 64);
+        }
+    }
 #endif
+    return carry;
 }
+#undef KESTRO_LIMB_CHAIN
+#undef KESTRO_LIMB
+
+u64 addLimbs(u64* out, const u64* a, const u64* b, std::size_t n) { return chainLimbs<false>(out, a, b, n); }
+u64 subtractLimbs(u64* out, const u64* a, const u64* b, std::size_t n) { return chainLimbs<true>(out, a, b, n); }
 
 // One unit of work is about one outcome pair of an assimilation; a step costs a few
 // operations per limb of each count, and this many limbs take about as long.
@@ -270,12 +235,7 @@ private:
         }
         // The remainder is u[0..n), shifted as the divisor is: compare it with v - it.
         half_.resize(n);
-        u64 borrow = 0;
-        for (std::size_t i = 0; i < n; ++i) {
-            const u128 difference = static_cast<u128>(v[i]) - u[i] - borrow;
-            half_[i] = static_cast<u64>(difference);
-            borrow = static_cast<u64>(difference >> 64) & 1;
-        }
+        subtractLimbs(half_.data(), v, u, n);
         roundsUp = true;
         for (std::size_t i = n; i-- > 0;) {
             if (u[i] != half_[i]) {
@@ -500,7 +460,7 @@ void foldOrdinaryDie(u64* out, const u64* previous, const u64* current, const u6
         out[i] = previous[i] + carry;
         carry = carry != 0 && out[i] == 0 ? 1 : 0;
     }
-    u64 borrow = subtractLimbs(out, back, oldLimbs);
+    u64 borrow = subtractLimbs(out, out, back, oldLimbs);
     for (std::size_t i = oldLimbs; i < limbs && borrow != 0; ++i) borrow = out[i]-- == 0 ? 1 : 0;
 }
 
