@@ -1,42 +1,15 @@
 #include "app/controller/ColumnLabels.h"
 
+#include "render/OptionValues.h"
 #include "render/Styles.h"
 #include "render/TableLayout.h"
 
 #include <algorithm>
-#include <optional>
 #include <utility>
 
 namespace kestro {
 
 namespace {
-
-// The few options the labels read, each corrected as patching corrects it: patching
-// the whole dictionary would cost as much again as a small table does.
-class ReadOptions {
-public:
-    explicit ReadOptions(const RenderOptions& options) : options_(options) {}
-
-    bool isOn(const std::string& key) const { return render::fixBoolOption(given(key), fallback(key)) == "yes"; }
-    int integer(const std::string& key, const char* low, const char* high) const {
-        return std::stoi(render::fixIntegerOption(given(key), low, high, fallback(key)));
-    }
-    bool descending(const std::string& key) const {
-        return render::fixStringOption(given(key), {"ascending", "descending"}, fallback(key)) == "descending";
-    }
-
-private:
-    std::optional<std::string> given(const std::string& key) const {
-        const auto it = options_.find(key);
-        return it == options_.end() ? std::nullopt : std::optional<std::string>(it->second);
-    }
-    static std::string fallback(const std::string& key) {
-        static const RenderOptions defaults = render::defaultOptions();
-        return defaults.at(key);
-    }
-
-    const RenderOptions& options_;
-};
 
 std::size_t definedCount(const Profile& profile) {
     const std::vector<Evaluation>& outcomes = profile.rawEvaluations();
@@ -69,26 +42,25 @@ std::string valueName(const Profile& profile) { return profile.comparatorString(
 }  // namespace
 
 std::vector<ColumnLabel> tableColumns(const Profile& profile, const RenderOptions& options) {
-    const ReadOptions read(options);
-    if (!read.isOn("table") || !profile.isDefined()) {
+    if (!render::optionIsOn(options, "table") || !profile.isDefined()) {
         return {};
     }
     const bool hasUndefined = !profile.isAlwaysDefined();
     // The rows as the table groups them: one line is kept for the undefined row.
-    int maxRows = read.integer("table max height", "1", "1000");
+    int maxRows = render::integerOption(options, "table max height");
     if (hasUndefined) {
         maxRows = std::max(maxRows - 1, 1);
     }
     const bool grouped = render::tableRowLayout(definedCount(profile), static_cast<std::size_t>(maxRows)).groupSize > 1;
-    const bool average = read.isOn("average bar");
-    const bool descending = read.descending("table direction");
-    const bool running = read.isOn("table running weight");
+    const bool average = render::optionIsOn(options, "average bar");
+    const bool descending = render::textOption(options, "table direction") == "descending";
+    const bool running = render::optionIsOn(options, "table running weight");
 
     std::vector<ColumnLabel> columns;
-    if (const int maxBar = read.integer("max bar", "0", "100"); maxBar > 0) {
-        if (read.isOn("table set max weight")) {
+    if (const int maxBar = render::integerOption(options, "max bar"); maxBar > 0) {
+        if (render::optionIsOn(options, "table set max weight")) {
             columns.push_back({"bar", "the chance drawn to the scale the tables side by side share", "bar"});
-        } else if (read.isOn("relative bar")) {
+        } else if (render::optionIsOn(options, "relative bar")) {
             columns.push_back({"bar", "the chance drawn against the most likely line", "bar"});
         } else {
             columns.push_back(
@@ -112,19 +84,18 @@ std::vector<ColumnLabel> tableColumns(const Profile& profile, const RenderOption
     if (running) {
         columns.push_back(runningColumn(descending, value, grouped));
     }
-    if (hasUndefined && read.isOn("table include undefined")) {
+    if (hasUndefined && render::optionIsOn(options, "table include undefined")) {
         addShareOfAll(columns, running, descending);
     }
     return columns;
 }
 
 std::vector<ColumnLabel> diagramColumns(const Profile& profile, const RenderOptions& options) {
-    const ReadOptions read(options);
-    if (!read.isOn("diagram") || !profile.isDefined()) {
+    if (!render::optionIsOn(options, "diagram") || !profile.isDefined()) {
         return {};
     }
-    const bool descending = read.descending("diagram direction");
-    const bool running = read.isOn("diagram running weight");
+    const bool descending = render::textOption(options, "diagram direction") == "descending";
+    const bool running = render::optionIsOn(options, "diagram running weight");
     const std::string value = valueName(profile);
     std::vector<ColumnLabel> columns{
         {value,
@@ -137,7 +108,7 @@ std::vector<ColumnLabel> diagramColumns(const Profile& profile, const RenderOpti
     if (running) {
         columns.push_back(runningColumn(descending, value, false));
     }
-    if (!profile.isAlwaysDefined() && read.isOn("diagram include undefined")) {
+    if (!profile.isAlwaysDefined() && render::optionIsOn(options, "diagram include undefined")) {
         addShareOfAll(columns, running, descending);
     }
     return columns;
@@ -191,10 +162,9 @@ StyledText reportWithColumnHeadings(const Expression& expression, const RenderOp
     };
 
     StyledText text = piece(joined({{"table", "no"}, {"diagram", "no"}}, nothingAfter));
-    const ReadOptions read(options);
     const auto section = [&](const std::string& shown, const std::string& other,
                              const std::vector<ColumnLabel>& columns) {
-        if (!read.isOn(shown)) {
+        if (!render::optionIsOn(options, shown)) {
             return;
         }
         if (!columns.empty()) {
@@ -205,9 +175,8 @@ StyledText reportWithColumnHeadings(const Expression& expression, const RenderOp
     section("table", "diagram", table);
     section("diagram", "table", diagram);
     // Each piece costs a whole report's option checks; most displays show nothing after.
-    const auto footer = options.find("footer");
-    if (read.isOn("legend") || read.isOn("roll") || read.isOn("past rolls") ||
-        (footer != options.end() && !footer->second.empty())) {
+    if (render::optionIsOn(options, "legend") || render::optionIsOn(options, "roll") ||
+        render::optionIsOn(options, "past rolls") || !render::textOption(options, "footer").empty()) {
         text.append(piece(joined(nothingBefore, {{"table", "no"}, {"diagram", "no"}})));
     }
     return text;

@@ -5,6 +5,7 @@
 #include "app/windows/FullViewsWindow.h"
 #include "app/windows/MainWindow.h"
 #include "render/Diagram.h"
+#include "render/OptionValues.h"
 #include "render/Table.h"
 
 #include <algorithm>
@@ -71,14 +72,10 @@ void Displays::show(TextView& target, const ExpressionPtr& expression, DisplayAr
                     const SharedScale& shared) const {
     const RenderOptions options = preferences_.optionsFor(area, height, comparison, shared);
     target.setStyledText(report(*expression, options));
-    const auto shows = [&options](const char* section) {
-        const auto it = options.find(section);
-        return it != options.end() && it->second == "yes";
-    };
     const Profile& profile = expression->profileReference();
-    if (shows("table")) {
+    if (render::optionIsOn(options, "table")) {
         labelColumns(target, "table", tableColumns(profile, options));
-    } else if (shows("diagram")) {
+    } else if (render::optionIsOn(options, "diagram")) {
         labelColumns(target, "diagram", diagramColumns(profile, options));
     } else {
         labelColumns(target, "", {});
