@@ -199,21 +199,11 @@ void Preferences::addLogOptions(RenderOptions& options, int height, bool compari
     options["statistics"] = stringForBool(values_.logStatistics);
     options["statistics precision"] = decimalText(values_.statisticPrecision);
     options["mode precision"] = decimalText(values_.statisticPrecision);
+    // The log's table and diagram are the tabs' own, each shown only when asked for.
+    addTableOptions(options, height, {});
     options["table"] = stringForBool(values_.logTable);
-    options["table max height"] = decimalText(height);
-    options["max bar"] = decimalText(values_.maxBar);
-    options["relative bar"] = stringForBool(values_.relativeBars);
-    options["average bar"] = stringForBool(values_.averageIntervalWeights);
-    options["table precision"] = decimalText(values_.valuePrecision);
-    options["table weight precision"] = decimalText(values_.weightPrecision);
-    addDirection(options, "table direction");
+    addDiagramOptions(options, height, values_.diagramHeight);
     options["diagram"] = stringForBool(values_.logDiagram);
-    options["dividers"] = values_.dividers;
-    options["diagram height"] = decimalText(values_.diagramHeight);
-    options["diagram max height"] = decimalText(height);
-    options["diagram precision"] = decimalText(values_.valuePrecision);
-    options["diagram weight precision"] = decimalText(values_.weightPrecision);
-    addDirection(options, "diagram direction");
     options["legend"] = stringForBool(comparison && values_.logLegend);
     options["legend precision"] = decimalText(values_.valuePrecision);
     options["past rolls"] = stringForBool(values_.logRolls);
