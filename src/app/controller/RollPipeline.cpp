@@ -222,10 +222,15 @@ void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool
     showPair();
 }
 
-void RollPipeline::showPair() {
+// The displays whose size follows the window's height.
+void RollPipeline::showHeightLimited() {
     displays_.showProfile(expression_, comparison_);
     displays_.showTables(expression_, comparison_);
     displays_.showDiagrams(expression_, comparison_);
+}
+
+void RollPipeline::showPair() {
+    showHeightLimited();
     if (comparison_->rawString().empty()) {
         displays_.showComparisonNeeded();
     } else {
@@ -346,9 +351,7 @@ void RollPipeline::windowResized() {
     if (rolling_ || !lastRoll_.displayed) {
         return;
     }
-    displays_.showProfile(expression_, comparison_);
-    displays_.showTables(expression_, comparison_);
-    displays_.showDiagrams(expression_, comparison_);
+    showHeightLimited();
 }
 
 void RollPipeline::step(PopUpMenu& menu, int delta, void (RollPipeline::*choose)()) {

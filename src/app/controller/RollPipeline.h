@@ -122,6 +122,7 @@ private:
     std::string noteFor(const std::string& text, const Expression& expression);
     void showBlankField();
     void listTypedTitle(const std::string& typedTitle, const std::string& text);
+    void showHeightLimited();
     void showPair();
     void display(const Plan& plan, const ExpressionPtr& previous, bool recordsHistory);
     void drawRoll(bool redisplayed);
