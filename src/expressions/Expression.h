@@ -73,7 +73,6 @@ public:
     // A roll: draws from the profile and records the draw in its history.
     Evaluation evaluation() const { return profile_.evaluation(); }
     Decimal evaluate() const { return profile_.evaluate(); }
-    std::vector<Evaluation> drawEvaluations(std::size_t count) const { return profile_.drawEvaluations(count); }
     std::vector<std::size_t> drawPositions(std::size_t count) const { return profile_.drawPositions(count); }
     // The report of the profile, render::report; a roll section draws from the profile
     // and records the draw in its history.
