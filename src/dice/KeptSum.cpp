@@ -542,10 +542,11 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     const Pool pool{n, lowest, n - highest};
     Grid grid;
     const bool onGrid = gridOfFaces(faces, grid);
+    const bool exactInDecimals = decimalsStayExact(faces, n);
 
     // 4. One end dropped: from that end, when that costs less than the whole pool.
     const auto keptWidth = [&] { return static_cast<long double>(pool.kept()) * grid.offsets.back() + 1; };
-    if (onGrid && (highest == 0 || lowest == 0) && keptWidth() <= kDenseCellLimit && !decimalsStayExact(faces, n)) {
+    if (onGrid && (highest == 0 || lowest == 0) && keptWidth() <= kDenseCellLimit && !exactInDecimals) {
         std::vector<BinaryProbability> probabilities;
         for (const Evaluation& face : faces) probabilities.push_back(BinaryProbability::fromDecimal(face.weight()));
         std::vector<std::size_t> order(faces.size());
@@ -565,7 +566,7 @@ Profile keptSum(const Profile& die, std::uint64_t n, std::uint64_t highest, std:
     refuseHopelessPool(pool, faces.size());
     EvaluationBudget::checkOutcomes(n + 1);
     const Grid* dense = onGrid && denseIsWorthIt(pool, grid) ? &grid : nullptr;
-    if (decimalsStayExact(faces, n)) {
+    if (exactInDecimals) {
         DecimalArithmetic decimals;
         result.addEvaluations(wholePool(pool, faces, dense, decimals));
     } else {
