@@ -384,7 +384,7 @@ public:
     std::vector<Evaluation> outcomes(const Factorials& factorials) {
         factorials_ = &factorials;
         const std::uint64_t kept = n_ - dropped_;
-        const std::uint64_t largest = *std::max_element(grid_.offsets.begin(), grid_.offsets.end());
+        const std::uint64_t largest = grid_.offsets.back();
         EvaluationBudget::checkOutcomes(kept * largest + 1);
         sums_.assign(kept * largest + 1, BinaryProbability());
         states_.assign(dropped_, BinaryProbability());
