@@ -350,11 +350,10 @@ Evaluation Profile::evaluation() {
 }
 
 std::vector<Evaluation> Profile::drawEvaluations(std::size_t count) {
-    std::vector<Evaluation> drawn;
-    drawn.reserve(count);
-    for (const std::size_t position : drawPositions(count))
-        drawn.push_back(position < evaluations_.size() ? evaluations_[position] : Evaluation());
-    return drawn;
+    drawPositions(count);
+    // The draws are the last `count` entries that drawPositions recorded.
+    return std::vector<Evaluation>(evaluationHistory_.end() - static_cast<std::ptrdiff_t>(count),
+                                   evaluationHistory_.end());
 }
 
 std::vector<std::size_t> Profile::drawPositions(std::size_t count) {
