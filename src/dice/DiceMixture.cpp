@@ -153,14 +153,18 @@ constexpr std::size_t kNodeBytes = sizeof(Key) + sizeof(Value) + 4 * sizeof(void
 DiceMixture::DiceMixture(const std::vector<Evaluation>& counts, const std::vector<Evaluation>& sides, char letter) {
     const std::vector<Operand> xs = operandsOf(counts);
     const std::vector<Operand> ys = operandsOf(sides);
+    std::vector<DieFaces> dice;  // by side outcome
+    dice.reserve(ys.size());
+    for (const Operand& y : ys) dice.push_back(dieFacesOf(letter, y.whole));
     // 1. The largest count of every die and sign, from the largest count of either sign.
     std::uint64_t most[2] = {0, 0};
     for (const Operand& x : xs)
         if (x.defined) most[x.negative] = std::max(most[x.negative], x.whole);
     std::map<Shape, std::uint64_t> largest;
-    for (const Operand& y : ys) {
+    for (std::size_t k = 0; k < ys.size(); ++k) {
+        const Operand& y = ys[k];
         if (!y.defined) continue;
-        const DieFaces die = dieFacesOf(letter, y.whole);
+        const DieFaces& die = dice[k];
         if (die.faces == 0 || isCertain(die)) continue;
         for (const bool countNegative : {false, true}) {
             if (most[countNegative] == 0) continue;
@@ -189,13 +193,14 @@ DiceMixture::DiceMixture(const std::vector<Evaluation>& counts, const std::vecto
     // 3. The pairs, by die and count.
     EvaluationBudget::chargeWork(static_cast<std::uint64_t>(pairs));
     for (const Operand& x : xs) {
-        for (const Operand& y : ys) {
+        for (std::size_t k = 0; k < ys.size(); ++k) {
+            const Operand& y = ys[k];
             const Decimal weight = x.weight * y.weight;
             if (!x.defined || !y.defined) {
                 undefined_ = undefined_ + weight;
                 continue;
             }
-            const DieFaces die = dieFacesOf(letter, y.whole);
+            const DieFaces& die = dice[k];
             if (x.whole == 0 || die.faces == 0) {
                 certainZero_ = certainZero_ + weight;
                 continue;
@@ -231,17 +236,13 @@ long double DiceMixture::pairOutcomes(const std::vector<Evaluation>& counts, con
     return countSum * faceSum + countNumber * sideNumber;
 }
 
-std::map<DiceMixture::Shape, std::uint64_t> DiceMixture::largestCounts() const {
-    std::map<Shape, std::uint64_t> largest;
-    for (const auto& [shape, counts] : counts_) largest.emplace(shape, counts.rbegin()->first);
-    return largest;
+long double DiceMixture::workOf(const DieFaces& die, std::uint64_t largest) {
+    return static_cast<long double>(kUnitsPerOutcome) * outcomesOfSteps(largest, die.faces);
 }
 
 long double DiceMixture::workOf(const std::map<Shape, std::uint64_t>& largest) {
     long double units = 0;
-    for (const auto& [shape, count] : largest) {
-        units += static_cast<long double>(kUnitsPerOutcome) * outcomesOfSteps(count, shape.die.faces);
-    }
+    for (const auto& [shape, count] : largest) units += workOf(shape.die, count);
     return units;
 }
 
@@ -312,7 +313,9 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
     std::size_t highest[2] = {0, 0};
     std::size_t widest = 1;
     std::size_t faces = 1;
+    long double work = 0;
     for (const auto& [shape, counts] : counts_) {
+        work += workOf(shape.die, counts.rbegin()->first);
         const std::size_t width = counts.rbegin()->first * shape.die.faces + 1;
         highest[shape.negative] = std::max(highest[shape.negative], width);
         widest = std::max(widest, width);
@@ -324,7 +327,7 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
     // mixtures share the dice out among workers, as many as the mixture alone says,
     // each die always to the same one, and add the workers' sums in order: the digits
     // do not depend on the machine or on which worker finishes first.
-    const std::size_t workerCount = workersFor(workOf(largestCounts()), counts_.size());
+    const std::size_t workerCount = workersFor(work, counts_.size());
     MemoryCharge memory(workerCount * (kListsPerStep * widest + kBlockListsPerStep * faces + highest[0] + highest[1]) *
                         sizeof(BinaryProbability));
     std::vector<Worker> workers;

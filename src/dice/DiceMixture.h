@@ -72,10 +72,10 @@ private:
                           const std::function<bool(std::uint64_t)>& goOn);
     // Work units and the widest list for dice of these shapes up to these counts.
     static long double workOf(const std::map<Shape, std::uint64_t>& largest);
+    static long double workOf(const DieFaces& die, std::uint64_t largest);  // one die's share
     static long double widestOf(const std::map<Shape, std::uint64_t>& largest);
     // Threads for this much work over this many dice: one, or up to eight, one die each at least.
     static std::size_t workersFor(long double work, std::size_t dice);
-    std::map<Shape, std::uint64_t> largestCounts() const;
 
     // Count weights by whole count, for one die and sign.
     std::map<Shape, std::map<std::uint64_t, Decimal>> counts_;
