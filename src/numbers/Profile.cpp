@@ -2,6 +2,7 @@
 
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/IntIndexedArray.h"
 #include "numbers/PowerOfTenDivision.h"
 #include "numbers/Random.h"
 
@@ -38,8 +39,8 @@ constexpr int kMaxError = 20;
 
 using u128 = unsigned __int128;
 
-constexpr std::array<u128, 39> makePowersOfTen() {
-    std::array<u128, 39> powers{};
+constexpr IntIndexedArray<u128, 39> makePowersOfTen() {
+    IntIndexedArray<u128, 39> powers{};
     powers[0] = 1;
     for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
     return powers;

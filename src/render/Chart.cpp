@@ -382,7 +382,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
     const Slots slots = anyContest ? labelSlots(outcomes, chart.values) : valueSlots(outcomes, chart.values);
 
     const double inner = slots.width * 0.8;
-    const double barWidth = inner / std::max<std::size_t>(charted.size(), 1);
+    const double barWidth = inner / static_cast<double>(std::max<std::size_t>(charted.size(), 1));
     double tallest = 0;
     for (std::size_t s = 0; s < charted.size(); ++s) {
         const Profile& profile = *charted[s]->profile;

@@ -1,31 +1,92 @@
-# Fails when a file of the core includes a layer it must not know:
-#   cmake -DSOURCE_DIR=<repository> -P tests/layering/CheckLayers.cmake
-# numbers knows only itself; dice, contests and render build on numbers alone;
-# expressions on all of those. No part of the core includes Qt, the CLI or the app.
-set(allowed_numbers numbers)
-set(allowed_dice numbers dice)
-set(allowed_contests numbers contests)
-set(allowed_render numbers render)
-set(allowed_expressions numbers dice contests render expressions)
+# Fails when a file of src/ includes what its layer's row in cmake/Layers.cmake does
+# not allow:
+#   cmake -DSOURCE_DIR=<repository> [-DLAYER=<layer>] -P tests/layering/CheckLayers.cmake
+# Every #include is resolved as the compiler would: a quoted one beside the file first,
+# then through the common root src/; an angled one through src/. So a relative
+# "../app/storage/ListText.h" and a rooted "render/Report.h" are both seen for what
+# they are. Without LAYER, every folder of src/ is checked and each must have a row.
+cmake_minimum_required(VERSION 3.22)
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/Layers.cmake)
 
+get_filename_component(SOURCE_DIR "${SOURCE_DIR}" ABSOLUTE)
+set(root ${SOURCE_DIR}/src)
 set(violations "")
-foreach(layer numbers dice contests render expressions)
-  file(GLOB sources "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
-  foreach(source ${sources})
-    file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
-    foreach(line ${includes})
-      if(line MATCHES "#[ \t]*include[ \t]*\"([a-z]+)/")
-        list(FIND allowed_${layer} "${CMAKE_MATCH_1}" found)
-        if(found EQUAL -1)
-          string(APPEND violations "\n  ${source}: ${line}")
+
+if(DEFINED LAYER)
+  set(layers ${LAYER})
+else()
+  set(layers ${KESTRO_LAYERS})
+  file(GLOB entries LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  foreach(entry IN LISTS entries)
+    if(IS_DIRECTORY ${root}/${entry} AND NOT entry IN_LIST KESTRO_LAYERS)
+      string(APPEND violations "\n  src/${entry} has no row in the layer table")
+    endif()
+  endforeach()
+endif()
+
+# The layer (folder of src/) that holds the file `path`, or "" outside src/.
+function(layer_of path out)
+  file(RELATIVE_PATH relative ${root} ${path})
+  if(relative MATCHES "^([^/.][^/]*)/")
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(layer IN LISTS layers)
+  if(NOT DEFINED KESTRO_LAYER_${layer})
+    message(FATAL_ERROR "src/${layer} has no row in the layer table (cmake/Layers.cmake)")
+  endif()
+  set(allowed ${KESTRO_LAYER_${layer}})
+  string(REPLACE ";" ", " allowed_text "${allowed}")
+  file(GLOB_RECURSE sources ${root}/${layer}/*.h ${root}/${layer}/*.cpp)
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
+    get_filename_component(folder ${source} DIRECTORY)
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "#[ \t]*include[ \t]*\"([^\"]+)\"")
+        set(quoted TRUE)
+      elseif(line MATCHES "#[ \t]*include[ \t]*<([^>]+)>")
+        set(quoted FALSE)
+      else()
+        continue()  # an include through a macro; the compiler sees it, this script cannot
+      endif()
+      set(header ${CMAKE_MATCH_1})
+
+      set(target "")
+      if(quoted AND EXISTS ${folder}/${header})
+        get_filename_component(target ${folder}/${header} ABSOLUTE)
+      elseif(EXISTS ${root}/${header})
+        get_filename_component(target ${root}/${header} ABSOLUTE)
+      elseif(header MATCHES "^([a-z]+)/" AND CMAKE_MATCH_1 IN_LIST KESTRO_LAYERS)
+        get_filename_component(target ${root}/${header} ABSOLUTE)  # a header not written yet
+      endif()
+
+      set(problem "")
+      if(target)
+        layer_of(${target} included)
+        if(included STREQUAL "")
+          set(problem "a file outside src/")
+        elseif(NOT included IN_LIST allowed)
+          set(problem "src/${included}")
         endif()
-      elseif(line MATCHES "#[ \t]*include[ \t]*<Q")
-        string(APPEND violations "\n  ${source}: ${line}")
+      elseif(header MATCHES "^Q|^q[a-z_]*\\.h$")
+        if(NOT "Qt" IN_LIST allowed)
+          set(problem "Qt")
+        endif()
+      elseif(header MATCHES "[./]" AND NOT "system" IN_LIST allowed)
+        set(problem "a header beyond the C++ standard library")
+      endif()
+      if(problem)
+        string(STRIP "${line}" line)
+        string(APPEND violations "\n  ${shown}: ${line}  -- ${problem}; src/${layer} may include ${allowed_text}")
       endif()
     endforeach()
   endforeach()
 endforeach()
 
 if(violations)
-  message(FATAL_ERROR "Includes across the layers of the core:${violations}")
+  message(FATAL_ERROR "Includes across the layers (the rules are in cmake/Layers.cmake):${violations}\n")
 endif()
