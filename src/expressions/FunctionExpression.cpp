@@ -64,6 +64,7 @@ const std::unordered_map<std::string, Computation>& computations() {
         {"maxval", &rangeEnd<true>},
         {"values", &integrated<&Profile::values>},
         {"median", &integrated<&Profile::median>},
+        {"medianOfValues", &integrated<&Profile::medianOfValues>},
         {"mode", &integratedList<&Profile::mode>},
         {"range", &integratedList<&Profile::range>},
         {"max", &chain<&combining::max>},

@@ -1,5 +1,7 @@
 #include "numbers/Profile.h"
 
+#include "numbers/ValueIdentity.h"
+
 #include <cmath>
 #include <span>
 
@@ -27,6 +29,18 @@ std::vector<Decimal> heaviest(const Profile& profile, std::span<const Evaluation
     return result;
 }
 
+// The square root to 38 digits (within a unit of the last): Newton's steps from the
+// double's root, each of which doubles the correct digits (16, 32, 64).
+Decimal squareRoot(const Decimal& value) {
+    if (value.isNaN() || value.isNegative()) return Decimal::notANumber();
+    if (value.isZero()) return Decimal::zero();
+    Decimal root = Decimal::decimalNumberWithDouble(std::sqrt(value.doubleValue()));
+    if (root.isNaN() || root.isZero()) return Decimal::notANumber();
+    const Decimal half = Decimal::decimalNumberWithString("0.5");
+    for (int step = 0; step < 3; ++step) root = (root + value / root) * half;
+    return root;
+}
+
 }  // namespace
 
 // «mean(3d6)» is 10.5: the weighted mean of the defined outcomes.
@@ -47,10 +61,10 @@ Decimal Profile::variance() const {
     return sum / definedWeight();
 }
 
-// Through a double, so it carries about 16 significant digits.
+// «stddev(1d8)» is the square root of 21/4, to 38 digits.
 Decimal Profile::standardDeviation() const {
     if (!isDefined()) return Decimal::notANumber();
-    return Decimal::decimalNumberWithDouble(std::sqrt(variance().doubleValue()));
+    return squareRoot(variance());
 }
 
 // «meandeviation(1d6)» is 1.5: the weighted mean distance from the mean.
@@ -65,8 +79,28 @@ Decimal Profile::meanDeviation() const {
     return sum / definedWeight();
 }
 
-// The middle of the distinct defined values, whatever their weights: 5.5 for 9 on 1 and 1 on 10.
+// The weighted median: the smallest value whose cumulative share reaches one half,
+// or the midpoint of it and the next value when the share is one half exactly (as
+// the identity of values reads weights' round-off). 1 for 9 on 1 and 1 on 10; 3.5 for 1d6.
 Decimal Profile::median() const {
+    if (!isDefined()) return Decimal::notANumber();
+    const std::span<const Evaluation> defined = definedOutcomes(evaluations_);
+    const Decimal total = definedWeight();
+    Decimal cumulative;
+    for (std::size_t i = 0; i < defined.size(); ++i) {
+        cumulative = cumulative + defined[i].weight();
+        const Decimal twice = cumulative + cumulative;
+        if (sameShare(twice, total)) {
+            if (i + 1 == defined.size()) return defined[i].quantity();
+            return shortValueOf((defined[i].quantity() + defined[i + 1].quantity()) / Decimal(2));
+        }
+        if (twice.compare(total) > 0) return defined[i].quantity();
+    }
+    return defined.back().quantity();
+}
+
+// The middle of the distinct defined values, whatever their weights: 5.5 for 9 on 1 and 1 on 10.
+Decimal Profile::medianOfValues() const {
     if (!isDefined()) return Decimal::notANumber();
     const std::span<const Evaluation> defined = definedOutcomes(evaluations_);
     const std::size_t n = defined.size();
