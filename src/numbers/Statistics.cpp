@@ -43,12 +43,15 @@ Decimal squareRoot(const Decimal& value) {
 
 }  // namespace
 
+// The figures below are values like any other: a round-off residue of a short value
+// (3.5000000000000000000000000000000000001 from sixths rounded to 38 digits) is that value.
+
 // «mean(3d6)» is 10.5: the weighted mean of the defined outcomes.
 Decimal Profile::mean() const {
     if (!isDefined()) return Decimal::notANumber();
     Decimal sum;
     for (const Evaluation& e : definedOutcomes(evaluations_)) sum = sum + e.quantity() * e.weight();
-    return sum / definedWeight();
+    return shortValueOf(sum / definedWeight());
 }
 
 // «variance(1d6)» is 35/12.
@@ -58,13 +61,13 @@ Decimal Profile::variance() const {
     Decimal sum;
     for (const Evaluation& e : definedOutcomes(evaluations_))
         sum = sum + (m - e.quantity()).decimalNumberByRaisingToPower(2) * e.weight();
-    return sum / definedWeight();
+    return shortValueOf(sum / definedWeight());
 }
 
 // «stddev(1d8)» is the square root of 21/4, to 38 digits.
 Decimal Profile::standardDeviation() const {
     if (!isDefined()) return Decimal::notANumber();
-    return squareRoot(variance());
+    return shortValueOf(squareRoot(variance()));
 }
 
 // «meandeviation(1d6)» is 1.5: the weighted mean distance from the mean.
@@ -76,7 +79,7 @@ Decimal Profile::meanDeviation() const {
         const Decimal distance = m.compare(e.quantity()) > 0 ? m - e.quantity() : e.quantity() - m;
         sum = sum + distance * e.weight();
     }
-    return sum / definedWeight();
+    return shortValueOf(sum / definedWeight());
 }
 
 // The weighted median: the smallest value whose cumulative share reaches one half,

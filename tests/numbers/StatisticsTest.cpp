@@ -49,13 +49,14 @@ TEST(Statistics, EveryFigureOfAProfile) {
          "1 2 3 4 5 6",
          "1 6",
          "6"},
-        // Sixths rounded to 38 digits leave their trace in the last digit.
+        // Sixths rounded to 38 digits leave their trace in the last digit; a mean of
+        // 3.5000000000000000000000000000000000001 is the residue of 3.5, and is 3.5.
         {"one die, normalised",
          {{"1", kSixth}, {"2", kSixth}, {"3", kSixth}, {"4", kSixth}, {"5", kSixth}, {"6", kSixth}},
-         "3.5000000000000000000000000000000000001",
-         "2.9166666666666666666666666666666666669",
-         "1.7078251276599330638701731134201753319",
-         "1.5000000000000000000000000000000000001",
+         "3.5",
+         "2.9166666666666666666666666666666666668",
+         "1.7078251276599330638701731134201753318",
+         "1.5",
          "3.5",
          "1 2 3 4 5 6",
          "1 2 3 4 5 6",
