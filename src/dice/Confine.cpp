@@ -29,8 +29,8 @@ std::vector<Evaluation> qualifying(const std::vector<Evaluation>& values, Confin
     for (const Evaluation& x : values) {
         switch (rule) {
             case ConfineRule::Quantity: {
-                const Decimal q = shortValueOf(x.quantity());
-                if (!(low > q || q > high)) kept.push_back(x);
+                const Decimal& q = x.quantity();
+                if (!(compareValues(low, q) > 0 || compareValues(q, high) > 0)) kept.push_back(x);
                 break;
             }
             case ConfineRule::Weight: {

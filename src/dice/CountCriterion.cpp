@@ -28,8 +28,8 @@ Profile count(ProfileArguments& arguments) {
             const Decimal low = shortValueOf(l.quantity());
             const Decimal high = shortValueOf(h.quantity());
             for (const Evaluation& x : values) {
-                const Decimal q = shortValueOf(x.quantity());
-                if (low > q || q > high)
+                const Decimal& q = x.quantity();
+                if (compareValues(low, q) > 0 || compareValues(q, high) > 0)
                     below = below + x.weight();
                 else
                     inside = inside + x.weight();

@@ -36,8 +36,7 @@ Profile keep(ProfileArguments& arguments) {
                 const Decimal high = shortValueOf(h.quantity());
                 for (const Evaluation& x : values) {
                     const Decimal& q = x.quantity();
-                    const Decimal value = shortValueOf(q);
-                    if (low > value || value > high)
+                    if (compareValues(low, q) > 0 || compareValues(q, high) > 0)
                         outside = outside + x.weight();
                     else
                         batch.emplace_back(q, x.weight() * keptShare);

@@ -54,11 +54,30 @@ bool isEven(double whole) { return std::fmod(whole, 2.0) == 0.0; }
 
 // A result that is the round-off residue of a short value is carried as that value:
 // 1/3*3 is 1, not 0.99999999999999999999999999999999999999.
-Decimal add(const Decimal& a, const Decimal& b) { return shortValueOf(a + b); }
-Decimal subtract(const Decimal& a, const Decimal& b) { return shortValueOf(a - b); }
-Decimal multiply(const Decimal& a, const Decimal& b) { return shortValueOf(a * b); }
+Decimal add(const Decimal& a, const Decimal& b) {
+    Decimal sum = a + b;
+    snapToShortValue(sum);
+    return sum;
+}
+
+Decimal subtract(const Decimal& a, const Decimal& b) {
+    Decimal difference = a - b;
+    snapToShortValue(difference);
+    return difference;
+}
+
+Decimal multiply(const Decimal& a, const Decimal& b) {
+    Decimal product = a * b;
+    snapToShortValue(product);
+    return product;
+}
+
 // Decimal division already gives not-a-number for a zero divisor.
-Decimal divide(const Decimal& a, const Decimal& b) { return shortValueOf(a / b); }
+Decimal divide(const Decimal& a, const Decimal& b) {
+    Decimal quotient = a / b;
+    snapToShortValue(quotient);
+    return quotient;
+}
 Decimal undefined(const Decimal&, const Decimal&) { return Decimal::notANumber(); }
 
 Decimal fromDouble(double value) {

@@ -28,8 +28,18 @@ inline Decimal shortValueOf(const Decimal& value) {
     return detail::snappedLongValue(value);
 }
 
+// The same in place, for results built in their return slot: no copy of the value
+// on the way, which the arithmetic of whole numbers would feel.
+inline void snapToShortValue(Decimal& value) {
+    if (value.exponent() < -kShortValuePlaces && !value.isNaN()) value = detail::snappedLongValue(value);
+}
+
 // a.compare(b) under the identity: -1, 0 or 1; not-a-number as compare() orders it.
-inline int compareValues(const Decimal& a, const Decimal& b) { return shortValueOf(a).compare(shortValueOf(b)); }
+inline int compareValues(const Decimal& a, const Decimal& b) {
+    const auto isShort = [](const Decimal& v) { return v.exponent() >= -kShortValuePlaces || v.isNaN(); };
+    if (isShort(a) && isShort(b)) return a.compare(b);
+    return shortValueOf(a).compare(shortValueOf(b));
+}
 
 // Whether two non-negative amounts (weights, shares) agree within 10^-30 of the larger:
 // three sixths summed to 0.50000000000000000000000000000000000001 are a half.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 namespace kestro {
 namespace {
 
@@ -34,6 +36,35 @@ TEST(ValueIdentity, ResiduesAreTheShortValuesTheyStandFor) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(shortValueOf(decimal(c.value)).stringValue(), c.identified) << c.value;
+    }
+}
+
+// The rule written plainly in decimal arithmetic, as a reference for the integer
+// arithmetic of the library.
+Decimal referenceShortValue(const Decimal& value) {
+    if (value.isNaN()) return value;
+    const Decimal rounded = roundDecimal(value, 10, RoundingMode::Plain);
+    const Decimal difference = value - rounded;
+    const Decimal gap = difference.isNegative() ? -difference : difference;
+    const Decimal size = rounded.isNegative() ? -rounded : rounded;
+    const Decimal tolerance = (size > Decimal::one() ? size : Decimal::one()) * decimal("1e-30");
+    return gap <= tolerance ? rounded : value;
+}
+
+// Short values with residues of every size around the tolerance, at every exponent.
+TEST(ValueIdentity, AgreesWithTheRuleInDecimals) {
+    std::mt19937_64 random(26);
+    const auto below = [&](std::uint64_t n) { return random() % n; };
+    for (int i = 0; i < 200000; ++i) {
+        const int places = static_cast<int>(below(11));
+        const Decimal shortValue =
+            Decimal::decimalNumberWithMantissa(below(2) ? below(1000) : random() >> below(64), -places, below(2) == 0);
+        const Decimal residue = Decimal::decimalNumberWithMantissa(
+            1 + below(2000), -static_cast<int>(20 + below(40)) + (below(4) == 0 ? 10 : 0), below(2) == 0);
+        const Decimal value =
+            below(8) == 0 ? Decimal::decimalNumberWithMantissa(random(), -static_cast<int>(below(70)), below(2) == 0)
+                          : shortValue + residue;
+        ASSERT_EQ(shortValueOf(value), referenceShortValue(value)) << value;
     }
 }
 
