@@ -1,8 +1,8 @@
 #include "numbers/Profile.h"
 
+#include "numbers/SquareRoot.h"
 #include "numbers/ValueIdentity.h"
 
-#include <cmath>
 #include <span>
 
 namespace kestro {
@@ -27,18 +27,6 @@ std::vector<Decimal> heaviest(const Profile& profile, std::span<const Evaluation
         if (profile.decimalIsWithinErrorOf(e.weight(), largest)) result.push_back(e.quantity());
     }
     return result;
-}
-
-// The square root to 38 digits (within a unit of the last): Newton's steps from the
-// double's root, each of which doubles the correct digits (16, 32, 64).
-Decimal squareRoot(const Decimal& value) {
-    if (value.isNaN() || value.isNegative()) return Decimal::notANumber();
-    if (value.isZero()) return Decimal::zero();
-    Decimal root = Decimal::decimalNumberWithDouble(std::sqrt(value.doubleValue()));
-    if (root.isNaN() || root.isZero()) return Decimal::notANumber();
-    const Decimal half = Decimal::decimalNumberWithString("0.5");
-    for (int step = 0; step < 3; ++step) root = (root + value / root) * half;
-    return root;
 }
 
 }  // namespace

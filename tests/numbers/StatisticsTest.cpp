@@ -27,15 +27,6 @@ struct StatisticsCase {
     const char* values;
 };
 
-// Within one unit of the 38th significant digit of `expected` (NaN only of NaN).
-bool withinLastDigit(const Decimal& actual, const char* expected) {
-    const Decimal e = Decimal::decimalNumberWithString(expected);
-    if (e.isNaN() || actual.isNaN()) return e.isNaN() && actual.isNaN();
-    const Decimal gap = actual - e;
-    const Decimal size = e.isNegative() ? -e : e;
-    return (gap.isNegative() ? -gap : gap).compare(size * Decimal::decimalNumberWithString("1e-37")) <= 0;
-}
-
 TEST(Statistics, EveryFigureOfAProfile) {
     const StatisticsCase cases[] = {
         {"one die, counts",
@@ -115,9 +106,7 @@ TEST(Statistics, EveryFigureOfAProfile) {
         const Profile p = profileOf(c.outcomes);
         EXPECT_EQ(p.mean().stringValue(), c.mean) << c.name;
         EXPECT_EQ(p.variance().stringValue(), c.variance) << c.name;
-        // The square root may miss the nearest 38th digit by one.
-        EXPECT_TRUE(withinLastDigit(p.standardDeviation(), c.standardDeviation))
-            << c.name << ": " << p.standardDeviation();
+        EXPECT_EQ(p.standardDeviation().stringValue(), c.standardDeviation) << c.name;
         EXPECT_EQ(p.meanDeviation().stringValue(), c.meanDeviation) << c.name;
         EXPECT_EQ(p.median().stringValue(), c.median) << c.name;
         EXPECT_EQ(describe(p.mode()), c.mode) << c.name;
