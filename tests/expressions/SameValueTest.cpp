@@ -114,6 +114,11 @@ TEST(SameValue, ADiceLetterWithoutACountIsOneDie) {
         // A count that a definition names keeps its reading.
         {"a=3;ad6", kThreeD6Counts},
         {"d", {{"NaN", "1"}}},
+        // The same in other tools' notation.
+        {"d20kh1", testing::outcomesOf(Expression::expressionWithString("1d20")->profile())},
+        {"2*d6r1", testing::outcomesOf(Expression::expressionWithString("2*1d6r1")->profile())},
+        {"d6!", testing::outcomesOf(Expression::expressionWithString("1d6!")->profile())},
+        {"dF", {{"-1", "1"}, {"0", "1"}, {"1", "1"}}},
     });
 }
 
