@@ -1,6 +1,7 @@
 #include "expressions/Comparisons.h"
 
 #include "expressions/CompoundExpression.h"
+#include "numbers/ValueIdentity.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,10 +12,11 @@ namespace {
 
 Decimal truth(bool holds) { return holds ? Decimal::one() : Decimal::zero(); }
 
+// Round-off residues compare as the values they stand for: 1/3*3 == 1 holds.
 template <bool (*Holds)(int)>
 Decimal compared(const Decimal& a, const Decimal& b) {
     if (a.isNaN() || b.isNaN()) return Decimal::notANumber();
-    return truth(Holds(a.compare(b)));
+    return truth(Holds(compareValues(a, b)));
 }
 
 bool less(int c) { return c < 0; }

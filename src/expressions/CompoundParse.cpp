@@ -132,7 +132,7 @@ const std::vector<std::string>& CompoundExpression::functionArray() {
         "floor",         "ceil",    "abs",       "arcsin", "arccos",    "arctan",     "mean",  "stddev",
         "minval",        "maxval",  "values",    "median", "mode",      "range",      "max",   "min",
         "dieMult",       "diePow",  "diew",      "dier",   "die",       "keep",       "count", "confineweightrange",
-        "confineweight", "confine", "criterion", "drop",   "successes", "percentile", "if"};
+        "confineweight", "confine", "criterion", "drop",   "successes", "percentile", "if",    "medianOfValues"};
     return kFunctions;
 }
 
@@ -354,6 +354,9 @@ void CompoundExpression::splitOperands(const std::string& text, const std::strin
             start = text.size() + 1;
         } else {
             operand = restoreFunctions(text.substr(start, found - start));
+            // A dice letter with no count is one die: «d20», «2*d4». A count named by a
+            // definition was substituted before, so «a=3;ad6» keeps its reading.
+            if (operand.empty() && std::string_view("dcpvw").find(text[found]) != std::string_view::npos) operand = "1";
             foundOperator = true;
             subOperators_.push_back(text[found]);
             start = found + 1;

@@ -83,7 +83,6 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     if (percent)
         return Diagnosis{word, "is not a die Kestro knows",
                          "write " + quoted((count.empty() ? "1" : std::string(count)) + "d100")};
-    if (count.empty()) return Diagnosis{word, "has no number of dice", "write " + quoted("1" + word)};
     if (capital)
         return Diagnosis{word, "uses a capital D; the dice letters are lower case",
                          "write " + quoted(std::string(count) + "d" + word.substr(countLength + 1))};
@@ -108,9 +107,11 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     const long long k = numberOf(rest.substr(modifier.size(), kLength));
     if (reroll && k >= numberOf(sides))
         return Diagnosis{word, "rerolls every face of the die", "reroll fewer faces than " + std::string(sides)};
-    if (!reroll && k > numberOf(count))
+    // No count is one die.
+    const std::string dice = count.empty() ? "1" : std::string(count);
+    if (!reroll && k > numberOf(dice))
         return Diagnosis{word, "keeps or drops more dice than it rolls",
-                         "use at most " + std::string(count) + " after " + quoted(std::string(modifier))};
+                         "use at most " + dice + " after " + quoted(std::string(modifier))};
     return std::nullopt;
 }
 

@@ -64,6 +64,7 @@ const std::unordered_map<std::string, Computation>& computations() {
         {"maxval", &rangeEnd<true>},
         {"values", &integrated<&Profile::values>},
         {"median", &integrated<&Profile::median>},
+        {"medianOfValues", &integrated<&Profile::medianOfValues>},
         {"mode", &integratedList<&Profile::mode>},
         {"range", &integratedList<&Profile::range>},
         {"max", &chain<&combining::max>},
@@ -92,11 +93,13 @@ const std::unordered_map<std::string, Computation>& computations() {
 
 const std::vector<std::string>& FunctionExpression::functionNames() { return CompoundExpression::functionArray(); }
 
+// The longest name wins: «medianOfValues(x)» is not a call of median.
 std::string FunctionExpression::functionNameAtStart(std::string_view text) {
+    std::string found;
     for (const std::string& name : functionNames()) {
-        if (text.substr(0, name.size()) == name) return name;
+        if (name.size() > found.size() && text.substr(0, name.size()) == name) found = name;
     }
-    return "";
+    return found;
 }
 
 // Steps: 1 a name at the start directly followed by the first "("; 2 the call's

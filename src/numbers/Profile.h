@@ -107,12 +107,13 @@ public:
 
     // ---- Statistics (undefined outcomes take no part) ---------------------------
     // Each gives NaN (or [NaN], [NaN, NaN], 0) for a profile with no defined outcome.
-    Decimal mean() const;                                 // 3.5 for 1d6
-    Decimal variance() const;                             // 35/12 for 1d6
-    Decimal standardDeviation() const;                    // through a double: about 16 digits
-    Decimal meanDeviation() const;                        // 1.5 for 1d6
-    Decimal median() const;                               // of the distinct values, unweighted: 3.5 for 1d6
-    std::vector<Decimal> mode() const;                    // the heaviest values, weights compared at `error` places
+    Decimal mean() const;               // 3.5 for 1d6
+    Decimal variance() const;           // 35/12 for 1d6
+    Decimal standardDeviation() const;  // to 38 digits
+    Decimal meanDeviation() const;      // 1.5 for 1d6
+    Decimal median() const;             // weighted: 10.5 for 3d6, 1 for 9 on 1 and 1 on 10
+    Decimal medianOfValues() const;     // of the distinct values, unweighted: 5.5 for 9 on 1 and 1 on 10
+    std::vector<Decimal> mode() const;  // the heaviest values, weights compared at `error` places
     std::vector<Decimal> modeIncludingUndefined() const;  // NaN first when it ties
     std::vector<Decimal> range() const;                   // [lowest, highest]
     Decimal values() const;                               // the number of defined values: 16 for 3d6

@@ -15,8 +15,9 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
     } cases[] = {
         {"4d6kh", "4d6kh", "\u00ab4d6kh1\u00bb"},
         {"2d20r", "2d20r", "\u00ab2d20r1\u00bb"},
-        {"d6+2", "d6", "\u00ab1d6\u00bb"},
-        {"dF", "dF", "\u00ab1dF\u00bb"},
+        {"d6kh2+2", "d6kh2", "at most 1"},
+        {"d20r", "d20r", "\u00abd20r1\u00bb"},
+        {"DF", "DF", "\u00abdF\u00bb"},
         {"1d%", "1d%", "\u00ab1d100\u00bb"},
         {"4D6", "4D6", "\u00ab4d6\u00bb"},
         {"4d6kh5", "4d6kh5", "at most 4"},

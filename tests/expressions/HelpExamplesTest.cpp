@@ -87,6 +87,10 @@ TEST(HelpExamples, NotationExplodingAndComparisonsShowWhatTheCoreComputes) {
         {"percentile(3d6,50)", " is 10", Figure::Value},
         {"percentile(3d6,90)", " is\n14", Figure::Value},
         {"i=2;f=3;if(1)", "\nthe text is 2 &times; 3 &times; 1 = 6", Figure::Value},
+        {"median(3d6)", " is 10.5", Figure::Value},
+        {"median(2d20kh1)", " is 15", Figure::Value},
+        {"median(explode(1d6))", " is 3.5", Figure::Value},
+        {"medianOfValues(2d20kh1)", " is 10.5", Figure::Value},
     };
     for (const auto& row : cases) {
         const std::string written = "<tt>" + htmlEscaped(row.example) + "</tt>" + row.phrase;
