@@ -1,5 +1,7 @@
 #include "cli/Output.h"
 
+#include "numbers/RollHistory.h"
+
 #include "render/CsvTable.h"
 #include "render/SvgChart.h"
 #include "render/Utf8.h"
@@ -86,7 +88,7 @@ void writeRolls(std::ostream& out, const Expression& expression, long count) {
     for (long done = 0; done < count; done += kBatch) {
         const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));
         lines.clear();
-        for (const std::size_t position : expression.drawPositions(batch)) lines += texts[position];
+        for (const std::size_t position : drawPositions(expression.profileReference(), batch)) lines += texts[position];
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }
 }

@@ -113,8 +113,6 @@ ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionD
     expression->titleRawString_ = text;
     expression->parseRawStringWithExpressions(expressions);
     expression->makeProfileWithExpressions(expressions);
-    // A new expression has never been rolled, whatever profile it was copied from.
-    expression->profile_.setEvaluationHistory({});
     expression->profile_.setTitleString(expression->rawString_);
     expression->memoryBytes_ = estimateBytes(*expression);
     if (expressions) store(*expressions, expression);

@@ -12,11 +12,6 @@ public:
     Evaluation() = default;  // undefined, weight 0
     Evaluation(const Decimal& quantity, const Decimal& weight) : quantity_(quantity), weight_(weight) {}
 
-    static Evaluation evaluation() { return Evaluation(); }
-    static Evaluation evaluationWithQuantity(const Decimal& quantity, const Decimal& weight) {
-        return Evaluation(quantity, weight);
-    }
-
     const Decimal& quantity() const { return quantity_; }
     const Decimal& weight() const { return weight_; }
     // Absent stores not-a-number.

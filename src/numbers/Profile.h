@@ -22,9 +22,7 @@ class Profile {
 public:
     Profile() = default;  // empty, error 10
 
-    static Profile profile() { return Profile(); }
-    // The copy operation: outcomes, error, title, comparator and history; scaledWeight
-    // is 1 again.
+    // The copy operation: outcomes, error, title and comparator; scaledWeight is 1 again.
     Profile copy() const;
 
     // ---- Core -----------------------------------------------------------------
@@ -79,21 +77,6 @@ public:
     void setComparatorString(const std::optional<std::string>& comparator);  // absent sets ""
     const Decimal& scaledWeight() const { return scaledWeight_; }
 
-    // Draws one outcome by weight with one nextRandom() and records it in the
-    // history; an empty profile gives (NaN, 0) without drawing.
-    Evaluation evaluation();
-    Decimal evaluate();  // the quantity of evaluation()
-    // `count` draws, the same as `count` calls of evaluation() (the same random values,
-    // outcomes and history), each found in one cumulative table by binary search, or in
-    // a large batch by its random value alone.
-    std::vector<Evaluation> drawEvaluations(std::size_t count);
-    // The same draws as positions in rawEvaluations(), its size standing for (NaN, 0),
-    // recorded in the history all the same: a roller that prints each outcome's text.
-    std::vector<std::size_t> drawPositions(std::size_t count);
-    // Every outcome drawn, oldest first.
-    const std::vector<Evaluation>& evaluationHistory() const { return evaluationHistory_; }
-    void setEvaluationHistory(const std::vector<Evaluation>& history);
-
     // ---- Assimilation: the receiver becomes the profile of f(receiver, other) ----
     // Both operands normalised first: a coin assimilated with a coin under addition
     // gives {2: 1/4, 3: 1/2, 4: 1/4}. Every form throws EvaluationAborted when its pairs
@@ -127,7 +110,6 @@ private:
     void releaseSpareCapacity();
 
     std::vector<Evaluation> evaluations_;
-    std::vector<Evaluation> evaluationHistory_;
     int error_ = 10;
     std::string titleString_;
     std::string comparatorString_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "numbers/Profile.h"
+#include "numbers/RollHistory.h"
 #include "render/RenderOptions.h"
 #include "render/StyledText.h"
 #include "render/Styles.h"
@@ -13,8 +14,9 @@ namespace kestro::render {
 // statistics, table, diagram, legend, roll, past rolls and footer, each as the
 // options switch it. «3d6» with "statistics" on gives «Mean:\t\t10.5», its deviation,
 // range, values, median and mode. A roll draws from the profile and records the draw
-// in its history, which the past rolls then show. Absent options give nothing.
-StyledText report(Profile& profile, const std::optional<RenderOptions>& options,
-                  const StyleMap& styles = defaultStyles());
+// in `rolls`, whose latest draws the past rolls then show; without `rolls` the report
+// keeps its draw to itself. Absent options give nothing.
+StyledText report(const Profile& profile, const std::optional<RenderOptions>& options,
+                  const StyleMap& styles = defaultStyles(), RollHistory* rolls = nullptr);
 
 }  // namespace kestro::render
