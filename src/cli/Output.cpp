@@ -65,7 +65,7 @@ void writeProfile(std::ostream& out, const Expression& expression) {
 
 void writeJson(std::ostream& out, const std::string& text, const Expression& expression) {
     const Profile& profile = expression.profileReference();
-    out << "{\"text\": " << jsonString(text) << ", \"title\": " << jsonString(profile.titleString())
+    out << "{\"text\": " << jsonString(text) << ", \"title\": " << jsonString(expression.rawString())
         << ", \"comparator\": " << jsonString(profile.comparatorString()) << ", \"outcomes\": [";
     bool first = true;
     for (const Evaluation& outcome : profile.evaluations()) {
@@ -93,10 +93,11 @@ void writeRolls(std::ostream& out, const Expression& expression, long count) {
     }
 }
 
-void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, ExpressionPtr>>& charted,
                    render::ChartView view) {
     std::vector<render::ChartSource> sources;
-    for (const auto& [text, profile] : charted) sources.push_back({text, &profile});
+    for (const auto& [text, expression] : charted)
+        sources.push_back({text, &expression->profileReference(), expression->rawString()});
     out << render::svgChart(render::chartDescription(sources, view));
 }
 

@@ -75,7 +75,7 @@ public:
     // and records the draw in `rolls`, whose latest draws the past rolls show.
     StyledText report(const std::optional<RenderOptions>& options, const StyleMap& styles = render::defaultStyles(),
                       RollHistory* rolls = nullptr) const {
-        return render::report(profile_, options, styles, rolls);
+        return render::report(profile_, rawString_, options, styles, rolls);
     }
 
 protected:

@@ -118,7 +118,6 @@ Profile Profile::copy() const {
     Profile result;
     result.setEvaluations(evaluations_);
     result.setError(error_);
-    result.setTitleString(titleString_);
     result.setComparatorString(comparatorString_);
     return result;
 }
@@ -235,10 +234,6 @@ bool Profile::decimalIsWithinErrorOf(const Decimal& a, const Decimal& b) const {
 
 void Profile::setError(int error) {
     if (error >= kMinError && error <= kMaxError) error_ = error;
-}
-
-void Profile::setTitleString(const std::optional<std::string>& title) {
-    if (title) titleString_ = *title;
 }
 
 void Profile::setComparatorString(const std::optional<std::string>& comparator) {

@@ -22,7 +22,7 @@ class Profile {
 public:
     Profile() = default;  // empty, error 10
 
-    // The copy operation: outcomes, error, title and comparator; scaledWeight is 1 again.
+    // The copy operation: outcomes, error and comparator; scaledWeight is 1 again.
     Profile copy() const;
 
     // ---- Core -----------------------------------------------------------------
@@ -71,8 +71,8 @@ public:
 
     int error() const { return error_; }
     void setError(int error);  // ignored outside -20..20
-    const std::string& titleString() const { return titleString_; }
-    void setTitleString(const std::optional<std::string>& title);  // absent keeps the old one
+    // How the outcomes of a contest read, "vs" for «3d6 vs 2d8»: it goes with the
+    // outcomes wherever they are copied. The report gives the title.
     const std::string& comparatorString() const { return comparatorString_; }
     void setComparatorString(const std::optional<std::string>& comparator);  // absent sets ""
     const Decimal& scaledWeight() const { return scaledWeight_; }
@@ -111,7 +111,6 @@ private:
 
     std::vector<Evaluation> evaluations_;
     int error_ = 10;
-    std::string titleString_;
     std::string comparatorString_;
     Decimal scaledWeight_ = Decimal::one();
 };

@@ -169,8 +169,8 @@ StyledText pastRolls(const RollHistory& rolls, const RenderOptions& options, con
 
 }  // namespace
 
-StyledText report(const Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles,
-                  RollHistory* rolls) {
+StyledText report(const Profile& profile, const std::string& title, const std::optional<RenderOptions>& options,
+                  const StyleMap& styles, RollHistory* rolls) {
     if (!options) return {};
     RollHistory ownRolls;
     RollHistory& history = rolls ? *rolls : ownRolls;
@@ -185,7 +185,7 @@ StyledText report(const Profile& profile, const std::optional<RenderOptions>& op
         out.text("\n", "default");
     }
     if (optionIsOn(patched, "title")) {
-        out.text(profile.titleString(), "title");
+        out.text(title, "title");
         out.text("\n\n", "default");
     }
     // 4-7: statistics, table, diagram, legend.
@@ -195,7 +195,7 @@ StyledText report(const Profile& profile, const std::optional<RenderOptions>& op
     if (optionIsOn(patched, "diagram"))
         writeSection(out, patched, "diagram heading", "DIAGRAM:\n\n", diagram(profile, patchedOptions, styles));
     if (optionIsOn(patched, "legend"))
-        writeSection(out, patched, "legend heading", "LEGEND:\n\n", legend(profile, patchedOptions, styles));
+        writeSection(out, patched, "legend heading", "LEGEND:\n\n", legend(profile, title, patchedOptions, styles));
     // 8-10: roll, past rolls, footer.
     if (optionIsOn(patched, "roll")) out.append(roll(profile, history, patched, styles));
     if (optionIsOn(patched, "past rolls")) out.append(pastRolls(history, patched, styles));

@@ -94,14 +94,15 @@ TEST_F(ExpressionDictionaryTest, ReturnsTheStoredExpressionForTheSameCleanedText
     EXPECT_EQ(expressions.size(), entries);
     EXPECT_EQ(first->titleRawString(), "Fire: 3d6");
     EXPECT_EQ(first->rawString(), "3d6");
-    EXPECT_EQ(first->profile().titleString(), "3d6");
+    EXPECT_EQ(first->report(RenderOptions{{"title", "yes"}}).plainText(), "3d6\n\n");
 }
 
 TEST_F(ExpressionDictionaryTest, TitlesPlayNoPartInTheProfile) {
     const Profile plain = Expression::expressionWithString("3d6")->profile();
-    const Profile titled = Expression::expressionWithString("Fire: 3d6")->profile();
+    const ExpressionPtr titledExpression = Expression::expressionWithString("Fire: 3d6");
+    const Profile titled = titledExpression->profile();
     EXPECT_EQ(plain.evaluations().size(), titled.evaluations().size());
-    EXPECT_EQ(titled.titleString(), "3d6");
+    EXPECT_EQ(titledExpression->report(RenderOptions{{"title", "yes"}}).plainText(), "3d6\n\n");
     EXPECT_EQ(plain.mean(), titled.mean());
 }
 

@@ -210,11 +210,8 @@ TEST(ProfileScaling, QuantitiesScaleAndRoundIntoCanonicalForm) {
     EXPECT_EQ(describe(rounded.rawEvaluations()), "1:3 3:1");
 }
 
-TEST(ProfileText, TitleAndComparatorAbsentValues) {
+TEST(ProfileText, ComparatorAbsentIsEmpty) {
     Profile profile;
-    profile.setTitleString(std::string("3d6"));
-    profile.setTitleString(std::nullopt);
-    EXPECT_EQ(profile.titleString(), "3d6");
     profile.setComparatorString(std::string("vs"));
     EXPECT_EQ(profile.comparatorString(), "vs");
     profile.setComparatorString(std::nullopt);
@@ -224,14 +221,12 @@ TEST(ProfileText, TitleAndComparatorAbsentValues) {
 TEST(ProfileCopy, CarriesEverythingButScaledWeightAndIsIndependent) {
     Profile original = profileOf({{"1", "1"}, {"2", "3"}});
     original.setError(4);
-    original.setTitleString(std::string("title"));
     original.setComparatorString(std::string("vt"));
     original.scale(dec("2"));
 
     Profile copy = original.copy();
     EXPECT_EQ(describe(copy.rawEvaluations()), "1:2 2:6");
     EXPECT_EQ(copy.error(), 4);
-    EXPECT_EQ(copy.titleString(), "title");
     EXPECT_EQ(copy.comparatorString(), "vt");
     EXPECT_EQ(original.scaledWeight().stringValue(), "2");
     EXPECT_EQ(copy.scaledWeight().stringValue(), "1");

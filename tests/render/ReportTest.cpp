@@ -15,18 +15,19 @@ using render_testing::twoDice;
 
 // The plain report of the profile, its rolls kept to itself or recorded in `rolls`.
 std::string report(const Profile& profile, const RenderOptions& options) {
-    return render::report(profile, options).plainText();
+    return render::report(profile, "", options).plainText();
 }
 std::string plainReport(const Profile& profile, RollHistory& rolls, const RenderOptions& options) {
-    return render::report(profile, options, render::defaultStyles(), &rolls).plainText();
+    return render::report(profile, "", options, render::defaultStyles(), &rolls).plainText();
 }
 
 TEST(Report, AbsentOptionsGiveNothingAndEmptyOptionsOnlyHeaderAndFooter) {
     Profile profile = die(6);
-    EXPECT_TRUE(render::report(profile, std::nullopt).empty());
+    EXPECT_TRUE(render::report(profile, "", std::nullopt).empty());
     EXPECT_EQ(report(die(6), {}), "");
     EXPECT_EQ(report(die(6), {{"header", "H\n"}, {"footer", "F"}}), "H\nF");
-    const StyledText styled = render::report(profile, RenderOptions{{"header", "H"}, {"header style", "undefined"}});
+    const StyledText styled =
+        render::report(profile, "", RenderOptions{{"header", "H"}, {"header style", "undefined"}});
     EXPECT_EQ(textInStyle(styled, "undefined"), "H");
 }
 
@@ -70,7 +71,7 @@ TEST(Report, StatisticsOfAProfileWithoutDefinedOutcome) {
               "Mean:\t\tundefined\nVariance:\t\tundefined\nStand. Dev.:\tundefined\nMean Dev.:\tundefined\n"
               "Range:      \tundefined\nValues:     \tundefined\nMedian:    \tundefined\nMode:\t\tundefined\n\n");
     EXPECT_EQ(report(Profile(), options), report(undefined, options));
-    const StyledText styled = render::report(undefined, options);
+    const StyledText styled = render::report(undefined, "", options);
     EXPECT_EQ(textInStyle(styled, "undefined"),
               "undefined|undefined|undefined|undefined|undefined|undefined|undefined|undefined");
 }
@@ -96,25 +97,26 @@ TEST(Report, StatisticsNoteTheUndefinedOutcomeWhenAskedTo) {
 }
 
 TEST(Report, SectionsComeInOrderWithTheirHeadings) {
-    Profile profile = die(2);
-    profile.setTitleString("1d2");
-    const std::string text = report(profile, {{"header", "H\n"},
-                                              {"title", "yes"},
-                                              {"statistics", "yes"},
-                                              {"mean", "no"},
-                                              {"standard deviation", "no"},
-                                              {"range", "no"},
-                                              {"values", "no"},
-                                              {"median", "no"},
-                                              {"table", "yes"},
-                                              {"table heading", "yes"},
-                                              {"diagram", "yes"},
-                                              {"diagram heading", "yes"},
-                                              {"dividers", ""},
-                                              {"diagram height", "1"},
-                                              {"legend", "yes"},
-                                              {"legend heading", "yes"},
-                                              {"footer", "F"}});
+    const Profile profile = die(2);
+    const std::string text = render::report(profile, "1d2",
+                                            RenderOptions{{"header", "H\n"},
+                                                          {"title", "yes"},
+                                                          {"statistics", "yes"},
+                                                          {"mean", "no"},
+                                                          {"standard deviation", "no"},
+                                                          {"range", "no"},
+                                                          {"values", "no"},
+                                                          {"median", "no"},
+                                                          {"table", "yes"},
+                                                          {"table heading", "yes"},
+                                                          {"diagram", "yes"},
+                                                          {"diagram heading", "yes"},
+                                                          {"dividers", ""},
+                                                          {"diagram height", "1"},
+                                                          {"legend", "yes"},
+                                                          {"legend heading", "yes"},
+                                                          {"footer", "F"}})
+                                 .plainText();
     EXPECT_EQ(text,
               "H\n1d2\n\nMode:\t\t{1, 2}\n\n"
               "TABLE:\n\n||||||||||2     50%     50%\n||||||||||1     50%     100%\n\n"
@@ -138,7 +140,7 @@ TEST(Report, RollDrawsAndRecordsAndPastRollsShowTheLatest) {
     EXPECT_EQ(rolls.rolls().size(), 2u);
 
     Profile undefined = profileOf({{"NaN", "1"}});
-    const StyledText rolled = render::report(undefined, RenderOptions{{"roll", "yes"}});
+    const StyledText rolled = render::report(undefined, "", RenderOptions{{"roll", "yes"}});
     EXPECT_EQ(textInStyle(rolled, "roll"), "undefined");
     EXPECT_TRUE(render::defaultStyles().at("roll").centred);
 }
