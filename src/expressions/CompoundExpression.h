@@ -1,5 +1,8 @@
 #pragma once
 
+// CompoundExpression, a text of operands and operators split at its top level, with
+// definitions, constants and contests: «a=1d6;a+a», «3d6 vs 2d8».
+
 #include "expressions/Expression.h"
 #include "expressions/FunctionTable.h"
 

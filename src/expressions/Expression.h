@@ -1,5 +1,8 @@
 #pragma once
 
+// Expression, a node of the language built from a text, with the dispatch that finds
+// its class: Expression::expressionWithString("Fire: 3d6+2") is a compound of 3d6 and 2.
+
 #include "expressions/ExpressionDictionary.h"
 #include "numbers/Profile.h"
 #include "render/Report.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// FunctionExpression, a text that is one call of a language function: «keep(4d6,3)»
+// has the function "keep" and the arguments «4d6» and «3».
+
 #include "expressions/Expression.h"
 
 namespace kestro {

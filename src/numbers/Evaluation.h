@@ -1,5 +1,8 @@
 #pragma once
 
+// Evaluation, one outcome of a profile: a quantity (undefined as not-a-number) and its
+// weight. Evaluation(Decimal(6), Decimal(1)) is a die's face 6 at weight 1.
+
 #include "numbers/Decimal.h"
 
 #include <optional>

@@ -1,5 +1,9 @@
 #pragma once
 
+// Profile, the distribution of an expression: condensed outcomes, their assimilation
+// under a combining function and their statistics. A coin {1, 2} assimilated with
+// itself under addition is {2: 1/4, 3: 1/2, 4: 1/4}.
+
 #include "numbers/Decimal.h"
 #include "numbers/Evaluation.h"
 

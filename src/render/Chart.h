@@ -1,5 +1,8 @@
 #pragma once
 
+// The chart of profiles as a description any painter draws: series of bars, the axes
+// and their ticks, in one of three views. «2d6» at least 7 stands 58.33% high.
+
 #include "numbers/Decimal.h"
 #include "render/TextAttributes.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The legend section of a contest's report: what each result code means, «1 = 3d6
+// dominates» for «3d6 vs 2d8».
+
 #include "numbers/Profile.h"
 #include "render/RenderOptions.h"
 #include "render/StyledText.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The report of a profile, section by section as its options switch them:
+// «3d6» with "statistics" on begins «Mean:\t\t10.5».
+
 #include "numbers/Profile.h"
 #include "numbers/RollHistory.h"
 #include "render/RenderOptions.h"
