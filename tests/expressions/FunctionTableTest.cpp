@@ -147,13 +147,24 @@ TEST(FunctionTable, EveryNameStandsAgainstDefinitionsAsItsRowSays) {
         const std::string name(row.name);
         const std::string call = name + "(1)";
         const std::string cut = CompoundExpression::substitutedText(call, {{name.substr(0, 1), "2"}});
-        if (row.yielding == Yielding::OnlyToItsName) {
-            EXPECT_EQ(cut, call) << name;
-        } else {
-            EXPECT_NE(cut.find("(2)"), std::string::npos) << name << " gives " << cut;
-            EXPECT_EQ(cut.find(name), std::string::npos) << name << " gives " << cut;
+        switch (row.yielding) {
+            case Yielding::OnlyToItsName:
+                EXPECT_EQ(cut, call) << name;
+                break;
+            case Yielding::ToAnyOverlap:
+                EXPECT_NE(cut.find("(2)"), std::string::npos) << name << " gives " << cut;
+                EXPECT_EQ(cut.find(name), std::string::npos) << name << " gives " << cut;
+                break;
         }
-        EXPECT_EQ(CompoundExpression::substitutedText(call, {{"a", "5"}}), call) << name;
+        // A definition of letters the name lacks leaves it alone, one of the name replaces it.
+        std::string other = "q";
+        for (const char c : std::string_view("qzjkyv")) {
+            if (name.find(c) == std::string::npos) {
+                other = std::string(1, c);
+                break;
+            }
+        }
+        EXPECT_EQ(CompoundExpression::substitutedText(call + "+" + other, {{other, "5"}}), call + "+(5)") << name;
         EXPECT_EQ(CompoundExpression::substitutedText(name, {{name, "1"}}), "(1)") << name;
     }
     expectDistributions({
@@ -168,28 +179,33 @@ TEST(FunctionTable, EveryNameStandsAgainstDefinitionsAsItsRowSays) {
 Profile nothing(dice::ProfileArguments&) { return Profile(); }
 
 // Names a text may use before their functions exist are cut apart by a definition of
-// one of their letters; a row of the table is all it takes to protect them.
+// one of their letters; a row of the table is all it takes to protect them. The table
+// without them stands for the language before they came, whatever rows it has now.
 TEST(FunctionTable, ARowProtectsANewNameFromDefinitions) {
-    std::vector<FunctionRow> extended(functionTable().begin(), functionTable().end());
-    for (const std::string_view name : {"case", "pool", "highest"})
+    const std::vector<std::string_view> newNames{"case", "pool", "highest"};
+    std::vector<FunctionRow> before;
+    for (const FunctionRow& row : functionTable()) {
+        if (std::find(newNames.begin(), newNames.end(), row.name) == newNames.end()) before.push_back(row);
+    }
+    std::vector<FunctionRow> extended = before;
+    for (const std::string_view name : newNames)
         extended.push_back({name, ArgumentCounts::atLeast(1), &nothing, Yielding::OnlyToItsName});
     const struct {
         std::string text;
         std::map<std::string, std::string> definitions;
-        std::string withoutRow;
+        std::string withoutRow, withRow;
     } cases[] = {
-        {"case(1d6>3,1,2)", {{"c", "2"}}, "(2)ase(1d6>3,1,2)"},
-        {"pool(2d6)", {{"p", "3"}}, "(3)ool(2d6)"},
-        {"highest(2,4d6)", {{"h", "2"}}, "(2)ig(2)est(2,4d6)"},
-        {"highest(h,4d6)+h", {{"h", "2"}}, "(2)ig(2)est((2),4d6)+(2)"},
+        {"case(1d6>3,1,2)", {{"c", "2"}}, "(2)ase(1d6>3,1,2)", "case(1d6>3,1,2)"},
+        {"pool(2d6)", {{"p", "3"}}, "(3)ool(2d6)", "pool(2d6)"},
+        {"highest(2,4d6)", {{"h", "2"}}, "(2)ig(2)est(2,4d6)", "highest(2,4d6)"},
+        {"highest(h,4d6)+h", {{"h", "2"}}, "(2)ig(2)est((2),4d6)+(2)", "highest((2),4d6)+(2)"},
     };
     for (const auto& row : cases) {
-        EXPECT_EQ(CompoundExpression::substitutedText(row.text, row.definitions), row.withoutRow) << row.text;
+        EXPECT_EQ(CompoundExpression::substitutedText(row.text, row.definitions, before), row.withoutRow) << row.text;
         const std::string protectedText = CompoundExpression::substitutedText(row.text, row.definitions, extended);
-        EXPECT_EQ(protectedText.substr(0, row.text.find('(')), row.text.substr(0, row.text.find('('))) << row.text;
+        EXPECT_EQ(protectedText, row.withRow);
         EXPECT_EQ(functionAtStart(protectedText, extended)->name, row.text.substr(0, row.text.find('(')));
     }
-    EXPECT_EQ(CompoundExpression::substitutedText("highest(h,4d6)+h", {{"h", "2"}}, extended), "highest((2),4d6)+(2)");
 }
 
 }  // namespace
