@@ -1,6 +1,7 @@
 #include "expressions/Comparisons.h"
 
 #include "expressions/CompoundExpression.h"
+#include "expressions/FunctionTable.h"
 #include "numbers/ValueIdentity.h"
 
 #include <algorithm>
@@ -64,10 +65,8 @@ bool isNewDefinitionName(std::string_view name) {
     }
     if (!unreadable) return false;
     const std::string text(name);
-    const auto& functions = CompoundExpression::functionArray();
     const auto& comparators = CompoundExpression::comparatorArray();
-    return CompoundExpression::constants().count(text) == 0 &&
-           std::find(functions.begin(), functions.end(), text) == functions.end() &&
+    return CompoundExpression::constants().count(text) == 0 && functionNamed(text) == nullptr &&
            std::find(comparators.begin(), comparators.end(), text) == comparators.end();
 }
 

@@ -3,6 +3,7 @@
 #include "expressions/Comparisons.h"
 #include "expressions/DiceNotation.h"
 #include "expressions/ExpressionConstruction.h"
+#include "expressions/FunctionTable.h"
 #include "expressions/HardCompoundExpression.h"
 #include "expressions/TextSubstitution.h"
 #include "numbers/EvaluationBudget.h"
@@ -126,23 +127,6 @@ const std::vector<std::string>& CompoundExpression::comparatorArray() {
     return kComparators;
 }
 
-const std::vector<std::string>& CompoundExpression::functionArray() {
-    static const std::vector<std::string> kFunctions{
-        "explode",       "ln",      "log",       "exp",    "sin",       "cos",        "tan",   "round",
-        "floor",         "ceil",    "abs",       "arcsin", "arccos",    "arctan",     "mean",  "stddev",
-        "minval",        "maxval",  "values",    "median", "mode",      "range",      "max",   "min",
-        "dieMult",       "diePow",  "diew",      "dier",   "die",       "keep",       "count", "confineweightrange",
-        "confineweight", "confine", "criterion", "drop",   "successes", "percentile", "if",    "medianOfValues"};
-    return kFunctions;
-}
-
-// Texts written before these names existed may use their letters as definitions
-// («i=2;f=3;if(1)» is 6): there the definitions win.
-const std::vector<std::string>& CompoundExpression::namesYieldingToDefinitions() {
-    static const std::vector<std::string> kNames{"explode", "successes", "percentile", "if"};
-    return kNames;
-}
-
 const std::map<std::string, std::string>& CompoundExpression::constants() {
     static const std::map<std::string, std::string> kConstants{{"pi", "3.141592653589793"},
                                                                {"ex", "2.718281828459045"}};
@@ -163,7 +147,7 @@ bool CompoundExpression::isExpressionString(std::string_view text) {
     if (depth != 0) return false;
     const auto semicolon = body.find(';');
     return body.find('(') != std::string::npos || body.find_first_of(operatorArray()) != std::string::npos ||
-           (semicolon != std::string::npos && semicolon + 1 < body.size()) || containsAny(body, functionArray()) ||
+           (semicolon != std::string::npos && semicolon + 1 < body.size()) || containsAny(body, functionNames()) ||
            containsAny(body, comparatorArray()) || comparison::containsComparison(body) ||
            std::any_of(constants().begin(), constants().end(),
                        [&](const auto& constant) { return body.find(constant.first) != std::string::npos; });
@@ -235,12 +219,18 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     splitOperands(text, mainText, expressions);
 }
 
-std::string CompoundExpression::substitutedText(std::string text,
-                                                const std::map<std::string, std::string>& definitions) const {
+std::string CompoundExpression::substitutedText(std::string text, const std::map<std::string, std::string>& definitions,
+                                                std::span<const FunctionRow> functions) {
+    // A function's name stands for itself, which protects its letters from shorter names.
     std::map<std::string, std::string> table;
-    const std::vector<std::string>& yielding = namesYieldingToDefinitions();
-    for (const std::string& name : functionArray()) {
-        if (std::find(yielding.begin(), yielding.end(), name) == yielding.end()) table[name] = name;
+    std::vector<std::string> yielding;
+    for (const FunctionRow& row : functions) {
+        const std::string name(row.name);
+        if (row.yielding == Yielding::ToAnyOverlap) {
+            yielding.push_back(name);
+        } else {
+            table[name] = name;
+        }
     }
     for (const std::string& name : comparatorArray()) table[name] = name;
     for (const auto& [name, value] : constants()) table[name] = "(" + value + ")";
@@ -276,7 +266,7 @@ std::string CompoundExpression::substitutedText(std::string text,
 
 std::string CompoundExpression::markFunctionCalls(const std::string& text) {
     static const std::vector<std::string> kLongerFirst = [] {
-        std::vector<std::string> names = functionArray();
+        std::vector<std::string> names = functionNames();
         std::stable_sort(names.begin(), names.end(),
                          [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
         return names;

@@ -2,6 +2,7 @@
 
 #include "expressions/CompoundExpression.h"
 #include "expressions/Expression.h"
+#include "expressions/FunctionTable.h"
 #include "expressions/HardCompoundExpression.h"
 #include "expressions/TextSubstitution.h"
 
@@ -122,7 +123,7 @@ std::optional<Diagnosis> capitalsDiagnosis(const std::string& word) {
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         return text;
     };
-    for (const std::string& name : CompoundExpression::functionArray()) {
+    for (const std::string& name : functionNames()) {
         if (word != name && lower(word) == lower(name))
             return Diagnosis{word, "is not spelled as the function", "write " + quoted(name)};
     }
@@ -131,15 +132,14 @@ std::optional<Diagnosis> capitalsDiagnosis(const std::string& word) {
 
 // A function name used without its parentheses: «mean3d6», «lnx».
 std::optional<Diagnosis> callDiagnosis(const std::string& text) {
-    for (const std::string& name : CompoundExpression::functionArray()) {
+    const std::vector<std::string>& names = functionNames();
+    for (const std::string& name : names) {
         for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
             const std::size_t end = at + name.size();
-            const bool longerName =
-                std::any_of(CompoundExpression::functionArray().begin(), CompoundExpression::functionArray().end(),
-                            [&](const std::string& other) {
-                                return other.size() > name.size() && other.compare(0, name.size(), name) == 0 &&
-                                       text.compare(at, other.size(), other) == 0;
-                            });
+            const bool longerName = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+                return other.size() > name.size() && other.compare(0, name.size(), name) == 0 &&
+                       text.compare(at, other.size(), other) == 0;
+            });
             if (longerName || (end < text.size() && text[end] == '(')) continue;
             return Diagnosis{
                 name, "is a function and needs its arguments in parentheses",
@@ -169,32 +169,9 @@ std::optional<Diagnosis> equalsDiagnosis(const std::string& text) {
     return std::nullopt;
 }
 
-// The numbers of arguments the functions with fixed ones take.
-bool takesArguments(const std::string& name, std::size_t count) {
-    static const std::map<std::string, std::vector<std::size_t>> kArguments{
-        {"keep", {4}},
-        {"drop", {4}},
-        {"count", {3}},
-        {"criterion", {3}},
-        {"confine", {3}},
-        {"confineweight", {3}},
-        {"confineweightrange", {3}},
-        {"dieMult", {2}},
-        {"diePow", {2}},
-        {"dier", {2}},
-        {"explode", {1, 2, 4}},
-        {"successes", {4}},
-        {"percentile", {2}},
-        {"if", {3}},
-    };
-    const auto found = kArguments.find(name);
-    if (found == kArguments.end()) return true;
-    return std::find(found->second.begin(), found->second.end(), count) != found->second.end();
-}
-
 // A call with a number of arguments its function does not take: «if(1d6>3,1)».
 std::optional<Diagnosis> argumentsDiagnosis(const std::string& text) {
-    for (const NameClaim& call : claimNames(text, CompoundExpression::functionArray())) {
+    for (const NameClaim& call : claimNames(text, functionNames())) {
         const std::size_t open = call.position + call.length;
         if (open >= text.size() || text[open] != '(') continue;
         std::size_t arguments = 0, end = open + 1;
@@ -210,7 +187,7 @@ std::optional<Diagnosis> argumentsDiagnosis(const std::string& text) {
                 ++arguments;
             }
         }
-        if (!takesArguments(call.name, arguments))
+        if (!functionNamed(call.name)->counts.allows(arguments))
             return Diagnosis{text.substr(call.position, std::min(end + 1, text.size()) - call.position),
                              "has " + std::to_string(arguments) + " argument" + (arguments == 1 ? "" : "s") +
                                  ", which " + quoted(call.name) + " does not take",

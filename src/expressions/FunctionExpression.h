@@ -1,11 +1,15 @@
 #pragma once
 
+// FunctionExpression, a text that is one call of a language function: «keep(4d6,3)»
+// has the function "keep" and the arguments «4d6» and «3».
+
 #include "expressions/Expression.h"
 
 namespace kestro {
 
-// A call of one of the language's named functions, the whole text being the call:
-// «ln(2)», «keep(4d6,3)», «max(1d6,1d8,2)». Each argument is an expression of its own.
+// A call of one of the language's named functions (expressions/FunctionTable.h), the
+// whole text being the call: «ln(2)», «keep(4d6,3)», «max(1d6,1d8,2)». Each argument is
+// an expression of its own.
 class FunctionExpression : public Expression {
 public:
     // A function name, immediately its "(", and the matching ")" as the last character.
@@ -13,11 +17,6 @@ public:
     static void listDescendants(std::vector<const ExpressionClass*>&) {}
     static const ExpressionClass& expressionClass();
     std::string typeString() const override { return "function"; }
-
-    // The names in the order the parse tries them; a longer name comes before its prefix.
-    static const std::vector<std::string>& functionNames();
-    // The first name of the table that `text` begins with, or "".
-    static std::string functionNameAtStart(std::string_view text);
 
     const std::vector<Profile>& arguments() const { return arguments_; }
     const std::vector<std::string>& argumentStrings() const { return argumentStrings_; }

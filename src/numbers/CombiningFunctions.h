@@ -1,5 +1,9 @@
 #pragma once
 
+// The functions of two quantities that assimilation applies to every pair of
+// outcomes: the operators, the elementary functions, maximum and minimum.
+//   combining::add(Decimal(2), Decimal(3)) == Decimal(5)
+
 #include "numbers/Decimal.h"
 
 // The combining functions of the language, f(a, b) for a left quantity a and a right

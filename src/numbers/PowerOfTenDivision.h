@@ -2,6 +2,7 @@
 
 // Division by powers of ten through precomputed reciprocals: the hot spot of decimal
 // rounding and of summing weights, where a hardware division costs far more.
+//   dividePowerOfTen(12345, 2, rest) == 123, rest == 45
 
 #include <bit>
 #include <cstdint>

@@ -148,8 +148,8 @@ std::vector<ChartTick> ticksOf(double low, double high, RoundStep step) {
     return ticks;
 }
 
-bool isContest(const Profile& profile) {
-    return !comparisonOperands(profile.titleString(), profile.comparatorString()).empty();
+bool isContest(const ChartSource& source) {
+    return !comparisonOperands(source.expressionText, source.profile->comparatorString()).empty();
 }
 
 // One series' bars before they are placed: the shares with their labels, in the order
@@ -160,17 +160,18 @@ struct Outcome {
     bool contest = false;
 };
 
-std::vector<Outcome> outcomesOf(const Profile& profile) {
+std::vector<Outcome> outcomesOf(const ChartSource& source) {
+    const Profile& profile = *source.profile;
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
     std::vector<Outcome> outcomes;
-    if (!isContest(profile)) {
+    if (!isContest(source)) {
         for (const OutcomeShares& share : shares)
             outcomes.push_back({share, share.value.isNaN() ? "undefined" : share.value.stringValue(), false});
         return outcomes;
     }
     // Contests in the legend's order: the first operand's code (1) first.
     const std::string& comparator = profile.comparatorString();
-    const std::vector<std::string> operands = comparisonOperands(profile.titleString(), comparator);
+    const std::vector<std::string> operands = comparisonOperands(source.expressionText, comparator);
     if (!shares.empty() && shares.front().value.isNaN()) outcomes.push_back({shares.front(), "undefined", true});
     for (auto share = shares.rbegin(); share != shares.rend(); ++share) {
         if (share->value.isNaN()) continue;
@@ -375,8 +376,8 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
     for (const ChartSource& source : sources) {
         if (!source.profile) continue;
         charted.push_back(&source);
-        outcomes.push_back(outcomesOf(*source.profile));
-        anyContest = anyContest || isContest(*source.profile);
+        outcomes.push_back(outcomesOf(source));
+        anyContest = anyContest || isContest(source);
     }
     if (anyContest) chart.values.title = "outcome";
     const Slots slots = anyContest ? labelSlots(outcomes, chart.values) : valueSlots(outcomes, chart.values);

@@ -1,5 +1,8 @@
 #pragma once
 
+// The chart of profiles as a description any painter draws: series of bars, the axes
+// and their ticks, in one of three views. «2d6» at least 7 stands 58.33% high.
+
 #include "numbers/Decimal.h"
 #include "render/TextAttributes.h"
 
@@ -92,10 +95,12 @@ struct Chart {
     ChartAxis probabilities;  // vertical: shares of 1, labelled in percent
 };
 
-// One profile to chart, under the title its legend entry shows.
+// One profile to chart, under the title its legend entry shows; a contest's outcomes
+// are named from the operands of its expression's text («3d6vs2d8»).
 struct ChartSource {
     std::string title;
     const Profile* profile = nullptr;
+    std::string expressionText;
 };
 
 // The chart of the profiles overlaid, in the order given: values share one axis,

@@ -1,5 +1,8 @@
 #pragma once
 
+// Where a chart's bars, axes and legend stand on a canvas of a given size, shared by
+// every painter, and which bar a point is on: layoutChart(chart, 640, 400).
+
 #include "render/Chart.h"
 
 #include <cstddef>

@@ -33,14 +33,16 @@ TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
     window().statisticsField->clearView();  // a redisplay would refill it
     type("3d6");
     EXPECT_TRUE(window().statisticsField->string().empty());
-    EXPECT_EQ(rolls().expression()->profileReference().evaluationHistory().size(), 2u);
+    EXPECT_EQ(rolls().rollHistory().rolls().size(), 2u);
     EXPECT_EQ(occurrences(logText(), "\t\t\n"), 1);  // the roll joins the same entry
     EXPECT_GT(logText().size(), firstLog);
     EXPECT_EQ(historyEntries().size(), 1u);
     EXPECT_TRUE(rolls().lastRoll().displayed);
     // The roll display shows the newest draw.
     const RenderOptions rollOptions = controller->preferences().optionsFor(DisplayArea::Roll, kUnboundedHeight, false);
-    EXPECT_EQ(window().rollField->string(), rolls().expression()->report(rollOptions).plainText());
+    RollHistory shown = rolls().rollHistory();
+    EXPECT_EQ(window().rollField->string(),
+              rolls().expression()->report(rollOptions, render::defaultStyles(), &shown).plainText());
     EXPECT_EQ(views().rollView->string(), window().rollField->string());
 }
 
@@ -162,7 +164,7 @@ TEST_F(RollPipeline, PlaceholdersReselectThePreviousTitleWithoutRolling) {
     choose(*window().comparePop, " Select Comparison");
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), " Select Comparison");
     EXPECT_EQ(historyEntries().size(), 1u);
-    EXPECT_EQ(rolls().expression()->profileReference().evaluationHistory().size(), 1u);
+    EXPECT_EQ(rolls().rollHistory().rolls().size(), 1u);
 }
 
 TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {

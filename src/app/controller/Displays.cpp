@@ -62,9 +62,9 @@ StyledText Displays::report(const ExpressionPtr& expression, DisplayArea area, i
     return report(*expression, preferences_.optionsFor(area, height, comparison, shared));
 }
 
-StyledText Displays::report(const Expression& expression, const RenderOptions& options) const {
-    return preferences_.values().columnHeadings ? reportWithColumnHeadings(expression, options)
-                                                : expression.report(options);
+StyledText Displays::report(const Expression& expression, const RenderOptions& options, RollHistory* rolls) const {
+    return preferences_.values().columnHeadings ? reportWithColumnHeadings(expression, options, rolls)
+                                                : expression.report(options, render::defaultStyles(), rolls);
 }
 
 // The report in `target`, with a tooltip naming the columns of its table or diagram.
@@ -82,8 +82,8 @@ void Displays::show(TextView& target, const ExpressionPtr& expression, DisplayAr
     }
 }
 
-StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area) const {
-    return report(expression, area, kUnboundedHeight, isComparison(expression));
+StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area, RollHistory* rolls) const {
+    return report(*expression, preferences_.optionsFor(area, kUnboundedHeight, isComparison(expression), {}), rolls);
 }
 
 // 17 points a line, two lines kept free: a table field 340 points high gives 18.

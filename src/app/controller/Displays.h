@@ -36,7 +36,8 @@ public:
     void showRoll(const StyledText& roll);
 
     // The report of `expression` no field limits (the log, the rolls).
-    StyledText unboundedReport(const ExpressionPtr& expression, DisplayArea area) const;
+    // A roll or past rolls in it go to `rolls`.
+    StyledText unboundedReport(const ExpressionPtr& expression, DisplayArea area, RollHistory* rolls = nullptr) const;
 
     // Empties what shows the expression alone; the comparison statistics and the Tables
     // and Diagrams tabs keep what they show.
@@ -65,7 +66,7 @@ private:
     int measureHeight();
     StyledText report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                       const SharedScale& shared = {}) const;
-    StyledText report(const Expression& expression, const RenderOptions& options) const;
+    StyledText report(const Expression& expression, const RenderOptions& options, RollHistory* rolls = nullptr) const;
     void show(TextView& target, const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
               const SharedScale& shared = {}) const;
 

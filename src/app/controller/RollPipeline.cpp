@@ -241,12 +241,16 @@ void RollPipeline::showPair() {
 
 // One draw, into the newest log entry, the roll display and the record of the last roll.
 void RollPipeline::drawRoll(bool redisplayed) {
-    expression_->evaluate();
-    if (log_.writes()) {
-        log_.writeRoll(
-            displays_.unboundedReport(expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll));
+    if (rolledText_ != expression_->rawString()) {
+        rolls_.clear();
+        rolledText_ = expression_->rawString();
     }
-    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll));
+    rolls_.evaluate(expression_->profileReference());
+    if (log_.writes()) {
+        log_.writeRoll(displays_.unboundedReport(
+            expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll, &rolls_));
+    }
+    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll, &rolls_));
     // A running calculation goes on from the value rolled, the caret behind it once the
     // field has finished with the key press that rolled.
     if (defaults_.boolForKey(QStringLiteral("runningCalculation"))) {

@@ -93,6 +93,8 @@ public:
     const ExpressionPtr& expression() const { return expression_; }
     const ExpressionPtr& comparison() const { return comparison_; }
     const LastRoll& lastRoll() const { return lastRoll_; }
+    // The rolls of the expression rolled last, oldest first.
+    const RollHistory& rollHistory() const { return rolls_; }
     const ExpressionDictionary& expressions() const { return expressions_; }
 
 signals:
@@ -148,6 +150,9 @@ private:
     ExpressionPtr versus_;
     ExpressionPtr versusWithTie_;
     LastRoll lastRoll_;
+    // Kept here, not in the shared expression: another expression rolled starts it afresh.
+    RollHistory rolls_;
+    std::string rolledText_;
     std::string lastExpressionTitle_;
     std::string lastComparisonTitle_;
     bool newRoll_ = false;

@@ -58,7 +58,7 @@ void ChartWidget::setView(render::ChartView view) {
 void ChartWidget::rebuild() {
     std::vector<render::ChartSource> sources;
     for (const ChartedExpression& charted : expressions_) {
-        sources.push_back({charted.title, &charted.expression->profileReference()});
+        sources.push_back({charted.title, &charted.expression->profileReference(), charted.expression->rawString()});
     }
     chart_ = render::chartDescription(sources, chart_.view);
     hovered_.reset();
