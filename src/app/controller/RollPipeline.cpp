@@ -94,7 +94,12 @@ void RollPipeline::rollField(bool recordsHistory) {
     }
     const FlagScope rolling(rolling_);
     try {
-        rollTypedTitle(trimLineBreaks(window_.expressionField->stringValue()), recordsHistory);
+        const std::string typed = trimLineBreaks(window_.expressionField->stringValue());
+        rollTypedTitle(typed, recordsHistory);
+        // The next text typed replaces this one, and Up brings it back.
+        ExpressionField& field = *window_.expressionField;
+        field.remember(QString::fromStdString(withoutTrailingBlanks(typed)));
+        field.selectAll();
     } catch (const EvaluationAborted& error) {
         alertAborted(error);
     }
@@ -295,7 +300,9 @@ void RollPipeline::comparisonChosen() {
     }
     try {
         const ExpressionPtr comparison = builder_.expressionWithString(chosen, expressions_);
-        m.expressionField->setStringValue(m.expressionPop->titleOfSelectedItem());
+        // The expression menu's title is no value: the field keeps what it has then.
+        const std::string expressionTitle = m.expressionPop->titleOfSelectedItem();
+        if (expressionTitle != kExpressionPlaceholder) m.expressionField->setStringValue(expressionTitle);
         comparison_ = comparison;
     } catch (const EvaluationAborted& error) {
         m.comparePop->selectItemWithTitle(lastComparisonTitle_);
