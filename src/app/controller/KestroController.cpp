@@ -95,17 +95,17 @@ void invokeOnFocusedText(const char* method) {
 void KestroController::buildMenus() {
     QMenuBar& bar = *mainWindow_->menuBar();
     QMenu* file = bar.addMenu(tr("&File"));
-    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
-    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
-    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
+    file->addAction(tr("Import List…"), &exporter_, &ListExporter::importList);
+    file->addAction(tr("Export List…"), &exporter_, &ListExporter::exportList);
+    file->addAction(tr("Export Log…"), &exporter_, &ListExporter::exportLog);
     file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
     file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
     file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
     file->addSeparator();
-    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
-    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
+    file->addAction(tr("Print…"), QKeySequence::Print, this, [this] { printing_.printReports(); });
+    file->addAction(tr("Print Log…"), this, [this] { printing_.printLog(); });
     file->addSeparator();
-    file->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
+    file->addAction(tr("Reset All Settings and Quit…"), this, &KestroController::resetAllSettingsAndQuit);
     QAction* quitItem = file->addAction(tr("&Quit"), this, &KestroController::quit);
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitItem->setMenuRole(QAction::QuitRole);
@@ -126,7 +126,7 @@ void KestroController::buildMenus() {
     };
     connect(edit, &QMenu::aboutToShow, this, showRunningCalculation);
     showRunningCalculation();
-    QAction* preferences = edit->addAction(tr("Pr&eferences..."), this, &KestroController::openPreferences);
+    QAction* preferences = edit->addAction(tr("Pr&eferences…"), this, &KestroController::openPreferences);
     preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     preferences->setMenuRole(QAction::PreferencesRole);
 
@@ -138,7 +138,7 @@ void KestroController::buildMenus() {
     }
     lists->actions()[1]->setShortcut(QKeySequence::Save);
     lists->addSeparator();
-    lists->addAction(tr("Lists Folder..."), &lists_, &ExpressionLists::openFolderPanel);
+    lists->addAction(tr("Lists Folder…"), &lists_, &ExpressionLists::openFolderPanel);
     lists->addSeparator();
     lists->addAction(tr("Previous Expression"), QKeySequence(Qt::CTRL | Qt::Key_Up), &rolls_,
                      &RollPipeline::previousExpression);

@@ -24,7 +24,7 @@ FullViewsWindow::FullViewsWindow(QWidget* parent)
       versusWithTieAView(new TextView(this)),
       versusWithTieBView(new TextView(this)) {
     setWindowTitle(tr("Kestro Full Views"));
-    closeWithEscapeAndCtrlW(*this);
+    closeWithEscapeAndCtrlW(*this, QKeySequence(Qt::CTRL | Qt::Key_F));
     layOutAtWidgetWidth(rollView);
     auto* tabs = new QTabWidget(this);
     tabs->addTab(sideBySide(this, statisticsView, comparisonStatisticsView), tr("Statistics"));

@@ -38,7 +38,7 @@ MainWindow::MainWindow(QWidget* parent)
       comparePop(new PopUpMenu(this)),
       expressionListPop(new PopUpMenu(this)),
       compareListPop(new PopUpMenu(this)),
-      expressionsButton(new QPushButton(tr("Edit..."), this)),
+      expressionsButton(new QPushButton(tr("Edit…"), this)),
       mirror(new CheckBox(tr("Mirror"), this)),
       cycle(new CheckBox(tr("Cycle"), this)),
       log(new CheckBox(tr("Log"), this)),
