@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
 #include <QTest>
 
 #include <algorithm>
@@ -220,6 +221,26 @@ TEST_F(RollPipeline, AComparisonChosenFirstNeverEvaluatesTheMenuTitle) {
     choose(*window().comparePop, "2d6");
     EXPECT_EQ(window().expressionField->stringValue(), "");
     EXPECT_TRUE(window().fieldNote->text().isEmpty());
+}
+
+// «kestro 3d6 vs 2d8» evaluates the words as one text; «kestro FILE» imports the list.
+TEST_F(RollPipeline, CommandLineArgumentsAreAnExpressionOrListsToImport) {
+    controller->openFromCommandLine({"3d6", "vs", "2d8"});
+    EXPECT_EQ(window().expressionField->stringValue(), "3d6 vs 2d8");
+    EXPECT_EQ(rolls().expression()->rawString(), "3d6vs2d8");
+    EXPECT_FALSE(window().statisticsField->string().empty());
+
+    launch();
+    QFile list(home.filePath("dice.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("1d20+5 \\\n\n4d6kh3 ");
+    list.close();
+    const int before = window().expressionPop->count();
+    controller->openFromCommandLine({list.fileName()});
+    const std::vector<std::string> titles = window().expressionPop->itemTitles();
+    EXPECT_EQ(window().expressionPop->count(), before + 2);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "4d6kh3 "), titles.end());
+    EXPECT_TRUE(window().expressionField->stringValue().empty());
 }
 
 TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {

@@ -312,6 +312,21 @@ const QString kWindowDividersKey = QStringLiteral("mainWindowDividers");
 
 }  // namespace
 
+void KestroController::openFromCommandLine(const QStringList& arguments) {
+    QStringList expression;
+    for (const QString& argument : arguments) {
+        if (QFileInfo(argument).isFile()) {
+            exporter_.importListFile(argument);
+        } else {
+            expression.append(argument);
+        }
+    }
+    if (!expression.isEmpty()) {
+        mainWindow_->expressionField->setStringValue(expression.join(QLatin1Char(' ')).toStdString());
+        rolls_.roll();
+    }
+}
+
 // Where the user left it, or the preferred size; either way within the screen, whose
 // size may have changed since (another display, another scale factor).
 void KestroController::placeWindow() {
