@@ -1,8 +1,12 @@
 #include "ControllerFixture.h"
 
 #include "app/toolkit/QtDialogs.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/HelpWindows.h"
+#include "app/windows/LogPanel.h"
 #include "app/windows/ResetOptionsWidget.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -15,6 +19,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -121,6 +127,29 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
     QApplication::processEvents();
     EXPECT_GT(controller->displays().height(), rows);
     EXPECT_GT(inkLines(*window().tableField), rows);
+}
+
+// The help, the full views and the log open within the screen, wherever they were
+// left: a 900×700 window left near the bottom corner comes back wholly on it.
+TEST_F(WindowLayout, SecondaryWindowsOpenWithinTheScreen) {
+    const QRect screen = window().screen()->availableGeometry();
+    std::map<QString, QAction*> shows;
+    for (QAction* action : window().findChildren<QAction*>()) {
+        shows[action->text()] = action;
+    }
+    const std::vector<std::pair<QWidget*, std::function<void()>>> windows = {
+        {&controller->help().helpWindow(), [this] { controller->help().showHelp(); }},
+        {&views(), [&shows] { shows.at("Full Views")->trigger(); }},
+        {&controller->logPanel(), [&shows] { shows.at("Log")->trigger(); }},
+    };
+    for (const auto& [shown, show] : windows) {
+        SCOPED_TRACE(shown->windowTitle().toStdString());
+        shown->move(screen.right() - 100, screen.bottom() - 100);
+        show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        EXPECT_TRUE(screen.contains(shown->frameGeometry()));
+        shown->close();
+    }
 }
 
 TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {

@@ -193,7 +193,7 @@ TEST_F(RollPipeline, UpAndDownRecallTheTextsEvaluated) {
         std::string shown;
     };
     const std::vector<Step> steps = {
-        {Qt::Key_Up, "2d8+1"}, {Qt::Key_Up, "3d6"},   {Qt::Key_Up, "1d4"}, {Qt::Key_Up, "1d4"},
+        {Qt::Key_Up, "2d8+1"}, {Qt::Key_Up, "3d6"},     {Qt::Key_Up, "1d4"},  {Qt::Key_Up, "1d4"},
         {Qt::Key_Down, "3d6"}, {Qt::Key_Down, "2d8+1"}, {Qt::Key_Down, "4d"}, {Qt::Key_Down, "4d"},
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "app/controller/MenuTitles.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/Dialogs.h"
+#include "app/toolkit/WindowPlacement.h"
 #include "app/windows/ExpressionPanel.h"
 #include "app/windows/FullViewsWindow.h"
 #include "app/windows/LogPanel.h"
@@ -156,10 +157,7 @@ void KestroController::buildMenus() {
 
     QMenu* window = bar.addMenu(tr("&Window"));
     const auto addShowItem = [this, window](const QString& title, Qt::Key key, QWidget* shown) {
-        window->addAction(title, QKeySequence(Qt::CTRL | key), this, [shown] {
-            shown->show();
-            shown->raise();
-        });
+        window->addAction(title, QKeySequence(Qt::CTRL | key), this, [shown] { showWithinScreen(*shown); });
     };
     addShowItem(tr("Log"), Qt::Key_L, logPanel_.get());
     addShowItem(tr("Full Views"), Qt::Key_F, fullViews_.get());

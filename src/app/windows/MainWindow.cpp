@@ -1,5 +1,6 @@
 #include "app/windows/MainWindow.h"
 
+#include "app/toolkit/WindowPlacement.h"
 #include "app/windows/Layout.h"
 
 #include <QCloseEvent>
@@ -164,15 +165,7 @@ void MainWindow::announceResize() {
     });
 }
 
-// Before the window is shown its frame is not known yet: room is kept for a title bar.
-void MainWindow::fitWithin(const QRect& available) {
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 48);
-    resize(size().boundedTo(available.size() - frame).expandedTo(minimumSizeHint()));
-    const QSize outer = size() + frame;
-    const QPoint at = frameGeometry().topLeft();
-    move(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - outer.width() + 1)),
-         std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() - outer.height() + 1)));
-}
+void MainWindow::fitWithin(const QRect& available) { fitWindowWithin(*this, available); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tableField && event->type() == QEvent::Resize) {
