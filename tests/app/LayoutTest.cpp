@@ -161,6 +161,13 @@ TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {
     // Within the offscreen platform's made-up frame of a few points.
     EXPECT_LE((window().pos() - QPoint(40, 30)).manhattanLength(), 8);
     EXPECT_EQ(window().displaySplitter->sizes(), dividers);
+    // Later launches put it back exactly where the last one left it: it never creeps
+    // by its frame.
+    const QPoint placed = window().pos();
+    for (int launch = 0; launch < 3; ++launch) {
+        relaunch();
+        EXPECT_EQ(window().pos(), placed) << "launch " << launch;
+    }
 }
 
 TEST_F(WindowLayout, ThePreferencesFieldsStartAtOnePlace) {
