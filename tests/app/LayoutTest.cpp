@@ -152,6 +152,18 @@ TEST_F(WindowLayout, SecondaryWindowsOpenWithinTheScreen) {
     }
 }
 
+// The quiet line keeps its place while empty: a note appearing moves nothing below it.
+TEST_F(WindowLayout, ANoteUnderTheFieldMovesNothing) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    type("3d6");
+    QApplication::processEvents();
+    const QPoint menu = window().expressionPop->mapTo(&window(), QPoint(0, 0));
+    type("3d6+fireball");
+    QApplication::processEvents();
+    ASSERT_TRUE(window().fieldNote->isVisible());
+    EXPECT_EQ(window().expressionPop->mapTo(&window(), QPoint(0, 0)), menu);
+}
+
 TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {
     window().setGeometry(40, 30, 720, 520);
     window().displaySplitter->setSizes({40, 90, 300});

@@ -1,5 +1,6 @@
 #include "app/windows/MainWindow.h"
 
+#include "app/toolkit/DarkPaletteColours.h"
 #include "app/toolkit/WindowPlacement.h"
 #include "app/windows/Layout.h"
 
@@ -79,8 +80,12 @@ MainWindow::MainWindow(QWidget* parent)
     // A quiet line, not an alert: the user may go on typing.
     fieldNote->setWordWrap(true);
     fieldNote->setTextFormat(Qt::PlainText);
-    fieldNote->setForegroundRole(QPalette::PlaceholderText);
     fieldNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    colourFieldNote();
+    // Its line is kept while it is empty, so that a note appearing moves nothing below.
+    QSizePolicy notePolicy = fieldNote->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    fieldNote->setSizePolicy(notePolicy);
     fieldNote->hide();
 
     auto* menus = new QGridLayout;
@@ -138,6 +143,22 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(central);
     resize(kPreferredSize);
     tableField->installEventFilter(this);
+}
+
+void MainWindow::colourFieldNote() {
+    const QColor shown = readableOn(palette().color(QPalette::PlaceholderText), palette().color(QPalette::Window));
+    if (fieldNote->palette().color(QPalette::WindowText) != shown) {
+        QPalette quiet = fieldNote->palette();
+        quiet.setColor(QPalette::WindowText, shown);
+        fieldNote->setPalette(quiet);
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        colourFieldNote();
+    }
 }
 
 void MainWindow::showFieldNote(const std::string& note) {

@@ -84,9 +84,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void announceResize();
+    // The quiet line's grey, made readable on the window's colour (4.5:1).
+    void colourFieldNote();
 
     bool closeAccepted_ = false;
     bool resizeAnnounced_ = false;
