@@ -3,11 +3,13 @@
 #include "render/Chart.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -264,6 +266,30 @@ TEST_F(ChartExportTest, CsvHoldsTheComparisonToo) {
     ASSERT_EQ(lines.size(), 1 + 4 + 11);
     EXPECT_TRUE(lines[1].startsWith("1d4,1,"));
     EXPECT_TRUE(lines[5].startsWith("2d6,2,"));
+}
+
+// Ctrl+Shift+C and the chart's context menu put the chart on the clipboard as the
+// exported PNG and SVG; the full views show the same chart.
+TEST_F(ChartExportTest, CopyPutsThePictureOnTheClipboardAndTheFullViewsShowTheChart) {
+    type("2d6");
+    QAction* copy = nullptr;
+    for (QAction* action : window().chartTab->chart->actions()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)) copy = action;
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(window().chartTab->chart->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data("image/svg+xml"), controller->chartExport().svgBytes());
+    EXPECT_EQ(QImage::fromData(data->data("image/png")).size(), QSize(ChartExport::kWidth, ChartExport::kHeight));
+    EXPECT_TRUE(data->hasImage());
+
+    const ChartWidget& full = *views().chartTab->chart;
+    ASSERT_EQ(full.expressions().size(), 1u);
+    EXPECT_EQ(full.expressions()[0].title, "2d6");
+    EXPECT_EQ(full.chart().series.size(), window().chartTab->chart->chart().series.size());
 }
 
 TEST_F(ChartExportTest, NothingIsWrittenWithoutAChartOrWhenCancelled) {

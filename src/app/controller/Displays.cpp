@@ -201,12 +201,15 @@ void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& c
     if (comparable(expression, comparison)) {
         charted.push_back({comparison->rawString(), comparison});
     }
+    views_.chartTab->chart->setExpressions(charted);
     window_.chartTab->chart->setExpressions(std::move(charted));
 }
 
 const char* const Displays::kComparisonNeeded =
-    "A comparison is needed.\n\nChoose one in the Comparison menu to see how the expression fares against it. "
-    "Tick Mirror to choose from the expressions above, or pick a comparison list.";
+    "A comparison is needed.\n\nChoose one in the Comparison drop-down list above\n"
+    "to see how the expression fares against it.\n"
+    "Tick Mirror to choose from the expressions typed,\n"
+    "or pick a list of comparisons beside it.";
 
 void Displays::showComparisonNeeded() {
     const StyledText needed(kComparisonNeeded);

@@ -96,11 +96,13 @@ void invokeOnFocusedText(const char* method) {
 void KestroController::buildMenus() {
     QMenuBar& bar = *mainWindow_->menuBar();
     QMenu* file = bar.addMenu(tr("&File"));
+    QAction* exportChart = nullptr;
+    QAction* exportTable = nullptr;
     file->addAction(tr("Import List…"), &exporter_, &ListExporter::importList);
     file->addAction(tr("Export List…"), &exporter_, &ListExporter::exportList);
     file->addAction(tr("Export Log…"), &exporter_, &ListExporter::exportLog);
-    file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
-    file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
+    exportChart = file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
+    exportTable = file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
     file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
     file->addSeparator();
     file->addAction(tr("Print…"), QKeySequence::Print, this, [this] { printing_.printReports(); });
@@ -116,6 +118,15 @@ void KestroController::buildMenus() {
     copy->setShortcut(QKeySequence::Copy);
     QAction* selectAll = edit->addAction(tr("Select &All"), this, [] { invokeOnFocusedText("selectAll"); });
     selectAll->setShortcut(QKeySequence::SelectAll);
+    QAction* copyChart = edit->addAction(tr("Copy C&hart"), this, [this] { chartExport_.copyChart(); });
+    copyChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // The chart's own context menu: copy it, or save it or its chances.
+    for (ChartWidget* chart : {mainWindow_->chartTab->chart, fullViews_->chartTab->chart}) {
+        chart->setContextMenuPolicy(Qt::ActionsContextMenu);
+        chart->addAction(copyChart);
+        chart->addAction(exportChart);
+        chart->addAction(exportTable);
+    }
     edit->addSeparator();
     runningCalculationItem_ = edit->addAction(tr("Running Calculation"));
     runningCalculationItem_->setCheckable(true);
