@@ -12,6 +12,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include "app/storage/AtomicFiles.h"
 
@@ -181,6 +182,48 @@ TEST_F(ChartTabTest, ComparisonIsOverlaidWithALegend) {
 }
 
 // Exports through the scripted save panel into the test's home.
+std::vector<std::string> seriesTitles(const ChartWidget& chart) {
+    std::vector<std::string> titles;
+    for (const ChartedExpression& charted : chart.expressions()) titles.push_back(charted.title);
+    return titles;
+}
+
+// Compare (or Ctrl+Return) keeps the expression on the chart and empties the field for
+// the next; each pinned one is a button above the chart that removes it; at most eight
+// series are overlaid, and the exports hold every one.
+TEST_F(ChartTabTest, PinnedExpressionsAreOverlaidUntilRemoved) {
+    ExpressionField& field = *window().expressionField;
+    field.setStringValue("3d6");
+    window().compareButton->click();
+    EXPECT_TRUE(field.stringValue().empty());
+    field.setStringValue("2d8+2");
+    QTest::keyClick(&field, Qt::Key_Return, Qt::ControlModifier);
+    type("4d6kh3");
+    const ChartWidget& chart = *window().chartTab->chart;
+    EXPECT_EQ(seriesTitles(chart), (std::vector<std::string>{"3d6", "2d8+2", "4d6kh3"}));
+    EXPECT_EQ(chart.chart().series.size(), 3u);
+    EXPECT_NE(chart.chart().series[0].colour, chart.chart().series[1].colour);
+    const std::string csv = controller->chartExport().csvBytes().toStdString();
+    for (const char* title : {"3d6,", "2d8+2,", "4d6kh3,"}) {
+        EXPECT_NE(csv.find(std::string("\n") + title), std::string::npos) << title;
+    }
+    EXPECT_NE(window().compareStatisticsField->string().find("2d8+2"), std::string::npos);
+
+    const QList<QToolButton*> chips = window().chartTab->pinRow->findChildren<QToolButton*>();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_TRUE(window().chartTab->pinRow->isVisibleTo(&window()));
+    chips[0]->click();
+    EXPECT_EQ(seriesTitles(chart), (std::vector<std::string>{"2d8+2", "4d6kh3"}));
+
+    for (int sides = 2; sides <= 9; ++sides) {
+        field.setStringValue("1d" + std::to_string(sides));
+        window().compareButton->click();
+    }
+    EXPECT_EQ(rolls().pins().pinned().size(), PinnedExpressions::kMostSeries - 1);
+    EXPECT_FALSE(window().fieldNote->text().isEmpty());  // the eighth was refused, and said so
+    EXPECT_LE(chart.chart().series.size(), PinnedExpressions::kMostSeries);
+}
+
 class ChartExportTest : public ChartTabTest {
 protected:
     std::string answerSavePanel(const QString& name) {

@@ -60,6 +60,11 @@ void ExpressionField::recallAt(qsizetype position) {
 }
 
 void ExpressionField::keyPressEvent(QKeyEvent* event) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & Qt::ControlModifier)) {
+        emit pinRequested();
+        return;
+    }
     if (event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier) {
         if (event->key() == Qt::Key_Up) {
             if (position_ > 0) recallAt(position_ - 1);

@@ -24,6 +24,11 @@ public:
     void remember(const QString& text);
     const QStringList& recalled() const { return recall_; }
 
+signals:
+    // Ctrl+Return: evaluate the text and keep it for comparison.
+    void pinRequested();
+
+public:
 protected:
     // The window's menu shortcuts win over the field's own keys (Ctrl+E is the end of
     // the line to a line edit); copying, pasting and undoing stay the field's.

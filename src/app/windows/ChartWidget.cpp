@@ -187,7 +187,7 @@ void ChartWidget::leaveEvent(QEvent*) {
 }
 
 ChartTab::ChartTab(QWidget* parent)
-    : QWidget(parent), chart(new ChartWidget(this)), viewSwitch(new QButtonGroup(this)) {
+    : QWidget(parent), chart(new ChartWidget(this)), viewSwitch(new QButtonGroup(this)), pinRow(new QWidget(this)) {
     auto* switchRow = new QHBoxLayout;
     for (const render::ChartView view :
          {render::ChartView::Exactly, render::ChartView::AtLeast, render::ChartView::AtMost}) {
@@ -202,6 +202,12 @@ ChartTab::ChartTab(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(switchRow);
+    auto* pins = new QHBoxLayout(pinRow);
+    pins->setContentsMargins(0, 0, 0, 0);
+    pins->addStretch(1);
+    pinRow->setAccessibleName(tr("Expressions compared"));
+    pinRow->hide();
+    layout->addWidget(pinRow);
     layout->addWidget(chart, 1);
 }
 

@@ -76,6 +76,9 @@ public:
 
     ChartWidget* chart;
     QButtonGroup* viewSwitch;  // button ids are the views' values
+    // The expressions pinned for comparison, as buttons that unpin them; hidden while
+    // none is pinned.
+    QWidget* pinRow;
 };
 
 }  // namespace kestro

@@ -34,6 +34,7 @@ MainWindow::MainWindow(QWidget* parent)
       fieldNote(new QLabel(this)),
       evaluateButton(new QPushButton(tr("Roll"), this)),
       clearButton(new QPushButton(tr("Clear"), this)),
+      compareButton(new QPushButton(tr("Compare"), this)),
       backButton(new QPushButton(tr("<"), this)),
       forwardButton(new QPushButton(tr(">"), this)),
       expressionPop(new PopUpMenu(this)),
@@ -75,7 +76,10 @@ MainWindow::MainWindow(QWidget* parent)
     input->addWidget(forwardButton);
     input->addWidget(expressionField, 1);
     input->addWidget(clearButton);
+    input->addWidget(compareButton);
     input->addWidget(evaluateButton);
+    compareButton->setToolTip(
+        tr("Keep this expression on the chart and type the next one beside it (Ctrl+Return); up to 8"));
 
     // A quiet line, not an alert: the user may go on typing.
     fieldNote->setWordWrap(true);

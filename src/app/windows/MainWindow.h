@@ -33,6 +33,7 @@ public:
     QLabel* fieldNote;
     QPushButton* evaluateButton;
     QPushButton* clearButton;
+    QPushButton* compareButton;  // pins the expression for comparison (Ctrl+Return)
     QPushButton* backButton;
     QPushButton* forwardButton;
     PopUpMenu* expressionPop;
