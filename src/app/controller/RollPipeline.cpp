@@ -76,6 +76,7 @@ void RollPipeline::start() {
     }
     expression_ = comparison_ = blank_;
     pins_.clear();
+    showPins();
     lastRoll_ = {};
     lastExpressionTitle_ = kExpressionPlaceholder;
     lastComparisonTitle_ = kComparisonPlaceholder;
@@ -372,6 +373,7 @@ void RollPipeline::mirrorChanged() {
     lastComparisonTitle_ = kComparisonPlaceholder;
     expression_ = comparison_ = blank_;
     pins_.clear();
+    showPins();
     m.comparePop->removeAllItems();
     m.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
     m.comparePop->selectItemAtIndex(0);
@@ -467,6 +469,7 @@ void RollPipeline::startAfresh() {
     rememberShownTitles();
     expression_ = comparison_ = blank_;
     pins_.clear();
+    showPins();
 }
 
 void RollPipeline::forgetShownTitles() {
