@@ -31,8 +31,10 @@ ChartLayout layoutChart(const Chart& chart, double width, double height) {
     ChartLayout layout;
     layout.width = std::max(width, 200.0);
     layout.height = std::max(height, 150.0);
+    // A note of values left out takes a line of its own below the value title.
+    const double bottomMargin = chart.beyondNote.empty() ? kBottomMargin : kBottomMargin + 16;
     const PixelRect plot{kLeftMargin, kTopMargin, layout.width - kLeftMargin - kRightMargin,
-                         layout.height - kTopMargin - kBottomMargin};
+                         layout.height - kTopMargin - bottomMargin};
     layout.plot = plot;
 
     for (const ChartTick& tick : chart.probabilities.ticks)
@@ -41,6 +43,7 @@ ChartLayout layoutChart(const Chart& chart, double width, double height) {
         layout.valueTicks.push_back({xOf(chart, plot, tick.position), plot.bottom() + 18, tick.label});
     layout.valueTitle = {plot.left + plot.width / 2, plot.bottom() + 40, chart.values.title};
     layout.shareTitle = {16, plot.top + plot.height / 2, chart.probabilities.title};
+    layout.beyondNote = {plot.right(), plot.bottom() + 56, chart.beyondNote};
 
     double legendX = plot.left;
     for (std::size_t s = 0; s < chart.series.size(); ++s) {

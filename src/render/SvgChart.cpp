@@ -125,6 +125,7 @@ std::string svgChart(const Chart& chart, int width, int height) {
         rect(svg, entry.swatch, "fill=\"" + colourText(entry.colour) + "\" ");
         text(svg, entry.title, "start");
     }
+    if (!layout.beyondNote.text.empty()) text(svg, layout.beyondNote, "end", " class=\"beyond\"");
     svg += "</svg>\n";
     return svg;
 }

@@ -1,10 +1,13 @@
 #include "ControllerFixture.h"
 
 #include "render/Chart.h"
+#include "render/SvgChart.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
@@ -13,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/storage/AtomicFiles.h"
 
@@ -222,6 +226,39 @@ TEST_F(ChartTabTest, PinnedExpressionsAreOverlaidUntilRemoved) {
     EXPECT_EQ(rolls().pins().pinned().size(), PinnedExpressions::kMostSeries - 1);
     EXPECT_FALSE(window().fieldNote->text().isEmpty());  // the eighth was refused, and said so
     EXPECT_LE(chart.chart().series.size(), PinnedExpressions::kMostSeries);
+}
+
+// A long tail is left off until Whole range is ticked; the wheel zooms about the
+// pointer, a drag pans and a double click resets, without changing what is exported.
+TEST_F(ChartTabTest, LongTailsAreLeftOutAndTheWheelZooms) {
+    type("explode(1d6)");
+    ChartWidget& chart = *window().chartTab->chart;
+    const double likelyHigh = chart.shownChart().values.high;
+    EXPECT_FALSE(chart.shownChart().beyondNote.empty());
+    window().chartTab->wholeRange->setChecked(true);
+    EXPECT_GT(chart.shownChart().values.high, likelyHigh);
+    EXPECT_TRUE(chart.shownChart().beyondNote.empty());
+    window().chartTab->wholeRange->setChecked(false);
+
+    chart.resize(800, 400);
+    const double low = chart.shownChart().values.low, high = chart.shownChart().values.high;
+    QWheelEvent wheel(QPointF(400, 200), chart.mapToGlobal(QPointF(400, 200)), {}, {0, 240}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&chart, &wheel);
+    ASSERT_TRUE(chart.zoomed());
+    const double zoomedLow = chart.shownChart().values.low, zoomedHigh = chart.shownChart().values.high;
+    EXPECT_GT(zoomedLow, low);
+    EXPECT_LT(zoomedHigh, high);
+    EXPECT_LT(chart.shownChart().series[0].bars.size(), chart.chart().series[0].bars.size());
+    QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(500, 200));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_GT(chart.shownChart().values.low, zoomedLow);  // dragged left: later values come in
+    EXPECT_NEAR(chart.shownChart().values.high - chart.shownChart().values.low, zoomedHigh - zoomedLow, 1e-9);
+    EXPECT_EQ(controller->chartExport().svgBytes().toStdString(),
+              render::svgChart(chart.chart(), ChartExport::kWidth, ChartExport::kHeight));
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(400, 200));
+    EXPECT_FALSE(chart.zoomed());
+    EXPECT_EQ(chart.shownChart().values.low, low);
 }
 
 class ChartExportTest : public ChartTabTest {
