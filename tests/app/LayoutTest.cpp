@@ -103,6 +103,9 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
         << window().minimumSizeHint().width() << "x" << window().minimumSizeHint().height();
 
     const QRect small(0, 0, 800, 500);
+    // At its smallest the window and a title bar fit that screen, so nothing is cut off
+    // below (the chart's axis first of all), and the chart keeps its least height.
+    EXPECT_LE(window().minimumSizeHint().height() + 24, small.height());
     window().fitWithin(small);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     QApplication::processEvents();
@@ -112,6 +115,7 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
     window().resize(window().minimumSizeHint());
     QApplication::processEvents();
     EXPECT_TRUE(showsWhole(window(), *window().evaluateButton));
+    EXPECT_GE(window().chartTab->chart->height(), window().chartTab->chart->minimumHeight());
     type("3d6");
     const int rows = controller->displays().height();
     EXPECT_GE(rows, 5);

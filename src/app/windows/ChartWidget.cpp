@@ -41,7 +41,7 @@ QString qText(const std::string& text) { return QString::fromStdString(text); }
 
 ChartWidget::ChartWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
-    setMinimumSize(300, 200);
+    setMinimumSize(300, 150);
     rebuild();
 }
 
@@ -189,7 +189,7 @@ void ChartWidget::draw(QPainter& painter, QSizeF size, bool dark, const render::
         pen.setDashPattern(mark.mean ? QList<qreal>{6, 3} : QList<qreal>{2, 3});
         painter.setPen(pen);
         painter.drawLine(QPointF(mark.x, plot.top), QPointF(mark.x, plot.bottom()));
-        drawLabel(mark.label, mark.mean ? Qt::AlignLeft : Qt::AlignRight, colour);
+        drawLabel(mark.label, Qt::AlignLeft, colour);
     }
     for (const ChartLayout::LegendEntry& entry : layout.legend) {
         painter.fillRect(QRectF(entry.swatch.left, entry.swatch.top, entry.swatch.width, entry.swatch.height),

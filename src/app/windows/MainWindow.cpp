@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QTabBar>
 #include <QTimer>
 
 #include <QGridLayout>
@@ -100,12 +101,14 @@ MainWindow::MainWindow(QWidget* parent)
     menus->addWidget(new QLabel(tr("Comparison:"), this), 1, 0);
     menus->addWidget(comparePop, 1, 1);
     menus->addWidget(compareListPop, 1, 2);
+    // Beside the comparison lists rather than on a row of their own: at scale 2 the
+    // chart needs that height.
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(mirror);
     boxes->addWidget(cycle);
     boxes->addWidget(log);
     boxes->addStretch();
-    menus->addLayout(boxes, 2, 1, 1, 3);
+    menus->addLayout(boxes, 1, 3);
 
     rollField->setMinimumHeight(kRollMinimumHeight);
     // A dark ground for the roll, whose colours are then drawn as their dark variants.
@@ -136,7 +139,9 @@ MainWindow::MainWindow(QWidget* parent)
     displaySplitter->setStretchFactor(1, 0);
     displaySplitter->setStretchFactor(2, 1);
     displaySplitter->setSizes({48, 140, 560});
-    displayTab->setMinimumHeight(kTableMinimumHeight);
+    // Never less than the chart tab needs, or the chart loses its axis.
+    displayTab->setMinimumHeight(std::max(
+        kTableMinimumHeight, chartTab->minimumSizeHint().height() + displayTab->tabBar()->sizeHint().height()));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);

@@ -24,8 +24,8 @@ public:
     static constexpr QSize kPreferredSize{900, 860};
     // The least the roll, the statistics and the tabs shrink to; the tabs keep room for
     // several rows of the table.
-    static constexpr int kRollMinimumHeight = 36;
-    static constexpr int kStatisticsMinimumHeight = 72;
+    static constexpr int kRollMinimumHeight = 30;
+    static constexpr int kStatisticsMinimumHeight = 56;
     static constexpr int kTableMinimumHeight = 180;
 
     ExpressionField* expressionField;
