@@ -260,6 +260,45 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
     return slots;
 }
 
+// The chance each tail may leave out: together at most 10^-4 of a series.
+const Decimal& tailShare() {
+    static const Decimal share = Decimal::decimalNumberWithString("0.00005");
+    return share;
+}
+
+// Leaves out of each series the values outside the range that holds all but 10^-4 of
+// every series' chance, and says how much was left out; nothing when nothing would be.
+std::string keepLikelyValues(std::vector<std::vector<Outcome>>& outcomes) {
+    std::optional<Decimal> low, high, lowest, highest;
+    for (const auto& series : outcomes) {
+        std::optional<Decimal> seriesLow, seriesHigh;
+        for (const Outcome& outcome : series) {
+            const Decimal& value = outcome.shares.value;
+            if (value.isNaN()) continue;
+            if (!lowest || value < *lowest) lowest = value;
+            if (!highest || value > *highest) highest = value;
+            if (!seriesLow && outcome.shares.atMost > tailShare()) seriesLow = value;
+            if (outcome.shares.atLeast > tailShare()) seriesHigh = value;
+        }
+        if (seriesLow && (!low || *seriesLow < *low)) low = seriesLow;
+        if (seriesHigh && (!high || *seriesHigh > *high)) high = seriesHigh;
+    }
+    if (!low || !high || (*low == *lowest && *high == *highest)) return {};
+    Decimal beyond;
+    for (auto& series : outcomes) {
+        Decimal left;
+        std::erase_if(series, [&](const Outcome& outcome) {
+            const Decimal& value = outcome.shares.value;
+            const bool out = !value.isNaN() && (value < *low || value > *high);
+            if (out) left = left + outcome.shares.exactly;
+            return out;
+        });
+        beyond = std::max(beyond, left);
+    }
+    return percentText(beyond) + " lies beyond the values shown, " + low->stringValue() + " to " + high->stringValue() +
+           " (all: " + lowest->stringValue() + " to " + highest->stringValue() + ")";
+}
+
 }  // namespace
 
 std::optional<ChartView> chartViewNamed(std::string_view name) {
@@ -364,7 +403,7 @@ std::vector<ChartTick> roundTicks(double low, double high, int count, double fin
     return ticksOf(low, high, roundStep(high - low, count, finest));
 }
 
-Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) {
+Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, ChartRange range) {
     Chart chart;
     chart.view = view;
     chart.values.title = "value";
@@ -380,6 +419,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
         anyContest = anyContest || isContest(source);
     }
     if (anyContest) chart.values.title = "outcome";
+    if (!anyContest && range == ChartRange::Likely) chart.beyondNote = keepLikelyValues(outcomes);
     const Slots slots = anyContest ? labelSlots(outcomes, chart.values) : valueSlots(outcomes, chart.values);
 
     const double inner = slots.width * 0.8;
@@ -406,6 +446,9 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
             bar.shares = outcome.shares;
             series.bars.push_back(std::move(bar));
         }
+        // A mark outside the values shown (a median far out in a long tail) is not drawn.
+        for (std::optional<ChartMark>* mark : {&series.mean, &series.median})
+            if (*mark && ((*mark)->position < chart.values.low || (*mark)->position > chart.values.high)) mark->reset();
         chart.series.push_back(std::move(series));
     }
 

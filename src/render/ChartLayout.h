@@ -53,6 +53,7 @@ struct ChartLayout {
     std::vector<LegendEntry> legend;
     Label valueTitle;  // below the value ticks
     Label shareTitle;  // left of the share ticks, written upwards
+    Label beyondNote;  // below the value title, ending at the plot's right edge; may be empty
 };
 
 // The layout of `chart` on a canvas of width × height pixels (at least 200 × 150 are used).

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTest>
 
 #include <algorithm>
 
@@ -165,6 +167,82 @@ TEST_F(RollPipeline, PlaceholdersReselectThePreviousTitleWithoutRolling) {
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), " Select Comparison");
     EXPECT_EQ(historyEntries().size(), 1u);
     EXPECT_EQ(rolls().rollHistory().rolls().size(), 1u);
+}
+
+// Typing after Return replaces the text evaluated, instead of running on into «3d62d6».
+TEST_F(RollPipeline, TypingAfterReturnReplacesTheText) {
+    ExpressionField& field = *window().expressionField;
+    QTest::keyClicks(&field, "3d6");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.selectedText(), "3d6");
+    QTest::keyClicks(&field, "2d6");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.stringValue(), "2d6");
+    EXPECT_EQ(rolls().expression()->rawString(), "2d6");
+    EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "2d6 ");
+}
+
+// Up and Down walk the texts evaluated, newest first, and past the newest bring back
+// what was being typed; a text evaluated twice in a row is recalled once.
+TEST_F(RollPipeline, UpAndDownRecallTheTextsEvaluated) {
+    ExpressionField& field = *window().expressionField;
+    for (const char* text : {"1d4", "3d6", "3d6", "2d8+1"}) {
+        type(text);
+    }
+    field.setStringValue("4d");
+    struct Step {
+        Qt::Key key;
+        std::string shown;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Up, "2d8+1"}, {Qt::Key_Up, "3d6"},     {Qt::Key_Up, "1d4"},  {Qt::Key_Up, "1d4"},
+        {Qt::Key_Down, "3d6"}, {Qt::Key_Down, "2d8+1"}, {Qt::Key_Down, "4d"}, {Qt::Key_Down, "4d"},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        QTest::keyClick(&field, steps[i].key);
+        EXPECT_EQ(field.stringValue(), steps[i].shown) << "step " << i;
+    }
+    QTest::keyClick(&field, Qt::Key_Up);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(rolls().expression()->rawString(), "2d8+1");
+    EXPECT_EQ(field.recalled().size(), 3);
+}
+
+// Choosing a comparison while the expression menu shows its title evaluates what the
+// field holds, never the title « Select Expression».
+TEST_F(RollPipeline, AComparisonChosenFirstNeverEvaluatesTheMenuTitle) {
+    window().comparePop->insertItemWithTitle("2d6", 1);
+    window().expressionField->setStringValue("3d6");
+    choose(*window().comparePop, "2d6");
+    EXPECT_EQ(window().expressionField->stringValue(), "3d6");
+    EXPECT_EQ(rolls().expression()->rawString(), "3d6");
+    EXPECT_TRUE(window().fieldNote->text().isEmpty());
+
+    launch();
+    window().comparePop->insertItemWithTitle("2d6", 1);
+    choose(*window().comparePop, "2d6");
+    EXPECT_EQ(window().expressionField->stringValue(), "");
+    EXPECT_TRUE(window().fieldNote->text().isEmpty());
+}
+
+// «kestro 3d6 vs 2d8» evaluates the words as one text; «kestro FILE» imports the list.
+TEST_F(RollPipeline, CommandLineArgumentsAreAnExpressionOrListsToImport) {
+    controller->openFromCommandLine({"3d6", "vs", "2d8"});
+    EXPECT_EQ(window().expressionField->stringValue(), "3d6 vs 2d8");
+    EXPECT_EQ(rolls().expression()->rawString(), "3d6vs2d8");
+    EXPECT_FALSE(window().statisticsField->string().empty());
+
+    launch();
+    QFile list(home.filePath("dice.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("1d20+5 \\\n\n4d6kh3 ");
+    list.close();
+    const int before = window().expressionPop->count();
+    controller->openFromCommandLine({list.fileName()});
+    const std::vector<std::string> titles = window().expressionPop->itemTitles();
+    EXPECT_EQ(window().expressionPop->count(), before + 2);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "4d6kh3 "), titles.end());
+    EXPECT_TRUE(window().expressionField->stringValue().empty());
 }
 
 TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {

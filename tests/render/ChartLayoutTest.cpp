@@ -84,5 +84,29 @@ TEST(ChartLayout, OutcomesNamedByLabelAreFoundInAnyOrder) {
     }
 }
 
+// At the smallest size the window gives a chart, and with values of seven digits, every
+// label stays on the canvas and the mean's and the median's labels never overlap, on
+// whichever side of each other the marks fall.
+TEST(ChartLayout, LabelsStayOnTheCanvasAndApartAtTheSmallestSize) {
+    const auto width = [](const std::string& text) { return 7.0 * static_cast<double>(text.size()); };
+    const Profile right = render_testing::profileOf({{"1000000", "1"}, {"1900000", "3"}, {"2000000", "3"}});
+    const Profile left = render_testing::profileOf({{"1000000", "3"}, {"1100000", "3"}, {"2000000", "1"}});
+    const Profile close = render_testing::profileOf({{"1000000", "10"}, {"1000001", "10"}, {"2000000", "1"}});
+    for (const Profile* profile : {&right, &left, &close}) {
+        const Chart chart = chartDescription({{"x", profile}}, ChartView::Exactly);
+        const ChartLayout layout = layoutChart(chart, 300, 160);
+        for (const ChartLayout::Label& tick : layout.valueTicks) {
+            EXPECT_GE(tick.x - width(tick.text) / 2, 0) << tick.text;
+            EXPECT_LE(tick.x + width(tick.text) / 2, layout.width) << tick.text;
+        }
+        EXPECT_LE(width(layout.shareTitle.text), layout.height) << layout.shareTitle.text;
+        ASSERT_EQ(layout.marks.size(), 2u);
+        const ChartLayout::Label& a = layout.marks[0].label;
+        const ChartLayout::Label& b = layout.marks[1].label;
+        const bool apart = a.y != b.y || a.x + width(a.text) <= b.x || b.x + width(b.text) <= a.x;
+        EXPECT_TRUE(apart) << a.text << " at " << a.x << ", " << b.text << " at " << b.x;
+    }
+}
+
 }  // namespace
 }  // namespace kestro::render

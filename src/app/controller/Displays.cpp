@@ -193,20 +193,37 @@ void Displays::showVersusWithTie(const ExpressionPtr& contest) {
                 *views_.versusWithTieBView);
 }
 
-void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison,
+                         const std::vector<PinnedExpression>& pinned) {
     std::vector<ChartedExpression> charted;
-    if (!isBlank(expression)) {
+    StyledText pinnedStatistics;
+    for (const PinnedExpression& pin : pinned) {
+        charted.push_back({pin.title, pin.expression});
+        pinnedStatistics.append(pin.title + "\n", {});
+        pinnedStatistics.append(
+            report(pin.expression, DisplayArea::Statistics, kUnboundedHeight, isComparison(pin.expression)));
+        pinnedStatistics.append("\n", {});
+    }
+    const bool typedIsPinned = std::any_of(
+        pinned.begin(), pinned.end(), [&expression](const PinnedExpression& p) { return p.expression == expression; });
+    if (!isBlank(expression) && !typedIsPinned) {
         charted.push_back({expression->rawString(), expression});
     }
     if (comparable(expression, comparison)) {
         charted.push_back({comparison->rawString(), comparison});
     }
+    if (!pinned.empty() && isBlank(comparison)) {
+        showInFieldAndView(pinnedStatistics, *window_.compareStatisticsField, *views_.comparisonStatisticsView);
+    }
+    views_.chartTab->chart->setExpressions(charted);
     window_.chartTab->chart->setExpressions(std::move(charted));
 }
 
 const char* const Displays::kComparisonNeeded =
-    "A comparison is needed.\n\nChoose one in the Comparison menu to see how the expression fares against it. "
-    "Tick Mirror to choose from the expressions above, or pick a comparison list.";
+    "A comparison is needed.\n\nChoose one in the Comparison drop-down list above\n"
+    "to see how the expression fares against it.\n"
+    "Tick Mirror to choose from the expressions typed,\n"
+    "or pick a list of comparisons beside it.";
 
 void Displays::showComparisonNeeded() {
     const StyledText needed(kComparisonNeeded);

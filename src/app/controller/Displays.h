@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controller/PinnedExpressions.h"
+
 #include "app/controller/DisplayArea.h"
 #include "expressions/Expression.h"
 #include "render/StyledText.h"
@@ -28,7 +30,10 @@ public:
     void showVersusWithTie(const ExpressionPtr& contest);
     // The chart of the expression, with the comparison overlaid when it is of the same
     // kind (Chart tab).
-    void showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison);
+    // The pinned expressions first, in the order pinned, then the expression and its
+    // comparison; the comparison's statistics box lists the pinned ones' too.
+    void showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison,
+                   const std::vector<PinnedExpression>& pinned = {});
     // Both contest tabs without a comparison: what they need and how to choose it.
     void showComparisonNeeded();
     static const char* const kComparisonNeeded;
