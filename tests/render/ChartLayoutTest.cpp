@@ -93,7 +93,7 @@ TEST(ChartLayout, LabelsStayOnTheCanvasAndApartAtTheSmallestSize) {
     const Profile left = render_testing::profileOf({{"1000000", "3"}, {"1100000", "3"}, {"2000000", "1"}});
     const Profile close = render_testing::profileOf({{"1000000", "10"}, {"1000001", "10"}, {"2000000", "1"}});
     for (const Profile* profile : {&right, &left, &close}) {
-        const Chart chart = chartDescription({{"x", profile}}, ChartView::Exactly);
+        const Chart chart = chartDescription({{"x", profile, "x"}}, ChartView::Exactly);
         const ChartLayout layout = layoutChart(chart, 300, 160);
         for (const ChartLayout::Label& tick : layout.valueTicks) {
             EXPECT_GE(tick.x - width(tick.text) / 2, 0) << tick.text;

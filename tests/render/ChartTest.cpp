@@ -234,26 +234,26 @@ TEST(ChartDescription, LongTailsAreLeftOutUnlessTheWholeRangeIsAsked) {
     const Profile d8 =
         profileOf({{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}, {"7", "1"}, {"8", "1"}});
 
-    const Chart likely = chartDescription({{"tailed", &tailed}}, ChartView::Exactly);
+    const Chart likely = chartDescription({{"tailed", &tailed, "tailed"}}, ChartView::Exactly);
     EXPECT_EQ(labels(likely.series[0]), (std::vector<std::string>{"1", "2", "3", "4"}));
     EXPECT_LT(likely.values.high, 5);
     EXPECT_NE(likely.beyondNote.find("beyond the values shown, 1 to 4 (all: 1 to 40)"), std::string::npos)
         << likely.beyondNote;
     EXPECT_EQ(likely.beyondNote.rfind("0.0000", 0), 0u) << likely.beyondNote;  // 0.000036%
 
-    const Chart whole = chartDescription({{"tailed", &tailed}}, ChartView::Exactly, ChartRange::Whole);
+    const Chart whole = chartDescription({{"tailed", &tailed, "tailed"}}, ChartView::Exactly, ChartRange::Whole);
     EXPECT_EQ(whole.series[0].bars.size(), 40u);
     EXPECT_TRUE(whole.beyondNote.empty());
 
-    const Chart both = chartDescription({{"tailed", &tailed}, {"1d8", &d8}}, ChartView::AtLeast);
+    const Chart both = chartDescription({{"tailed", &tailed, "tailed"}, {"1d8", &d8, "1d8"}}, ChartView::AtLeast);
     EXPECT_EQ(labels(both.series[0]), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
     EXPECT_EQ(both.series[1].bars.size(), 8u);
 
     const Profile tailMean = profileOf({{"1", "1"}, {"2", "1"}, {"1000000000", "0.00001"}});
-    const Chart marked = chartDescription({{"far", &tailMean}}, ChartView::Exactly);
+    const Chart marked = chartDescription({{"far", &tailMean, "far"}}, ChartView::Exactly);
     EXPECT_FALSE(marked.series[0].mean.has_value());  // the mean, near 10^4, lies in the tail
     // Short profiles keep every value and say nothing.
-    const Chart plain = chartDescription({{"1d8", &d8}}, ChartView::Exactly);
+    const Chart plain = chartDescription({{"1d8", &d8, "1d8"}}, ChartView::Exactly);
     EXPECT_TRUE(plain.beyondNote.empty());
     EXPECT_EQ(plain.series[0].bars.size(), 8u);
 }
