@@ -272,7 +272,42 @@ std::optional<Diagnosis> diagnoseText(const std::string& text, const Expression&
     return diagnoseText(text);
 }
 
+namespace {
+
+// `part` of the cleaned text as the user typed it, blanks and all: «roll3» of
+// «roll 3d6» is «roll 3». A part not found in the cleaned text is left as it is.
+std::string asTyped(const std::string& typed, const std::string& part) {
+    std::vector<std::size_t> positions;  // where each character of the cleaned text stands in `typed`
+    const std::size_t colon = typed.find(':');
+    const std::size_t start = colon == std::string::npos ? 0 : colon + 1;
+    std::string cleaned;
+    for (std::size_t i = start; i < typed.size(); ++i) {
+        const char c = typed[i];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            cleaned.push_back(c);
+            positions.push_back(i);
+        }
+    }
+    const std::size_t at = cleaned.find(part);
+    if (part.empty() || at == std::string::npos) return part;
+    const std::size_t first = positions[at];
+    const std::size_t last = positions[at + part.size() - 1];
+    return typed.substr(first, last - first + 1);
+}
+
+std::optional<Diagnosis> diagnoseCleaned(const std::string& text);
+
+}  // namespace
+
 std::optional<Diagnosis> diagnoseText(const std::string& text) {
+    std::optional<Diagnosis> diagnosis = diagnoseCleaned(text);
+    if (diagnosis) diagnosis->part = asTyped(text, diagnosis->part);
+    return diagnosis;
+}
+
+namespace {
+
+std::optional<Diagnosis> diagnoseCleaned(const std::string& text) {
     ExpressionDictionary expressions;
     const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
     if (!expression->diagnostic().empty()) return Diagnosis{"", expression->diagnostic(), ""};
@@ -295,5 +330,7 @@ std::optional<Diagnosis> diagnoseText(const std::string& text) {
     if (auto diagnosis = callDiagnosis(cleaned)) return diagnosis;
     return mixedContestDiagnosis(cleaned);
 }
+
+}  // namespace
 
 }  // namespace kestro

@@ -38,6 +38,9 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
         {"if(1d6>3,1)", "if(1d6>3,1)", ""},
         {"2*keep(1d6,2,6)", "keep(1d6,2,6)", ""},
         {"explode(1d6,1,2)", "explode(1d6,1,2)", ""},
+        // The part is quoted as it was typed, blanks and all.
+        {"roll 3d6", "roll 3", ""},
+        {"label: 4d6 kh", "4d6 kh", "\u00ab4d6kh1\u00bb"},
     };
     for (const auto& row : cases) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(row.text);
