@@ -2,14 +2,17 @@
 #   cmake -DSOURCE_DIR=<repository> -P tests/layering/CheckLayers.cmake
 # numbers knows only itself; dice, contests and render build on numbers alone;
 # expressions on all of those. No part of the core includes Qt, the CLI or the app.
+# The browser's front end (web) builds on the core and kestro-cli's writers, never on
+# the app or Qt.
 set(allowed_numbers numbers)
 set(allowed_dice numbers dice)
 set(allowed_contests numbers contests)
 set(allowed_render numbers render)
 set(allowed_expressions numbers dice contests render expressions)
+set(allowed_web numbers dice contests render expressions cli web)
 
 set(violations "")
-foreach(layer numbers dice contests render expressions)
+foreach(layer numbers dice contests render expressions web)
   file(GLOB sources "${SOURCE_DIR}/src/${layer}/*.h" "${SOURCE_DIR}/src/${layer}/*.cpp")
   foreach(source ${sources})
     file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include")
