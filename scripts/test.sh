@@ -2,7 +2,8 @@
 # Sets up a fresh machine, builds everything from scratch and runs every test:
 # the normal build, then every test again (the application's included) under
 # AddressSanitizer and UBSan with leak checking, then the fuzzers for about a minute in all,
-# then the Debian package, built from its own Release tree, validated and run unpacked.
+# then the Debian package, built from its own Release tree, validated and run unpacked,
+# then the web edition: the core's tests as WebAssembly under node, the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KESTRO_FUZZ_TOOLS=1 KESTRO_PACKAGE_TOOLS=1 scripts/setup.sh
@@ -27,3 +28,6 @@ scripts/fuzz.sh 10
 echo "== package"
 package=$(KESTRO_PACKAGE_DIR=build/package-out scripts/package.sh)
 scripts/check-package.sh "$package"
+
+echo "== web edition"
+KESTRO_CLI=build/ci/kestro-cli scripts/web.sh test
