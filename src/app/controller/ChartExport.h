@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <string>
 
@@ -24,6 +25,12 @@ public:
     void exportChart();
     // One table of every charted expression: "expression,value,exactly,at least,at most".
     void exportTable();
+
+    // The web page at `page` showing the charted expressions: one e= each, URL-encoded,
+    // «https://host/kestro.html#e=3d6&e=2d8kh1%2B3».
+    QString link(const QString& page) const;
+    // Puts link(page) on the clipboard.
+    void copyLink(const QString& page);
 
     QByteArray pngBytes() const;
     QByteArray svgBytes() const;
