@@ -284,6 +284,10 @@
       }
     });
 
+    // Bars few enough to be told apart get an edge, so that the palette's light colours
+    // (yellow, sky blue) still stand out from a light background.
+    if (bars.length <= 600) svg.classList.add('outlined');
+
     // The legend: one entry per series, with its mean and median.
     const perRow = narrow ? 2 : 4;
     const entryW = plotW / perRow;

@@ -189,6 +189,70 @@ class Page(unittest.TestCase):
         self.wait_for("return document.querySelectorAll('#chart rect.bar').length === 4 && "
                       "document.getElementById('cancel').hidden", "1d4 replacing a long computation")
 
+    def exported(self, button):
+        """The text of the file a button downloads, caught before the browser saves it."""
+        self.driver.execute_script(
+            "window.caught = null;"
+            "HTMLAnchorElement.prototype.click = function () {"
+            "  fetch(this.href).then(r => r.text()).then(t => { window.caught = [this.download, t]; }); };")
+        self.driver.find_element(By.ID, button).click()
+        self.wait_for("return window.caught !== null", "nothing exported by " + button)
+        return self.driver.execute_script("return window.caught")
+
+    def test_exports_are_kestro_clis_csv_and_svg_and_the_charts_png(self):
+        texts = ["2d6", "drop(1d6,4,1,0)"]
+        self.open("#" + "&".join("e=" + urllib.parse.quote(text, safe="") for text in texts) + "&view=atmost")
+        self.wait_for("return document.querySelectorAll('#chart g.series').length === 2", "two series")
+        name, text = self.exported("export-csv")
+        self.assertEqual(name, "kestro-table.csv")
+        self.assertEqual(text, cli("--csv", *texts).stdout)
+        name, text = self.exported("export-svg")
+        self.assertEqual(name, "kestro-chart.svg")
+        self.assertEqual(text, cli("--svg", "--view=at-most", *texts).stdout)
+        # The PNG is the chart as shown, at twice its size.
+        self.driver.execute_script(
+            "window.caught = null;"
+            "HTMLAnchorElement.prototype.click = function () {"
+            "  fetch(this.href).then(r => r.arrayBuffer()).then(b => {"
+            "    window.caught = [this.download, Array.from(new Uint8Array(b))]; }); };")
+        self.driver.find_element(By.ID, "export-png").click()
+        self.wait_for("return window.caught !== null", "no PNG exported")
+        name, data = self.driver.execute_script("return window.caught")
+        self.assertEqual(name, "kestro-chart.png")
+        width, height, size, rows = png_pixels(bytes(data))
+        shown = self.driver.execute_script("const s = document.querySelector('#chart svg');"
+                                           "return [+s.getAttribute('width'), +s.getAttribute('height')]")
+        self.assertEqual([width, height], [2 * shown[0], 2 * shown[1]])
+        colours = {row[x * size:x * size + 3] for row in rows[::7] for x in range(0, width, 7)}
+        self.assertIn(bytes([0x00, 0x72, 0xB2]), colours)  # the first series' bars
+        self.assertIn(bytes([0xD5, 0x5E, 0x00]), colours)  # and the second's
+
+    def test_history_expressions_and_the_link_follow_the_page(self):
+        self.open()
+        self.type_and_enter("3d6")
+        self.type_and_enter("2d8")
+        field = self.driver.find_element(By.CSS_SELECTOR, "#expressions input")
+        field.clear()
+        recalled = []
+        for key in (Keys.ARROW_UP, Keys.ARROW_UP, Keys.ARROW_DOWN, Keys.ARROW_DOWN):
+            field.send_keys(key)
+            recalled.append(field.get_attribute("value"))
+        self.assertEqual(recalled, ["2d8", "3d6", "2d8", ""])
+        field.send_keys("1d4", Keys.ENTER)
+        self.driver.find_element(By.ID, "add").click()
+        self.type_and_enter("1d6,2", index=1)
+        self.wait_for("return document.querySelectorAll('#chart g.series').length === 2", "two series")
+        self.driver.find_element(By.CSS_SELECTOR, "input[value=atleast]").click()
+        self.wait_for("return location.hash === '#e=1d4&e=1d6%2C2&view=atleast'", "the link of two expressions")
+        self.driver.find_element(By.CSS_SELECTOR, "button[aria-label='Remove expression 1']").click()
+        self.wait_for("return document.querySelectorAll('#chart g.series').length === 1 && "
+                      "location.hash === '#e=1d6%2C2&view=atleast'", "the link after a removal")
+        # No more than eight expressions.
+        for _ in range(10):
+            if self.driver.find_element(By.ID, "add").is_enabled():
+                self.driver.find_element(By.ID, "add").click()
+        self.assertEqual(len(self.driver.find_elements(By.CSS_SELECTOR, "#expressions input")), 8)
+
     def test_the_chart_is_drawn_at_phone_and_desktop_widths(self):
         for width, height in ((390, 844), (1280, 900)):
             with self.subTest(width=width):
