@@ -63,6 +63,9 @@ case "$command" in
     # C library computes in double precision only: its last digits are not the test's.
     ctest --test-dir build/web-core -j "$jobs" --output-on-failure --timeout 600 \
       -E 'Soak|Memory\.|KeptSumTest\.PoolsWhoseBinomialsPassADecimalKeepTheirSums'
+    echo "== the page's module under node"
+    node --no-experimental-fetch --test-reporter=spec tests/web/ModuleTest.js build/web/kestro-core.js \
+      "${KESTRO_CLI:-build/ci/kestro-cli}"
     echo "== the page in headless Chromium"
     /usr/bin/python3 tests/web/BrowserTest.py build/web/kestro.html "${KESTRO_CLI:-build/ci/kestro-cli}"
     ;;
