@@ -34,12 +34,18 @@ fi
 # Debian's emscripten finds Debian's acorn only on this path.
 export NODE_PATH=/usr/share/nodejs
 jobs=$(nproc)
-tests=OFF
-[ "$command" = test ] && tests=ON
+# A page-only build leaves the tests as the tree has them, so that building the page
+# between test runs recompiles nothing.
+tests=()
+if [ "$command" = test ]; then
+  tests=(-DKESTRO_BUILD_TESTS=ON)
+elif [ ! -f build/web-core/CMakeCache.txt ]; then
+  tests=(-DKESTRO_BUILD_TESTS=OFF)
+fi
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 emcmake cmake -S . -B build/web-core -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_APP=OFF \
-  -DKESTRO_BUILD_BENCH=OFF -DKESTRO_BUILD_TESTS=$tests -DKESTRO_WERROR=ON "${launcher[@]}" >/dev/null
+  -DKESTRO_BUILD_BENCH=OFF "${tests[@]}" -DKESTRO_WERROR=ON "${launcher[@]}" >/dev/null
 targets=(kestro_web kestro_web_single kestro-cli)
 [ "$command" = test ] && targets=(all)
 cmake --build build/web-core -j "$jobs" --target "${targets[@]}"

@@ -5,6 +5,7 @@ that opens from disk as well as from any static host.
 
   web/assemble.py CORE_SINGLE_JS OUTPUT_HTML VERSION
 """
+import base64
 import json
 import pathlib
 import re
@@ -46,6 +47,8 @@ def main():
         "/*@APP@*/": script_text((HERE / "app.js").read_text(encoding="utf-8")),
         "<!--@HELP@-->": help_body(),
         "@VERSION@": version,
+        "@ICON@": "data:image/svg+xml;base64,"
+        + base64.b64encode((ROOT / "resources/icons/KestroLogo.svg").read_bytes()).decode("ascii"),
     }
     for marker, text in parts.items():
         if marker not in page:

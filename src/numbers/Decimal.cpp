@@ -15,6 +15,10 @@
 #include <ostream>
 #include <system_error>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten/emscripten.h>
+#endif
+
 namespace kestro {
 
 using u128 = unsigned __int128;
@@ -686,8 +690,29 @@ double readDouble(const char* begin, const char* end, bool& outOfRange) {
     outOfRange = std::from_chars(begin, end, value).ec == std::errc::result_out_of_range;
     return value;
 }
+#elif defined(__EMSCRIPTEN__) && !defined(KESTRO_PORTABLE_CHARCONV)
+// In the browser the JavaScript engine converts: its shortest text is the one <charconv>
+// writes (the fewest digits that read back, the nearest of them), its reading is
+// correctly rounded, and both are many times faster than the C library's, which works
+// in 128-bit software floating point there.
+EM_JS(int, kestroWriteShortestDouble, (double value, char* buffer, int size),
+      { return stringToUTF8(value.toExponential(), buffer, size); });
+EM_JS(double, kestroReadDouble, (const char* text), { return Number(UTF8ToString(text)); });
+
+std::size_t writeShortestDouble(double value, char (&buffer)[64]) {
+    return static_cast<std::size_t>(kestroWriteShortestDouble(value, buffer, static_cast<int>(sizeof buffer)));
+}
+
+double readDouble(const char* begin, const char* end, bool& outOfRange) {
+    const std::string text(begin, end);
+    const double value = kestroReadDouble(text.c_str());
+    // Beyond the doubles' range JavaScript gives an infinity or 0, as from_chars reports.
+    const bool nonzeroDigits = text.find_first_of("123456789") < text.find_first_of("eE");
+    outOfRange = std::isinf(value) || (value == 0 && nonzeroDigits);
+    return value;
+}
 #else
-// Libraries without the floating-point <charconv> (libc++ 14, in the browser build) get
+// Other libraries without the floating-point <charconv> (libc++ 14) get
 // the same digits from the C library: the fewest significant digits that read back as
 // the same double and, among those, the nearest to it. The nearest correctly rounded
 // text of a length can miss where the doubles' spacing changes (at a power of two) while
