@@ -65,10 +65,8 @@ case "$command" in
     ;;
   test)
     echo "== the core's tests under node"
-    # The binomials' oracle in KeptSumTest uses long double lgamma, which the browser's
-    # C library computes in double precision only: its last digits are not the test's.
-    ctest --test-dir build/web-core -j "$jobs" --output-on-failure --timeout 600 \
-      -E 'Soak|Memory\.|KeptSumTest\.PoolsWhoseBinomialsPassADecimalKeepTheirSums'
+    # Memory.PeakStaysNearTheLimit measures a native process with /usr/bin/time.
+    ctest --test-dir build/web-core -j "$jobs" --output-on-failure --timeout 600 -E 'Soak|Memory\.'
     echo "== the page's module under node"
     node --no-experimental-fetch --test-reporter=spec tests/web/ModuleTest.js build/web/kestro-core.js \
       "${KESTRO_CLI:-build/ci/kestro-cli}"
