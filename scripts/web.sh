@@ -65,8 +65,7 @@ case "$command" in
     ;;
   test)
     echo "== the core's tests under node"
-    # Memory.PeakStaysNearTheLimit measures a native process with /usr/bin/time.
-    ctest --test-dir build/web-core -j "$jobs" --output-on-failure --timeout 600 -E 'Soak|Memory\.'
+    ctest --test-dir build/web-core -j "$jobs" --output-on-failure --timeout 600
     echo "== the page's module under node"
     node --no-experimental-fetch --test-reporter=spec tests/web/ModuleTest.js build/web/kestro-core.js \
       "${KESTRO_CLI:-build/ci/kestro-cli}"

@@ -177,6 +177,7 @@
     writeLink();
     const texts = givenTexts();
     if (!texts.length) {
+      if (pending) cancel();
       state.answer = null;
       render();
       return;
@@ -463,6 +464,11 @@
   async function exportFromCore(kind, type, name) {
     const texts = givenTexts();
     if (!texts.length) return;
+    // The export would replace the computation running.
+    if (pending) {
+      $('copied').textContent = 'Wait for the computation to finish, or cancel it.';
+      return;
+    }
     try {
       download(name, new Blob([await ask(kind, texts)], { type }));
     } catch (error) {
