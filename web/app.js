@@ -239,7 +239,9 @@
     const width = Math.max(300, Math.round(box.clientWidth || 800));
     const narrow = width < 560;
     const height = narrow ? 260 : 340;
-    const legendRows = Math.ceil(chart.series.length / (narrow ? 2 : 4));
+    // Legend entries about 300 pixels wide each, as many to a row as fit.
+    const perRow = Math.max(1, Math.min(4, Math.floor((width - 64) / 300)));
+    const legendRows = Math.ceil(chart.series.length / perRow);
     const margin = { left: 52, right: 12, top: 10 + legendRows * 18, bottom: 42 };
     const svg = element('svg', { viewBox: `0 0 ${width} ${height}`, width, height, 'aria-hidden': 'true' }, box);
     const plotW = width - margin.left - margin.right;
@@ -290,7 +292,6 @@
     if (bars.length <= 600) svg.classList.add('outlined');
 
     // The legend: one entry per series, with its mean and median.
-    const perRow = narrow ? 2 : 4;
     const entryW = plotW / perRow;
     chart.series.forEach((series, s) => {
       const ex = margin.left + (s % perRow) * entryW;
