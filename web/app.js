@@ -242,7 +242,7 @@
     // Legend entries about 300 pixels wide each, as many to a row as fit.
     const perRow = Math.max(1, Math.min(4, Math.floor((width - 64) / 300)));
     const legendRows = Math.ceil(chart.series.length / perRow);
-    const margin = { left: 52, right: 12, top: 10 + legendRows * 18, bottom: 42 };
+    const margin = { left: 52, right: 24, top: 10 + legendRows * 18, bottom: 42 };
     const svg = element('svg', { viewBox: `0 0 ${width} ${height}`, width, height, 'aria-hidden': 'true' }, box);
     const plotW = width - margin.left - margin.right;
     const plotH = height - margin.top - margin.bottom;
