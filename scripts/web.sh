@@ -67,7 +67,7 @@ case "$command" in
     echo "== the core's tests under node"
     ctest --test-dir build/web-core -j "$jobs" --output-on-failure --timeout 600
     echo "== the page's module under node"
-    node --no-experimental-fetch --test-reporter=spec tests/web/ModuleTest.js build/web/kestro-core.js \
+    node --no-experimental-fetch tests/web/ModuleTest.js build/web/kestro-core.js \
       "${KESTRO_CLI:-build/ci/kestro-cli}"
     echo "== the page in headless Chromium"
     /usr/bin/python3 tests/web/BrowserTest.py build/web/kestro.html "${KESTRO_CLI:-build/ci/kestro-cli}"
