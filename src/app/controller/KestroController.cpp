@@ -103,6 +103,8 @@ void KestroController::buildMenus() {
     file->addAction(tr("Export Log…"), &exporter_, &ListExporter::exportLog);
     exportChart = file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
     exportTable = file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
+    if (!QStringLiteral(KESTRO_WEB_PAGE_URL).isEmpty())
+        file->addAction(tr("Copy Link"), this, [this] { chartExport_.copyLink(QStringLiteral(KESTRO_WEB_PAGE_URL)); });
     file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
     file->addSeparator();
     file->addAction(tr("Print…"), QKeySequence::Print, this, [this] { printing_.printReports(); });
