@@ -226,6 +226,15 @@ TEST_F(HistoryAndLog, AnOverlongLogIsReadInPartKeepingWholeReports) {
     writeLogDocument(logPath, html + "</body></html>");
     defaults->setObject("logLength", reports);
     launch();
+    // The newest reports at once, the older ones while the window runs.
+    EXPECT_EQ(logText().substr(0, 9), "report 0 ");
+    EXPECT_TRUE(controller->log().isReading());
+    QElapsedTimer waited;
+    waited.start();
+    while (controller->log().isReading() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_FALSE(controller->log().isReading());
     const std::string text = logText();
     const int kept = separators(text);
     EXPECT_GT(kept, 100);
