@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestro {
 namespace {
@@ -149,7 +150,9 @@ TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
     EXPECT_TRUE(controller->storesStateAtQuit());
 
     dialogs.alertAnswers = {1};
+    dialogs.whileAlert = [](const Alert& alert) { alert.accessory->findChild<CheckBox*>()->setState(0); };
     controller->resetAllSettingsAndQuit();
+    dialogs.whileAlert = nullptr;
     EXPECT_EQ(terminations, 1);
     EXPECT_FALSE(QDir(home.filePath("support")).exists());
     controller->storeStateAtQuit();
@@ -163,6 +166,53 @@ TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
     launch();
     EXPECT_TRUE(dialogs.alerts.empty());  // no crash reported
     expectFirstLaunchSelection();
+}
+
+// Restoring the factory settings keeps the lists and the log unless the user unticks
+// the box that keeps them, after a crash and by the reset command alike.
+TEST_F(FreshHome, TheResetKeepsListsAndLogUnlessTheUserUnticksTheBox) {
+    struct Row {
+        const char* what;
+        bool andQuit;
+        std::optional<int> boxState;  // none: the box as the alert shows it
+        bool kept;
+    };
+    const Row rows[] = {
+        {"after a crash, box untouched", false, std::nullopt, true},
+        {"after a crash, box unticked", false, 0, false},
+        {"reset command, box untouched", true, std::nullopt, true},
+        {"reset command, box unticked", true, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        keepWorkOfARun();
+        const QString list = home.filePath("support/Expression Lists/Mine.txt");
+        ASSERT_TRUE(QFile::exists(list));
+        std::optional<int> shownState;
+        dialogs.alerts.clear();
+        dialogs.alertAnswers = {1};
+        dialogs.whileAlert = [&](const Alert& alert) {
+            ASSERT_NE(alert.accessory, nullptr);
+            auto* box = alert.accessory->findChild<CheckBox*>();
+            shownState = box->state();
+            if (row.boxState) {
+                box->setState(*row.boxState);
+            }
+        };
+        if (row.andQuit) {
+            controller->resetAllSettingsAndQuit();
+        } else {
+            launch();  // as after a crash: the last run stored no end
+        }
+        dialogs.whileAlert = nullptr;
+        ASSERT_FALSE(dialogs.alerts.empty());
+        EXPECT_EQ(shownState, 1) << "the box that keeps lists and log starts ticked";
+        EXPECT_EQ(QFile::exists(list), row.kept);
+        EXPECT_EQ(QFileInfo::exists(home.filePath("support/log.rtfd/TXT.html")), row.kept);
+        EXPECT_FALSE(UserDefaults(home.filePath("defaults.json")).hasKey("prefs"));
+        launch();
+        relaunch();
+    }
 }
 
 TEST_F(FreshHome, ResetKeepsAListsFolderChosenOutsideTheSupportDirectory) {

@@ -39,6 +39,9 @@ struct KestroEnvironment {
     Dialogs* dialogs = nullptr;
     // Ends the program; the application's quit when not given.
     std::function<void()> terminate;
+    // Where the log goes when the support directory cannot take it at the end of a
+    // run: a folder on another disk (the user's runtime folder). Empty for none.
+    QString recoveryFolder;
 };
 
 // The main window's controller: it owns the windows and one part per concern (the
@@ -58,7 +61,9 @@ public:
     // the lists, the log and the help; on a first run the sample list is shown.
     void launch();
     // Stores what the next run needs (preferences, log, crash flag), unless a factory
-    // reset is under way.
+    // reset is under way. When the disk takes none of it, the user is told, may try
+    // again, and the log is kept in the recovery file; either way the run counts as
+    // ended normally.
     void storeStateAtQuit();
     // The quit command, and closing the main window: asks about unsaved list changes first.
     void quit();
@@ -67,6 +72,12 @@ public:
     void stopWithoutAsking();
     // Where that text is kept: "Unsaved Changes.txt" in the support directory.
     QString unsavedChangesPath() const;
+    // The file that stands in the support directory while a run is under way and goes
+    // at its normal end, even one whose last writes failed: "Kestro.running".
+    QString runMarkerPath() const;
+    // Where the log goes when it cannot be saved at the end: in the recovery folder,
+    // named for this support directory.
+    QString logRecoveryPath() const;
     // The factory-reset alert; `andQuit` for the reset command, false after a crash.
     void offerFactoryReset(bool andQuit);
     void resetAllSettingsAndQuit();
@@ -105,6 +116,12 @@ private:
     void showSampleOnFirstRun();
     void tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
                         const std::string& after);
+    void tellSettingsSetAside();
+    void tellLogSetAside();
+    bool previousRunCrashed() const;
+    void markRunUnderWay();
+    bool askToTryStoringAgain(Log::FinalSave log, bool settingsStored, const QString& reason);
+    void removeSupportDirectory();
     void endRun();
     void placeWindow();
     void storeWindowPlacement();
@@ -113,6 +130,7 @@ private:
     Dialogs& dialogs_;
     QString supportDirectory_;
     std::function<void()> terminate_;
+    QString recoveryFolder_;
 
     // The windows first, so that the parts holding panels inside them go before them.
     std::unique_ptr<MainWindow> mainWindow_;
