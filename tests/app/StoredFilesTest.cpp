@@ -12,6 +12,7 @@
 #include <QTextDocument>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <functional>
 
@@ -248,6 +249,14 @@ TEST_F(StoredFiles, OnlyARegularFileIsReadAsTheSettings) {
          "Kestro could not read its settings.", 10},
         {"a link to a device", [](const QString& store) { ASSERT_TRUE(QFile::link("/dev/zero", store)); },
          EntryKind::link, "Kestro could not read its settings.", 10},
+        // Where no device can be made (not root), a pipe stands in for it.
+        {"a device",
+         [](const QString& store) {
+             const QByteArray path = QFile::encodeName(store);
+             ASSERT_TRUE(mknod(path.constData(), S_IFCHR | 0600, makedev(1, 5)) == 0 ||
+                         mkfifo(path.constData(), 0600) == 0);
+         },
+         EntryKind::other, "Kestro could not read its settings.", 10},
         {"a link to a store elsewhere",
          [&](const QString& store) {
              UserDefaults earlier(elsewhere);
@@ -283,6 +292,9 @@ TEST_F(StoredFiles, OnlyARegularFileIsReadAsTheSettings) {
         EXPECT_EQ(entryKind(aside), row.kind);
         EXPECT_EQ(contents(elsewhere), before);
         EXPECT_EQ(preferences().maxBar, row.maxBar);
+        struct stat zero {};
+        ASSERT_EQ(stat("/dev/zero", &zero), 0);
+        EXPECT_TRUE(S_ISCHR(zero.st_mode)) << "the device a link led to was replaced";
         QFileInfo(aside).isDir() && !QFileInfo(aside).isSymLink() ? QDir(aside).removeRecursively()
                                                                   : QFile::remove(aside);
     }

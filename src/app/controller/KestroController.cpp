@@ -324,13 +324,17 @@ void KestroController::tellLogSetAside() {
 }
 
 // The crash flag stays on when the last writes of a run fail (a full disk); the run
-// marker, which goes by a removal that needs no room, tells that run from a crash.
+// marker, which goes by a removal that needs no room, tells that run from a crash, and
+// where even that failed (a disk gone read-only) a note in the recovery folder does.
 bool KestroController::previousRunCrashed() const {
     if (!defaults_.boolForKey(QStringLiteral("didCrash"))) {
         return false;
     }
     const bool marked = defaults_.boolForKey(QStringLiteral("runMarked"));
-    return !marked || entryKind(runMarkerPath()) != EntryKind::missing;
+    const QString ended = recoveryFilePath(QStringLiteral("ended"), QStringLiteral("txt"));
+    const bool endedNormally = entryKind(runMarkerPath()) == EntryKind::missing ||
+                               (!ended.isEmpty() && entryKind(ended) == EntryKind::regular);
+    return !marked || !endedNormally;
 }
 
 // On disk at once: a run that ends in a crash leaves both on for the next launch.
@@ -345,7 +349,7 @@ QString KestroController::runMarkerPath() const {
     return QDir(supportDirectory_).filePath(QStringLiteral("Kestro.running"));
 }
 
-QString KestroController::logRecoveryPath() const {
+QString KestroController::recoveryFilePath(const QString& what, const QString& extension) const {
     if (recoveryFolder_.isEmpty()) {
         return {};
     }
@@ -354,8 +358,11 @@ QString KestroController::logRecoveryPath() const {
             .toHex()
             .left(12);
     return QDir(recoveryFolder_)
-        .filePath(QStringLiteral("Kestro log ") + QString::fromLatin1(home) + QStringLiteral(".html"));
+        .filePath(QStringLiteral("Kestro ") + what + QLatin1Char(' ') + QString::fromLatin1(home) + QLatin1Char('.') +
+                  extension);
 }
+
+QString KestroController::logRecoveryPath() const { return recoveryFilePath(QStringLiteral("log"), "html"); }
 
 void KestroController::launch() {
     storesStateAtQuit_ = true;
@@ -395,6 +402,7 @@ void KestroController::launch() {
     placeWindow();
 
     markRunUnderWay();
+    QFile::remove(recoveryFilePath(QStringLiteral("ended"), QStringLiteral("txt")));
     showSampleOnFirstRun();
     lists_.offerKeptChanges(unsavedChangesPath());
 }
@@ -424,7 +432,12 @@ void KestroController::storeStateAtQuit() {
         }
     }
     // Whether or not the rest could be written, this run ended normally.
-    QFile::remove(runMarkerPath());
+    if (!QFile::remove(runMarkerPath()) && entryKind(runMarkerPath()) != EntryKind::missing) {
+        const QString ended = recoveryFilePath(QStringLiteral("ended"), QStringLiteral("txt"));
+        if (!ended.isEmpty()) {
+            writeFileAtomically(ended, QByteArray::number(getpid()) + '\n');
+        }
+    }
 }
 
 // Nothing is lost without a word: the user learns what could not be written and where

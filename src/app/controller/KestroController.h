@@ -119,6 +119,7 @@ private:
     void tellSettingsSetAside();
     void tellLogSetAside();
     bool previousRunCrashed() const;
+    QString recoveryFilePath(const QString& what, const QString& extension) const;
     void markRunUnderWay();
     bool askToTryStoringAgain(Log::FinalSave log, bool settingsStored, const QString& reason);
     void removeSupportDirectory();
