@@ -49,8 +49,8 @@ struct LaunchedWindow {
             defaults.setObject("version", KESTRO_VERSION);
         }
         KestroController::initialize(defaults);
-        controller = std::make_unique<KestroController>(
-            KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}, {}});
+        controller =
+            std::make_unique<KestroController>(KestroEnvironment{&defaults, home.filePath("support"), &dialogs, {}});
         controller->launch();
         if (shown) {
             controller->mainWindow().show();

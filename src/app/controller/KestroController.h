@@ -41,7 +41,7 @@ struct KestroEnvironment {
     std::function<void()> terminate;
     // Where the log goes when the support directory cannot take it at the end of a
     // run: a folder on another disk (the user's runtime folder). Empty for none.
-    QString recoveryFolder;
+    QString recoveryFolder = {};
 };
 
 // The main window's controller: it owns the windows and one part per concern (the
