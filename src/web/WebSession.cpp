@@ -141,7 +141,7 @@ std::vector<Computed> compute(const std::string& texts, const EvaluationLimits& 
 std::vector<render::ChartSource> chartSources(const std::vector<Computed>& computed) {
     std::vector<render::ChartSource> sources;
     for (const Computed& c : computed)
-        if (c.expression) sources.push_back({c.text, &c.expression->profileReference()});
+        if (c.expression) sources.push_back({c.text, &c.expression->profileReference(), c.expression->rawString()});
     return sources;
 }
 
@@ -169,7 +169,7 @@ std::string WebSession::evaluate(const std::string& texts, render::ChartView vie
         out += (i ? ", " : "") + std::string("{\"text\": ") + jsonString(c.text) +
                ", \"aborted\": " + jsonString(c.aborted) + ", \"diagnostic\": " + jsonString(c.diagnostic);
         if (c.expression) {
-            out += ", \"title\": " + jsonString(c.expression->profileReference().titleString()) +
+            out += ", \"title\": " + jsonString(c.expression->rawString()) +
                    ", \"statistics\": " + statisticsJson(*c.expression) +
                    ", \"rows\": " + rowsJson(chart.series[series++]);
         }
