@@ -6,9 +6,6 @@
 # The core throws EvaluationAborted; WebAssembly's own exceptions cost next to nothing
 # until one is thrown (JavaScript-emulated ones wrap every call that may throw).
 add_compile_options(-fwasm-exceptions)
-# wasm32's size_t is 32 bits: the core's 64-bit counts of dice and outcomes narrow to it
-# only for sizes the memory budget (1 GB here) has already bounded.
-add_compile_options(-Wno-shorten-64-to-32)
 add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=4GB -sTOTAL_STACK=8MB)
 
 # The optimizer of Debian's emscripten finds Debian's acorn only on this path.
