@@ -1,0 +1,272 @@
+#include "pools/Pool.h"
+
+#include "dice/BinaryProbability.h"
+#include "numbers/EvaluationBudget.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+
+// The dice of a group that show no face before the current one still show it or a
+// later one; each shows it with q = p(face) / P(face or later), so how many of the r
+// left show it is binomial, C(r, c) q^c (1 - q)^(r - c). The weight of every state is
+// then the probability of what it records, and a settled state can forget its dice.
+// The faces of one group are taken in turn for each face, the count showing it summed
+// per side before the evaluation steps.
+
+namespace kestro::pools {
+
+using dice::BinaryProbability;
+
+void Pool::add(const Profile& die, std::uint64_t count, std::size_t side) {
+    if (count == 0) return;
+    Profile defined;
+    defined.setEvaluations(die.definedEvaluations());
+    if (die.isAlwaysDefined()) {
+        defined.scaleToNormal();
+    } else {
+        Profile normal = die.copy();
+        normal.scaleToNormal();
+        Decimal share = normal.definedWeight();
+        for (std::uint64_t k = 0; k < count && !definedShare_.isZero(); ++k) definedShare_ = definedShare_ * share;
+        if (defined.isDefined()) defined.scaleToNormal();
+    }
+    if (!defined.isDefined()) {
+        definedShare_ = Decimal::zero();
+        return;
+    }
+    const std::vector<Evaluation>& faces = defined.rawEvaluations();
+    for (Group& group : groups_) {
+        const std::vector<Evaluation>& known = group.die.rawEvaluations();
+        const bool same = group.side == side && known.size() == faces.size() &&
+                          std::equal(known.begin(), known.end(), faces.begin(), [](const auto& a, const auto& b) {
+                              return a.quantity() == b.quantity() && a.weight() == b.weight();
+                          });
+        if (same) {
+            group.count += count;
+            return;
+        }
+    }
+    groups_.push_back({std::move(defined), count, side});
+}
+
+void Pool::addPool(const Pool& other, std::size_t side) {
+    for (const Group& group : other.groups_) add(group.die, group.count, side);
+    definedShare_ = definedShare_ * other.definedShare_;
+}
+
+std::uint64_t Pool::size() const {
+    std::uint64_t n = 0;
+    for (const Group& group : groups_) n += group.count;
+    return n;
+}
+
+std::uint64_t Pool::size(std::size_t side) const {
+    std::uint64_t n = 0;
+    for (const Group& group : groups_)
+        if (group.side == side) n += group.count;
+    return n;
+}
+
+std::int64_t PoolEvaluation::intern(const Decimal& value) {
+    const auto [it, added] = ids_.emplace(value, static_cast<std::int64_t>(interned_.size()));
+    if (added) interned_.push_back(value);
+    return it->second;
+}
+
+namespace {
+
+using Key = std::vector<std::int64_t>;
+
+struct KeyHash {
+    std::size_t operator()(const Key& key) const {
+        std::uint64_t h = 1469598103934665603ULL;
+        for (const std::int64_t v : key) h = (h ^ static_cast<std::uint64_t>(v)) * 1099511628211ULL;
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+using Table = std::unordered_map<Key, BinaryProbability, KeyHash>;
+
+void addTo(Table& table, Key&& key, const BinaryProbability& weight) {
+    if (weight.isZero()) return;
+    auto [it, added] = table.try_emplace(std::move(key), weight);
+    if (!added) it->second = it->second + weight;
+}
+
+// C(r, c) q^c (1 - q)^(r - c) for c = 0 to r, one row per r, built when first asked.
+class BinomialRows {
+public:
+    BinomialRows(const Decimal& q, const Decimal& notQ, std::uint64_t n)
+        : q_(BinaryProbability::fromDecimal(q)),
+          notQ_(BinaryProbability::fromDecimal(notQ)),
+          certain_(notQ.isZero()),
+          rows_(n + 1) {}
+
+    const std::vector<BinaryProbability>& row(std::uint64_t r) {
+        std::vector<BinaryProbability>& row = rows_[r];
+        if (!row.empty()) return row;
+        row.assign(r + 1, BinaryProbability());
+        if (certain_) {
+            row[r] = BinaryProbability::fromInteger(1);
+            return row;
+        }
+        // C(r, c) by the ratio of neighbours; powers of q and 1 - q from both ends.
+        std::vector<BinaryProbability> notPowers(r + 1);
+        notPowers[0] = BinaryProbability::fromInteger(1);
+        for (std::uint64_t k = 1; k <= r; ++k) notPowers[k] = notPowers[k - 1] * notQ_;
+        BinaryProbability binomial = BinaryProbability::fromInteger(1);
+        BinaryProbability power = BinaryProbability::fromInteger(1);
+        for (std::uint64_t c = 0; c <= r; ++c) {
+            row[c] = binomial * power * notPowers[r - c];
+            binomial = (binomial * BinaryProbability::fromInteger(r - c)).dividedBy(c + 1);
+            power = power * q_;
+        }
+        EvaluationBudget::chargeWork(r + 1);
+        return row;
+    }
+
+private:
+    BinaryProbability q_;
+    BinaryProbability notQ_;
+    bool certain_;
+    std::vector<std::vector<BinaryProbability>> rows_;
+};
+
+// Bytes of a table's entry: the node, the key's list and the weight.
+std::size_t entryBytes(std::size_t keyLength) { return 64 + 8 * keyLength + sizeof(BinaryProbability); }
+
+}  // namespace
+
+Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
+    Profile result;
+    const Decimal& definedShare = pool.definedShare();
+    if (definedShare.isZero()) return result;
+    const std::vector<Pool::Group>& groups = pool.groups();
+    const std::size_t g = groups.size();
+    const std::size_t sides = evaluation.sides();
+
+    // 1. Every face of the pool in the evaluation's order, with each group's chance of it.
+    std::vector<Decimal> faces;
+    for (const Pool::Group& group : groups)
+        for (const Evaluation& e : group.die.rawEvaluations()) faces.push_back(e.quantity());
+    std::sort(faces.begin(), faces.end());
+    faces.erase(std::unique(faces.begin(), faces.end()), faces.end());
+    if (evaluation.descending()) std::reverse(faces.begin(), faces.end());
+    std::vector<std::vector<Decimal>> chance(g, std::vector<Decimal>(faces.size()));
+    for (std::size_t k = 0; k < g; ++k) {
+        for (const Evaluation& e : groups[k].die.rawEvaluations()) {
+            const auto at = std::find(faces.begin(), faces.end(), e.quantity()) - faces.begin();
+            chance[k][static_cast<std::size_t>(at)] = e.weight();
+        }
+    }
+
+    // 2. The states: the dice left per group, the dice showing the current face per
+    // side, then the evaluation's state; settled states keep only the last.
+    Table open;
+    Table settled;
+    {
+        Key start;
+        for (const Pool::Group& group : groups) start.push_back(static_cast<std::int64_t>(group.count));
+        start.resize(g + sides, 0);
+        const PoolEvaluation::State first = evaluation.initial();
+        start.insert(start.end(), first.begin(), first.end());
+        addTo(open, std::move(start), BinaryProbability::fromInteger(1));
+    }
+    MemoryCharge memory;
+    std::size_t charged = 0;
+    const auto account = [&](const Table& a, const Table& b) {
+        std::size_t bytes = 0;
+        for (const Table* t : {&a, &b})
+            for (const auto& entry : *t) bytes += entryBytes(entry.first.size());
+        EvaluationBudget::checkOutcomes(a.size() + b.size());
+        if (bytes > charged) memory.grow(bytes - charged);
+        if (bytes < charged) memory.shrink(charged - bytes);
+        charged = bytes;
+    };
+
+    // Each group's chance of a face after the i-th, summed from the last face.
+    std::vector<std::vector<Decimal>> after(g, std::vector<Decimal>(faces.size()));
+    for (std::size_t k = 0; k < g; ++k)
+        for (std::size_t i = faces.size() - 1; i-- > 0;) after[k][i] = after[k][i + 1] + chance[k][i + 1];
+    std::vector<std::uint64_t> counts(sides);
+    for (std::size_t i = 0; i < faces.size() && !open.empty(); ++i) {
+        const Decimal& face = faces[i];
+        evaluation.startFace(face);
+        // 3. Each group in turn places some of its dice left on this face.
+        for (std::size_t k = 0; k < g; ++k) {
+            const Decimal& p = chance[k][i];
+            if (p.isZero()) continue;
+            const Decimal from = p + after[k][i];
+            BinomialRows rows(p / from, after[k][i] / from, groups[k].count);
+            const std::size_t side = groups[k].side;
+            Table spread;
+            std::uint64_t work = 0;
+            for (auto& [key, weight] : open) {
+                const auto r = static_cast<std::uint64_t>(key[k]);
+                if (r == 0) {
+                    addTo(spread, Key(key), weight);
+                    continue;
+                }
+                const std::vector<BinaryProbability>& row = rows.row(r);
+                const auto pending = static_cast<std::uint64_t>(key[g + side]);
+                PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
+                const std::uint64_t cap = sides == 1 ? evaluation.countCap(state) : UINT64_MAX;
+                work += r + 1;
+                for (std::uint64_t c = 0; c <= r; ++c) {
+                    if (pending + c >= cap) {
+                        // This many or more settle the state alike: their whole chance at once.
+                        BinaryProbability tail;
+                        for (std::uint64_t d = c; d <= r; ++d) tail = tail + row[d];
+                        counts[0] = cap;
+                        PoolEvaluation::Step step = evaluation.next(state, face, counts);
+                        addTo(settled, std::move(step.state), weight * tail);
+                        break;
+                    }
+                    Key moved = key;
+                    moved[k] = static_cast<std::int64_t>(r - c);
+                    moved[g + side] = static_cast<std::int64_t>(pending + c);
+                    addTo(spread, std::move(moved), weight * row[c]);
+                }
+            }
+            EvaluationBudget::chargeWork(work + 1);
+            open.swap(spread);
+            account(open, settled);
+        }
+        // 4. The evaluation steps with the counts of this face.
+        Table stepped;
+        for (auto& [key, weight] : open) {
+            for (std::size_t s = 0; s < sides; ++s) counts[s] = static_cast<std::uint64_t>(key[g + s]);
+            const PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
+            PoolEvaluation::Step step = evaluation.next(state, face, counts);
+            if (step.settled) {
+                addTo(settled, std::move(step.state), weight);
+                continue;
+            }
+            Key moved(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(g));
+            moved.resize(g + sides, 0);
+            moved.insert(moved.end(), step.state.begin(), step.state.end());
+            addTo(stepped, std::move(moved), weight);
+        }
+        EvaluationBudget::chargeWork(open.size() + 1);
+        open.swap(stepped);
+        account(open, settled);
+    }
+
+    // 5. Every die has shown a face: each state's answer with its chance.
+    std::vector<Evaluation> outcomes;
+    dice::DecimalConversion conversion;
+    for (const auto& [key, weight] : open) {
+        const PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
+        outcomes.emplace_back(evaluation.value(state), conversion(weight));
+    }
+    for (const auto& [state, weight] : settled) outcomes.emplace_back(evaluation.value(state), conversion(weight));
+    result.addEvaluations(outcomes);
+    if (definedShare.compare(Decimal::one()) != 0) {
+        result.scaleToTotalWeight(definedShare);
+        result.addQuantity(Decimal::notANumber(), Decimal::one() - definedShare);
+    }
+    return result;
+}
+
+}  // namespace kestro::pools

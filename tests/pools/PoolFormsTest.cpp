@@ -1,0 +1,278 @@
+// Every question of a pool against every roll of its dice, counted in whole numbers.
+#include "pools/PoolForms.h"
+
+#include "dice/ProfileFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kestro::pools {
+namespace {
+
+using u128 = unsigned __int128;
+
+// A die as faces with whole weights: its probabilities are weight / total, exactly.
+struct TestDie {
+    std::vector<std::pair<Decimal, std::uint64_t>> faces;  // a NaN face is the undefined outcome
+    std::uint64_t total() const {
+        std::uint64_t t = 0;
+        for (const auto& face : faces) t += face.second;
+        return t;
+    }
+    Profile profile() const {
+        Profile p;
+        for (const auto& [value, weight] : faces) p.addQuantity(value, Decimal(static_cast<std::int64_t>(weight)));
+        return p;
+    }
+};
+
+TestDie sided(int sides) {
+    TestDie d;
+    for (int f = 1; f <= sides; ++f) d.faces.push_back({Decimal(f), 1});
+    return d;
+}
+
+const TestDie kD3 = sided(3), kD4 = sided(4), kD6 = sided(6), kD8 = sided(8);
+// Uneven weights, gaps between faces, and halves.
+const TestDie kLumpy{{{Decimal(1), 3}, {Decimal(2), 1}, {Decimal(4), 2}, {Decimal(5), 1}}};
+const TestDie kHalves{
+    {{Decimal(5) / Decimal(10), 1}, {Decimal(1), 2}, {Decimal(15) / Decimal(10), 1}, {Decimal(2), 1}}};
+const TestDie kNegative{{{Decimal(-1), 1}, {Decimal(0), 2}, {Decimal(1), 1}}};
+const TestDie kSometimes{{{Decimal(1), 2}, {Decimal(2), 1}, {Decimal::notANumber(), 1}}};
+
+struct TestPool {
+    std::vector<std::pair<const TestDie*, unsigned>> groups;
+    Pool pool() const {
+        Pool p;
+        for (const auto& [d, n] : groups) p.add(d->profile(), n);
+        return p;
+    }
+    std::vector<const TestDie*> dice() const {
+        std::vector<const TestDie*> all;
+        for (const auto& [d, n] : groups) all.insert(all.end(), n, d);
+        return all;
+    }
+};
+
+// The value of one roll, its dice in the order the pool lists them.
+using Question = std::function<Decimal(const std::vector<Decimal>& p, const std::vector<Decimal>& q)>;
+
+std::vector<Decimal> sortedDown(std::vector<Decimal> v) {
+    std::sort(v.begin(), v.end(), std::greater<>());
+    return v;
+}
+
+Decimal sumOf(const std::vector<Decimal>& v, std::size_t from, std::size_t to) {
+    Decimal s;
+    for (std::size_t i = from; i < to && i < v.size(); ++i) s = s + v[i];
+    return s;
+}
+
+// Exact weights of each value: whole counts over the product of the dice's totals.
+struct Exact {
+    std::map<Decimal, u128> counts;  // NaN is kept apart
+    u128 undefined = 0;
+    u128 denominator = 1;
+};
+
+void roll(const std::vector<const TestDie*>& dice, std::size_t at, std::vector<Decimal>& faces, u128 ways,
+          const std::function<void(const std::vector<Decimal>&, u128)>& visit) {
+    if (at == dice.size()) {
+        visit(faces, ways);
+        return;
+    }
+    for (const auto& [value, weight] : dice[at]->faces) {
+        faces.push_back(value);
+        roll(dice, at + 1, faces, ways * weight, visit);
+        faces.pop_back();
+    }
+}
+
+Exact enumerate(const TestPool& p, const TestPool& q, const Question& question) {
+    std::vector<const TestDie*> all = p.dice();
+    const std::size_t split = all.size();
+    for (const TestDie* d : q.dice()) all.push_back(d);
+    Exact exact;
+    for (const TestDie* d : all) exact.denominator *= d->total();
+    std::vector<Decimal> faces;
+    roll(all, 0, faces, 1, [&](const std::vector<Decimal>& f, u128 ways) {
+        if (std::any_of(f.begin(), f.end(), [](const Decimal& v) { return v.isNaN(); })) {
+            exact.undefined += ways;
+            return;
+        }
+        const std::vector<Decimal> mine(f.begin(), f.begin() + static_cast<std::ptrdiff_t>(split));
+        const std::vector<Decimal> theirs(f.begin() + static_cast<std::ptrdiff_t>(split), f.end());
+        const Decimal value = question(mine, theirs);
+        if (value.isNaN())
+            exact.undefined += ways;
+        else
+            exact.counts[value] += ways;
+    });
+    return exact;
+}
+
+Decimal wholeDecimal(u128 n) { return Decimal::decimalNumberWithMantissa(n, 0, false); }
+
+// Each weight within 1e-34 relative of its exact fraction, and the same values.
+::testing::AssertionResult matches(const Profile& got, const Exact& exact) {
+    std::map<Decimal, u128> expected = exact.counts;
+    std::size_t seen = 0;
+    const Decimal tolerance = Decimal::decimalNumberWithString("1e-34");
+    const std::vector<Evaluation> outcomes = got.evaluations();  // an empty profile is undefined
+    for (const Evaluation& e : outcomes) {
+        u128 count = 0;
+        if (e.quantity().isNaN()) {
+            count = exact.undefined;
+        } else {
+            const auto found = expected.find(e.quantity());
+            if (found == expected.end())
+                return ::testing::AssertionFailure() << "unexpected value " << e.quantity().stringValue();
+            count = found->second;
+            ++seen;
+        }
+        const Decimal want = wholeDecimal(count);
+        const Decimal scaled = e.weight() * wholeDecimal(exact.denominator);
+        Decimal error = scaled - want;
+        if (error.isNegative()) error = -error;
+        if (error > want * tolerance)
+            return ::testing::AssertionFailure()
+                   << "value " << e.quantity().stringValue() << " weighs " << e.weight().stringValue() << ", exact "
+                   << wholeDecimal(count).stringValue() << "/" << wholeDecimal(exact.denominator).stringValue();
+    }
+    if (seen != expected.size()) return ::testing::AssertionFailure() << "missing values";
+    if (exact.undefined != 0 && !outcomes.front().quantity().isNaN())
+        return ::testing::AssertionFailure() << "missing the undefined share";
+    return ::testing::AssertionSuccess();
+}
+
+struct Form {
+    std::string name;
+    std::function<Profile(const Pool&, const Pool&)> computed;
+    Question question;
+};
+
+std::vector<Form> forms() {
+    std::vector<Form> all;
+    for (const std::uint64_t k : {0, 1, 2, 3, 7}) {
+        const auto kept = static_cast<std::size_t>(k);
+        all.push_back({"highest " + std::to_string(k), [=](const Pool& p, const Pool&) { return highest(p, k); },
+                       [=](const auto& p, const auto&) { return sumOf(sortedDown(p), 0, kept); }});
+        all.push_back({"lowest " + std::to_string(k), [=](const Pool& p, const Pool&) { return lowest(p, k); },
+                       [=](const auto& p, const auto&) {
+                           std::vector<Decimal> up = sortedDown(p);
+                           std::reverse(up.begin(), up.end());
+                           return sumOf(up, 0, kept);
+                       }});
+        all.push_back({"middle " + std::to_string(k), [=](const Pool& p, const Pool&) { return middle(p, k); },
+                       [=](const auto& p, const auto&) {
+                           // Left out: half of the rest from the top, rounded down.
+                           const std::vector<Decimal> down = sortedDown(p);
+                           if (kept >= down.size()) return sumOf(down, 0, down.size());
+                           const std::size_t top = (down.size() - kept) / 2;
+                           return sumOf(down, top, top + kept);
+                       }});
+        all.push_back({"nth " + std::to_string(k), [=](const Pool& p, const Pool&) { return nth(p, k); },
+                       [=](const auto& p, const auto&) {
+                           return kept == 0 || kept > p.size() ? Decimal::notANumber() : sortedDown(p)[kept - 1];
+                       }});
+        all.push_back({"sets " + std::to_string(k), [=](const Pool& p, const Pool&) { return sets(p, k); },
+                       [=](const auto& p, const auto&) {
+                           if (kept == 0) return Decimal::notANumber();
+                           std::int64_t found = 0;
+                           for (const Decimal& v : std::set<Decimal>(p.begin(), p.end()))
+                               if (static_cast<std::size_t>(std::count(p.begin(), p.end(), v)) >= kept) ++found;
+                           return Decimal(found);
+                       }});
+    }
+    all.push_back({"countof 1 4",
+                   [](const Pool& p, const Pool&) {
+                       return countOf(p, {Decimal(1), Decimal(4)});
+                   },
+                   [](const auto& p, const auto&) {
+                       return Decimal(std::count_if(
+                           p.begin(), p.end(), [](const Decimal& v) { return v == Decimal(1) || v == Decimal(4); }));
+                   }});
+    all.push_back({"countin 0.7 3",
+                   [](const Pool& p, const Pool&) { return countIn(p, Decimal(7) / Decimal(10), Decimal(3)); },
+                   [](const auto& p, const auto&) {
+                       return Decimal(std::count_if(p.begin(), p.end(), [](const Decimal& v) {
+                           return Decimal(7) / Decimal(10) <= v && v <= Decimal(3);
+                       }));
+                   }});
+    all.push_back({"largestset", [](const Pool& p, const Pool&) { return largestSet(p); },
+                   [](const auto& p, const auto&) {
+                       std::int64_t most = 0;
+                       for (const Decimal& v : p)
+                           most = std::max<std::int64_t>(most, std::count(p.begin(), p.end(), v));
+                       return Decimal(most);
+                   }});
+    all.push_back({"largestrun", [](const Pool& p, const Pool&) { return largestRun(p); },
+                   [](const auto& p, const auto&) {
+                       const std::set<Decimal> shown(p.begin(), p.end());
+                       std::int64_t best = 0;
+                       for (const Decimal& v : shown) {
+                           std::int64_t length = 0;
+                           while (shown.count(v + Decimal(length))) ++length;
+                           best = std::max(best, length);
+                       }
+                       return Decimal(best);
+                   }});
+    all.push_back({"sumpool", [](const Pool& p, const Pool&) { return sumPool(p); },
+                   [](const auto& p, const auto&) { return sumOf(p, 0, p.size()); }});
+    all.push_back({"pairwins", [](const Pool& p, const Pool& q) { return pairWins(p, q); },
+                   [](const auto& p, const auto& q) {
+                       const std::vector<Decimal> a = sortedDown(p), b = sortedDown(q);
+                       std::int64_t won = 0;
+                       for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) won += a[i] > b[i] ? 1 : 0;
+                       return Decimal(won);
+                   }});
+    all.push_back({"pairlosses", [](const Pool& p, const Pool& q) { return pairLosses(p, q); },
+                   [](const auto& p, const auto& q) {
+                       const std::vector<Decimal> a = sortedDown(p), b = sortedDown(q);
+                       std::int64_t lost = 0;
+                       for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) lost += a[i] > b[i] ? 0 : 1;
+                       return Decimal(lost);
+                   }});
+    return all;
+}
+
+struct PoolCase {
+    const char* name;
+    TestPool p;
+    TestPool q;  // the other pool of the pairings
+};
+
+const PoolCase kPools[] = {
+    {"no dice", {}, {{{&kD6, 1}}}},
+    {"1d6", {{{&kD6, 1}}}, {{{&kD6, 2}}}},
+    {"4d6", {{{&kD6, 4}}}, {{{&kD6, 1}}}},
+    {"5d4", {{{&kD4, 5}}}, {{{&kD4, 3}}}},
+    {"3d8", {{{&kD8, 3}}}, {{{&kD6, 2}}}},
+    {"1d8 1d6 2d3", {{{&kD8, 1}, {&kD6, 1}, {&kD3, 2}}}, {{{&kD4, 1}, {&kD6, 1}}}},
+    {"lumpy and halves", {{{&kLumpy, 2}, {&kHalves, 2}}}, {{{&kHalves, 2}}}},
+    {"negative and 1d4", {{{&kNegative, 3}, {&kD4, 1}}}, {{{&kNegative, 2}}}},
+    {"sometimes undefined", {{{&kSometimes, 2}, {&kD3, 1}}}, {{{&kD3, 2}}}},
+    {"two 1d6 groups merge", {{{&kD6, 2}, {&kD4, 1}, {&kD6, 1}}}, {{{&kD6, 3}, {&kD4, 1}}}},
+};
+
+TEST(PoolForms, EveryFormMatchesEveryRollOfSmallPools) {
+    const std::vector<Form> all = forms();
+    for (const PoolCase& c : kPools) {
+        const Pool p = c.p.pool(), q = c.q.pool();
+        for (const Form& form : all) {
+            SCOPED_TRACE(std::string(c.name) + ": " + form.name);
+            EXPECT_TRUE(matches(form.computed(p, q), enumerate(c.p, c.q, form.question)));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kestro::pools
