@@ -1,17 +1,22 @@
 // Every question of a pool against every roll of its dice, counted in whole numbers.
 #include "pools/PoolForms.h"
 
+#include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
+#include "numbers/CombiningFunctions.h"
+#include "numbers/EvaluationBudget.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace kestro::pools {
@@ -271,6 +276,159 @@ TEST(PoolForms, EveryFormMatchesEveryRollOfSmallPools) {
             SCOPED_TRACE(std::string(c.name) + ": " + form.name);
             EXPECT_TRUE(matches(form.computed(p, q), enumerate(c.p, c.q, form.question)));
         }
+    }
+}
+
+// The examples players ask about, each a value with its exact weight num/den.
+struct Example {
+    const char* name;
+    std::function<Profile()> computed;
+    std::vector<std::tuple<std::int64_t, u128, u128>> weights;  // value, numerator, denominator
+};
+
+TEST(PoolForms, AnswersTheQuestionsPlayersAsk) {
+    const auto of = [](std::initializer_list<std::pair<int, std::uint64_t>> groups) {
+        Pool pool;
+        for (const auto& [sides, n] : groups) pool.add(sided(sides).profile(), n);
+        return pool;
+    };
+    const Example examples[] = {
+        {"second highest of 4d6",
+         [&] {
+             return nth(of({{6, 4}}), 2);
+         },
+         {{1, 7, 432}, {6, 19, 144}}},
+        {"at least one 6 in 5d6",
+         [&] {
+             return countOf(of({{6, 5}}), {Decimal(6)});
+         },
+         {{0, 3125, 7776}}},
+        {"largest set of 5d6",
+         [&] {
+             return largestSet(of({{6, 5}}));
+         },
+         {{5, 1, 1296}, {4, 25, 1296}, {2, 25, 36}}},
+        {"longest run of 5d6",
+         [&] {
+             return largestRun(of({{6, 5}}));
+         },
+         {{5, 5, 162}, {1, 151, 1296}}},
+        {"Risk, 3 attackers against 2 defenders",
+         [&] {
+             return pairWins(of({{6, 3}}), of({{6, 2}}));
+         },
+         {{0, 2275, 7776}, {1, 2611, 7776}, {2, 1445, 3888}}},
+        {"Risk, the defender's side",
+         [&] {
+             return pairLosses(of({{6, 3}}), of({{6, 2}}));
+         },
+         {{2, 2275, 7776}, {1, 2611, 7776}, {0, 1445, 3888}}},
+    };
+    for (const Example& example : examples) {
+        SCOPED_TRACE(example.name);
+        const Profile got = example.computed();
+        for (const auto& [value, numerator, denominator] : example.weights) {
+            Decimal weight;
+            for (const Evaluation& e : got.rawEvaluations())
+                if (e.quantity() == Decimal(value)) weight = e.weight();
+            Decimal error = weight * wholeDecimal(denominator) - wholeDecimal(numerator);
+            if (error.isNegative()) error = -error;
+            EXPECT_LE(error, wholeDecimal(numerator) * Decimal::decimalNumberWithString("1e-34")) << value;
+        }
+    }
+    // Cortex: the best two of d10, d8, d6, d6 have a mean of 527/45.
+    const Profile cortex = highest(of({{10, 1}, {8, 1}, {6, 2}}), 2);
+    Decimal error = cortex.mean() * Decimal(45) - Decimal(527);
+    if (error.isNegative()) error = -error;
+    EXPECT_LE(error, Decimal::decimalNumberWithString("1e-33"));
+}
+
+// Pools far beyond enumeration, where a closed form holds.
+TEST(PoolForms, LargePoolsMeetTheirClosedForms) {
+    // countof is binomial: how many of 40d6 show a 6 is C(40, c) 5^(40 - c) / 6^40.
+    Pool forty;
+    forty.add(sided(6).profile(), 40);
+    Exact binomial;
+    for (int c = 0; c < 40; ++c) binomial.denominator *= 6;
+    u128 choose = 1;
+    for (int c = 0; c <= 40; ++c) {
+        u128 power = 1;
+        for (int k = 0; k < 40 - c; ++k) power *= 5;
+        binomial.counts[Decimal(c)] = choose * power;
+        choose = choose * static_cast<u128>(40 - c) / static_cast<u128>(c + 1);
+    }
+    EXPECT_TRUE(matches(countOf(forty, {Decimal(6)}), binomial));
+    EXPECT_TRUE(matches(countIn(forty, Decimal(6), Decimal(9)), binomial));
+
+    // Keeping the whole pool, from either end or the middle, is its sum.
+    Pool mixed;
+    mixed.add(sided(6).profile(), 12);
+    mixed.add(sided(4).profile(), 8);
+    dice::ProfileArguments six{sided(6).profile(), dice::constantProfile(Decimal(12))};
+    dice::ProfileArguments four{sided(4).profile(), dice::constantProfile(Decimal(8))};
+    Profile sum = dice::dieMult(six);
+    sum.assimilateProfile(dice::dieMult(four), &combining::add);
+    for (const Profile& kept : {highest(mixed, 20), lowest(mixed, 25), middle(mixed, 20)}) {
+        ASSERT_EQ(kept.rawEvaluations().size(), sum.rawEvaluations().size());
+        for (std::size_t i = 0; i < sum.rawEvaluations().size(); ++i) {
+            const Evaluation& a = kept.rawEvaluations()[i];
+            const Evaluation& b = sum.rawEvaluations()[i];
+            EXPECT_EQ(a.quantity(), b.quantity());
+            Decimal error = a.weight() - b.weight();
+            if (error.isNegative()) error = -error;
+            EXPECT_LE(error, b.weight() * Decimal::decimalNumberWithString("1e-34")) << b.quantity().stringValue();
+        }
+    }
+
+    // Two dice of 60 sides match with 1/60; every face of 30 dice of 2 sides shows
+    // at least 15 times, and the longest run of a pool of one face is 1.
+    Pool two;
+    two.add(sided(60).profile(), 2);
+    Exact pair;
+    pair.denominator = 60;
+    pair.counts = {{Decimal(1), 59}, {Decimal(2), 1}};
+    EXPECT_TRUE(matches(largestSet(two), pair));
+    Pool coins;
+    coins.add(sided(2).profile(), 30);
+    Exact half;
+    half.denominator = u128(1) << 30;
+    half.counts[Decimal(1)] = (u128(1) << 30);
+    Exact atLeast15 = half;
+    u128 ways15 = 1;
+    for (int c = 0; c < 15; ++c) ways15 = ways15 * static_cast<u128>(30 - c) / static_cast<u128>(c + 1);
+    atLeast15.counts = {{Decimal(1), (u128(1) << 30) - ways15}, {Decimal(2), ways15}};
+    EXPECT_TRUE(matches(sets(coins, 15), atLeast15));
+    Pool same;
+    same.add(dice::constantProfile(Decimal(4)), 50);
+    Exact one;
+    one.counts[Decimal(1)] = 1;
+    EXPECT_TRUE(matches(largestRun(same), one));
+}
+
+// The work and the state tables are charged as the pool is walked, so a pool too large
+// for the budget stops partway, and a cancelled evaluation stops at once.
+TEST(PoolForms, StopsAtTheBudgetAndOnCancel) {
+    Pool many;
+    many.add(sided(6).profile(), 300);
+    {
+        EvaluationLimits limits;
+        limits.maxWork = 100'000;
+        EvaluationBudget budget(limits);
+        EXPECT_THROW(largestSet(many), EvaluationAborted);
+    }
+    {
+        EvaluationLimits limits;
+        limits.maxMemoryBytes = 1 << 16;
+        EvaluationBudget budget(limits);
+        EXPECT_THROW(largestRun(many), EvaluationAborted);
+    }
+    const std::atomic<bool> cancelled{true};
+    EvaluationBudget budget({}, &cancelled);
+    try {
+        highest(many, 150);
+        ADD_FAILURE() << "not cancelled";
+    } catch (const EvaluationAborted& aborted) {
+        EXPECT_EQ(aborted.reason(), EvaluationAborted::Reason::Cancelled);
     }
 }
 
