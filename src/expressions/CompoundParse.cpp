@@ -128,18 +128,22 @@ const std::vector<std::string>& CompoundExpression::comparatorArray() {
 
 const std::vector<std::string>& CompoundExpression::functionArray() {
     static const std::vector<std::string> kFunctions{
-        "explode",       "ln",      "log",       "exp",    "sin",       "cos",        "tan",   "round",
-        "floor",         "ceil",    "abs",       "arcsin", "arccos",    "arctan",     "mean",  "stddev",
-        "minval",        "maxval",  "values",    "median", "mode",      "range",      "max",   "min",
-        "dieMult",       "diePow",  "diew",      "dier",   "die",       "keep",       "count", "confineweightrange",
-        "confineweight", "confine", "criterion", "drop",   "successes", "percentile", "if"};
+        "explode", "ln", "log", "exp", "sin", "cos", "tan", "round", "floor", "ceil", "abs", "arcsin", "arccos",
+        "arctan", "mean", "stddev", "minval", "maxval", "values", "median", "mode", "range", "max", "min", "dieMult",
+        "diePow", "diew", "dier", "die", "keep", "countof", "countin", "count", "confineweightrange", "confineweight",
+        "confine", "criterion", "drop", "successes", "percentile", "if",
+        // The pool forms; "countof" and "countin" before their prefix "count".
+        "pool", "highest", "lowest", "middle", "nth", "largestset", "largestrun", "sets", "pairwins", "pairlosses",
+        "sumpool"};
     return kFunctions;
 }
 
 // Texts written before these names existed may use their letters as definitions
 // («i=2;f=3;if(1)» is 6): there the definitions win.
 const std::vector<std::string>& CompoundExpression::namesYieldingToDefinitions() {
-    static const std::vector<std::string> kNames{"explode", "successes", "percentile", "if"};
+    static const std::vector<std::string> kNames{
+        "explode", "successes", "percentile", "if",         "pool", "highest",  "lowest",     "middle", "nth",
+        "countof", "countin",   "largestset", "largestrun", "sets", "pairwins", "pairlosses", "sumpool"};
     return kNames;
 }
 
