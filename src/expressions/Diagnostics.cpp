@@ -1,5 +1,7 @@
 #include "expressions/Diagnostics.h"
 
+#include "expressions/DiceNotation.h"
+
 #include "expressions/CompoundExpression.h"
 #include "expressions/Expression.h"
 #include "expressions/HardCompoundExpression.h"
@@ -90,6 +92,8 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     if (rest.substr(0, 2) == "!!")
         return Diagnosis{word, "asks for compounding dice, which Kestro does not read",
                          "write " + quoted(word.substr(0, at) + "!") + " for exploding dice"};
+    // A word the notation reads («4d6!kh3», «4d6kh5») needs nothing said.
+    if (rewriteDiceNotation(word) != word) return std::nullopt;
     const std::string_view modifier = modifierAt(rest);
     if (modifier.empty()) return std::nullopt;
     const std::size_t kLength = digitsAt(rest, modifier.size());
@@ -102,15 +106,12 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     if (kLength == 0) return std::nullopt;
     const std::string_view after = rest.substr(modifier.size() + kLength);
     if (!after.empty() && (!modifierAt(after).empty() || after.front() == '!'))
-        return Diagnosis{word, "chains two modifiers, which Kestro does not read",
-                         "use one modifier, or calls such as drop(1d6,4,1,0) and keep(1d6,2,6,1d6)"};
+        return Diagnosis{word, "chains modifiers in an order Kestro does not read",
+                         "write «!», «r» or «ro» first, then keep and drop modifiers: " + quoted("4d6r1kh3")};
     if (!after.empty() || fate) return std::nullopt;
     const long long k = numberOf(rest.substr(modifier.size(), kLength));
     if (reroll && k >= numberOf(sides))
         return Diagnosis{word, "rerolls every face of the die", "reroll fewer faces than " + std::string(sides)};
-    if (!reroll && k > numberOf(count))
-        return Diagnosis{word, "keeps or drops more dice than it rolls",
-                         "use at most " + std::string(count) + " after " + quoted(std::string(modifier))};
     return std::nullopt;
 }
 

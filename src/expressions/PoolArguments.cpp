@@ -133,7 +133,8 @@ bool isPoolForm(const std::string& name) {
 std::size_t poolArgumentsOf(const std::string& name) { return name == "pairwins" || name == "pairlosses" ? 2 : 1; }
 
 bool isPoolCall(const std::string& text) {
-    return text.size() >= 6 && text.compare(0, 5, "pool(") == 0 && closingParenthesis(text, 4) == text.size() - 1;
+    const std::string inner = withoutEnclosingParentheses(text);
+    return inner.size() >= 6 && inner.compare(0, 5, "pool(") == 0 && closingParenthesis(inner, 4) == inner.size() - 1;
 }
 
 pools::Pool poolOfText(const std::string& text, const std::function<Profile(const std::string&)>& build) {
