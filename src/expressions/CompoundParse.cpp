@@ -4,6 +4,7 @@
 #include "expressions/DiceNotation.h"
 #include "expressions/ExpressionConstruction.h"
 #include "expressions/HardCompoundExpression.h"
+#include "expressions/PoolArguments.h"
 #include "expressions/TextSubstitution.h"
 #include "numbers/EvaluationBudget.h"
 
@@ -141,9 +142,7 @@ const std::vector<std::string>& CompoundExpression::functionArray() {
 // Texts written before these names existed may use their letters as definitions
 // («i=2;f=3;if(1)» is 6): there the definitions win.
 const std::vector<std::string>& CompoundExpression::namesYieldingToDefinitions() {
-    static const std::vector<std::string> kNames{
-        "explode", "successes", "percentile", "if",         "pool", "highest",  "lowest",     "middle", "nth",
-        "countof", "countin",   "largestset", "largestrun", "sets", "pairwins", "pairlosses", "sumpool"};
+    static const std::vector<std::string> kNames{"explode", "successes", "percentile", "if"};
     return kNames;
 }
 
@@ -257,6 +256,16 @@ std::string CompoundExpression::substitutedText(std::string text,
     for (const std::string& name : yielding) {
         if (!defined.count(name)) yieldingNow.push_back(name);
     }
+    // The pool forms yield only to definitions that spell them out whole («t», «h» and
+    // «n» for «nth»): a text with them meant nothing before unless every letter did.
+    std::vector<std::string> narrowNow;
+    for (const std::string& name : poolFormNames()) {
+        if (!defined.count(name)) {
+            narrowNow.push_back(name);
+            table.erase(name);
+        }
+    }
+    static const std::string kStandalone = operatorArray() + "0123456789.()";
     if (text.size() > kMaxSubstitutedLength) {
         throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
                                 "The expression is too long for Kestro: more than " +
@@ -264,7 +273,7 @@ std::string CompoundExpression::substitutedText(std::string text,
     }
     for (std::size_t pass = 0; pass < definitions.size() + 2; ++pass) {
         EvaluationBudget::chargeWork(text.size() * table.size() / 64 + 1);
-        std::string next = substitutionPass(text, table, yieldingNow, defined);
+        std::string next = substitutionPass(text, table, yieldingNow, defined, narrowNow, kStandalone);
         if (next.size() > kMaxSubstitutedLength) {
             throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
                                     definitions.empty()
