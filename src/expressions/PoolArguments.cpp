@@ -225,11 +225,14 @@ std::vector<std::pair<std::string, Decimal>> poolRolls(const pools::Pool& pool) 
                 left -= c;
                 chance = chance * binomial * dice::decimalPower(faces[f].weight(), c);
                 if (c == 0) continue;
-                text += (first ? "" : ",") + std::to_string(c) + "#" + faces[f].quantity().stringValue();
+                if (!first) text.push_back(',');
+                text.append(std::to_string(c)).push_back('#');
+                text.append(faces[f].quantity().stringValue());
                 first = false;
             }
         }
-        rolls.emplace_back(text + ")", chance);
+        text.push_back(')');
+        rolls.emplace_back(std::move(text), chance);
         EvaluationBudget::checkOutcomes(rolls.size());
         std::size_t g = 0;
         while (g < groups.size() && !advance(counts[g])) {

@@ -1,6 +1,7 @@
 #include "pools/PoolForms.h"
 
 #include "dice/DiceArithmetic.h"
+#include "dice/KeptSum.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/CombiningFunctions.h"
 
@@ -135,24 +136,36 @@ Profile withUndefinedShare(Profile profile, const Decimal& definedShare) {
     return profile;
 }
 
+// The dice at sorted positions from..to - 1, lowest first. A pool of one kind of die
+// takes the kept sums of drop, which build it from one end and are much faster there
+// (100d6 keeping 50: about 1 ms against 80).
+Profile keptWindow(const Pool& pool, std::uint64_t from, std::uint64_t to) {
+    const std::uint64_t n = pool.size();
+    if (from == 0 && to >= n) return sumPool(pool);
+    if (pool.groups().size() == 1 && pool.groups().front().side == 0) {
+        if (from >= to) return withUndefinedShare(dice::constantProfile(Decimal::zero()), pool.definedShare());
+        return withUndefinedShare(dice::keptSum(pool.groups().front().die, n, n - to, from), pool.definedShare());
+    }
+    // Descending when the window is nearer the top, so that it settles sooner.
+    const bool fromTop = n - std::min(to, n) < from;
+    Window window(fromTop, fromTop ? n - std::min(to, n) : from, fromTop ? n - from : to, false);
+    return evaluatePool(pool, window);
+}
+
 }  // namespace
 
 Profile highest(const Pool& pool, std::uint64_t k) {
-    Window window(true, 0, k, false);
-    return evaluatePool(pool, window);
+    const std::uint64_t n = pool.size();
+    return keptWindow(pool, n - std::min(k, n), n);
 }
 
-Profile lowest(const Pool& pool, std::uint64_t k) {
-    Window window(false, 0, k, false);
-    return evaluatePool(pool, window);
-}
+Profile lowest(const Pool& pool, std::uint64_t k) { return keptWindow(pool, 0, std::min(k, pool.size())); }
 
 Profile middle(const Pool& pool, std::uint64_t k) {
     const std::uint64_t n = pool.size();
     if (k >= n) return sumPool(pool);
     const std::uint64_t from = (n - k + 1) / 2;
-    Window window(false, from, from + k, false);
-    return evaluatePool(pool, window);
+    return keptWindow(pool, from, from + k);
 }
 
 Profile nth(const Pool& pool, std::uint64_t k) {
