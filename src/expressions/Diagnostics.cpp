@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -186,6 +187,17 @@ bool takesArguments(const std::string& name, std::size_t count) {
         {"successes", {4}},
         {"percentile", {2}},
         {"if", {3}},
+        {"highest", {2}},
+        {"lowest", {2}},
+        {"middle", {2}},
+        {"nth", {2}},
+        {"sets", {2}},
+        {"countin", {3}},
+        {"largestset", {1}},
+        {"largestrun", {1}},
+        {"sumpool", {1}},
+        {"pairwins", {2}},
+        {"pairlosses", {2}},
     };
     const auto found = kArguments.find(name);
     if (found == kArguments.end()) return true;
@@ -228,6 +240,21 @@ std::optional<Diagnosis> mixedContestDiagnosis(const std::string& text) {
                              "use one of them, or put each contest in parentheses"};
         first = comparator;
     }
+    return std::nullopt;
+}
+
+// Other tools' ways of asking about a pool: «2@3d6» (the second highest of 3d6) and
+// «[highest 2 of 3d6]», cleaned of white space.
+std::optional<Diagnosis> poolNotationDiagnosis(const std::string& text) {
+    static const std::regex kPosition("([0-9]+)@([0-9]+d[0-9]+)");
+    static const std::regex kWords("(highest|lowest|middle)([0-9]+)of([0-9]+d[0-9]+)");
+    std::smatch match;
+    if (std::regex_search(text, match, kPosition))
+        return Diagnosis{match.str(0), "asks for one die of a pool in another tool's way",
+                         "write " + quoted("nth(pool(" + match.str(2) + ")," + match.str(1) + ")")};
+    if (std::regex_search(text, match, kWords))
+        return Diagnosis{match.str(0), "asks about a pool in another tool's way",
+                         "write " + quoted(match.str(1) + "(pool(" + match.str(3) + ")," + match.str(2) + ")")};
     return std::nullopt;
 }
 
@@ -304,6 +331,7 @@ std::optional<Diagnosis> diagnoseText(const std::string& text) {
     if (cleaned.empty()) return Diagnosis{"", "the text is empty: there is nothing to evaluate", ""};
     if (cleaned.back() == ';') return Diagnosis{cleaned, "ends with a semicolon", "put the expression after it"};
 
+    if (auto diagnosis = poolNotationDiagnosis(cleaned)) return diagnosis;
     // The words first: they name what the user typed, and may have a known spelling.
     for (const std::string& word : wordsOf(cleaned)) {
         if (auto diagnosis = notationDiagnosis(word)) return diagnosis;
