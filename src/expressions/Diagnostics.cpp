@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <map>
-#include <regex>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -246,15 +245,33 @@ std::optional<Diagnosis> mixedContestDiagnosis(const std::string& text) {
 // Other tools' ways of asking about a pool: «2@3d6» (the second highest of 3d6) and
 // «[highest 2 of 3d6]», cleaned of white space.
 std::optional<Diagnosis> poolNotationDiagnosis(const std::string& text) {
-    static const std::regex kPosition("([0-9]+)@([0-9]+d[0-9]+)");
-    static const std::regex kWords("(highest|lowest|middle)([0-9]+)of([0-9]+d[0-9]+)");
-    std::smatch match;
-    if (std::regex_search(text, match, kPosition))
-        return Diagnosis{match.str(0), "asks for one die of a pool in another tool's way",
-                         "write " + quoted("nth(pool(" + match.str(2) + ")," + match.str(1) + ")")};
-    if (std::regex_search(text, match, kWords))
-        return Diagnosis{match.str(0), "asks about a pool in another tool's way",
-                         "write " + quoted(match.str(1) + "(pool(" + match.str(3) + ")," + match.str(2) + ")")};
+    // The dice «NdS» at `at`, or "".
+    const auto diceAt = [&](std::size_t at) {
+        const std::size_t count = digitsAt(text, at);
+        if (count == 0 || at + count >= text.size() || text[at + count] != 'd') return std::string();
+        const std::size_t sides = digitsAt(text, at + count + 1);
+        return sides == 0 ? std::string() : text.substr(at, count + 1 + sides);
+    };
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+        const std::string dice = diceAt(at + 1);
+        if (start == at || dice.empty()) continue;
+        return Diagnosis{text.substr(start, at + 1 + dice.size() - start),
+                         "asks for one die of a pool in another tool's way",
+                         "write " + quoted("nth(pool(" + dice + ")," + text.substr(start, at - start) + ")")};
+    }
+    for (const std::string name : {"highest", "lowest", "middle"}) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+            const std::size_t k = digitsAt(text, at + name.size());
+            const std::size_t of = at + name.size() + k;
+            if (k == 0 || text.compare(of, 2, "of") != 0) continue;
+            const std::string dice = diceAt(of + 2);
+            if (dice.empty()) continue;
+            return Diagnosis{text.substr(at, of + 2 + dice.size() - at), "asks about a pool in another tool's way",
+                             "write " + quoted(name + "(pool(" + dice + ")," + text.substr(at + name.size(), k) + ")")};
+        }
+    }
     return std::nullopt;
 }
 
