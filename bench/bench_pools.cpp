@@ -114,7 +114,8 @@ void BM_PoolQuestion(benchmark::State& state) {
     state.counters["outcomes"] = static_cast<double>(outcomes);
 }
 // largestset 30d6, largestrun 20d6, highest of 10d10 10d8 10d6 keeping 5, pairwins 3d6
-// against 2d6, countin 100d10 8..10, highest 50 of 100d6.
+// against 2d6, countin 100d10 8..10, highest 50 of 100d6 (one kind of die: on the kept
+// sums, as BM_KeptSum/6/100/50/0).
 BENCHMARK(BM_PoolQuestion)->ArgName("question")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 
 }  // namespace pools_bench
