@@ -86,13 +86,53 @@ struct KeyHash {
     }
 };
 
-using Table = std::unordered_map<Key, BinaryProbability, KeyHash>;
+// Bytes of a table's entry as the allocator hands them out: the node with its link,
+// hash, key and weight, the key's own list, their headers, and a bucket.
+std::size_t entryBytes(std::size_t keyLength) { return 144 + 8 * keyLength; }
 
-void addTo(Table& table, Key&& key, const BinaryProbability& weight) {
-    if (weight.isZero()) return;
-    auto [it, added] = table.try_emplace(std::move(key), weight);
-    if (!added) it->second = it->second + weight;
-}
+// A table of states and the bytes its entries hold.
+struct Table {
+    std::unordered_map<Key, BinaryProbability, KeyHash> entries;
+    std::size_t bytes = 0;
+};
+
+// The tables' memory, charged to the budget as each entry is made, so that a table too
+// large for it stops while it grows; work is charged in batches, which also lets a
+// cancel stop the walk within a moment.
+class TableBudget {
+public:
+    void add(Table& table, Key&& key, const BinaryProbability& weight) {
+        if (weight.isZero()) return;
+        const std::size_t bytes = entryBytes(key.size());
+        auto [it, added] = table.entries.try_emplace(std::move(key), weight);
+        if (!added) {
+            it->second = it->second + weight;
+            return;
+        }
+        memory_.grow(bytes);
+        table.bytes += bytes;
+        if (++entries_ % 4096 == 0) EvaluationBudget::checkOutcomes(table.entries.size());
+    }
+    void release(Table& table) {
+        memory_.shrink(table.bytes);
+        table.entries.clear();
+        table.bytes = 0;
+    }
+    void charge(std::uint64_t units) {
+        work_ += units;
+        if (work_ >= kBatch) flush();
+    }
+    void flush() {
+        EvaluationBudget::chargeWork(work_ + 1);
+        work_ = 0;
+    }
+
+private:
+    static constexpr std::uint64_t kBatch = 1 << 14;
+    MemoryCharge memory_;
+    std::uint64_t entries_ = 0;
+    std::uint64_t work_ = 0;
+};
 
 // C(r, c) q^c (1 - q)^(r - c) for c = 0 to r, one row per r, built when first asked.
 class BinomialRows {
@@ -106,6 +146,7 @@ public:
     const std::vector<BinaryProbability>& row(std::uint64_t r) {
         std::vector<BinaryProbability>& row = rows_[r];
         if (!row.empty()) return row;
+        memory_.grow(2 * (r + 1) * sizeof(BinaryProbability));
         row.assign(r + 1, BinaryProbability());
         if (certain_) {
             row[r] = BinaryProbability::fromInteger(1);
@@ -130,11 +171,9 @@ private:
     BinaryProbability q_;
     BinaryProbability notQ_;
     bool certain_;
+    MemoryCharge memory_;
     std::vector<std::vector<BinaryProbability>> rows_;
 };
-
-// Bytes of a table's entry: the node, the key's list and the weight.
-std::size_t entryBytes(std::size_t keyLength) { return 64 + 8 * keyLength + sizeof(BinaryProbability); }
 
 }  // namespace
 
@@ -163,6 +202,7 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
 
     // 2. The states: the dice left per group, the dice showing the current face per
     // side, then the evaluation's state; settled states keep only the last.
+    TableBudget budget;
     Table open;
     Table settled;
     {
@@ -171,26 +211,15 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
         start.resize(g + sides, 0);
         const PoolEvaluation::State first = evaluation.initial();
         start.insert(start.end(), first.begin(), first.end());
-        addTo(open, std::move(start), BinaryProbability::fromInteger(1));
+        budget.add(open, std::move(start), BinaryProbability::fromInteger(1));
     }
-    MemoryCharge memory;
-    std::size_t charged = 0;
-    const auto account = [&](const Table& a, const Table& b) {
-        std::size_t bytes = 0;
-        for (const Table* t : {&a, &b})
-            for (const auto& entry : *t) bytes += entryBytes(entry.first.size());
-        EvaluationBudget::checkOutcomes(a.size() + b.size());
-        if (bytes > charged) memory.grow(bytes - charged);
-        if (bytes < charged) memory.shrink(charged - bytes);
-        charged = bytes;
-    };
 
     // Each group's chance of a face after the i-th, summed from the last face.
     std::vector<std::vector<Decimal>> after(g, std::vector<Decimal>(faces.size()));
     for (std::size_t k = 0; k < g; ++k)
         for (std::size_t i = faces.size() - 1; i-- > 0;) after[k][i] = after[k][i + 1] + chance[k][i + 1];
     std::vector<std::uint64_t> counts(sides);
-    for (std::size_t i = 0; i < faces.size() && !open.empty(); ++i) {
+    for (std::size_t i = 0; i < faces.size() && !open.entries.empty(); ++i) {
         const Decimal& face = faces[i];
         evaluation.startFace(face);
         // 3. Each group in turn places some of its dice left on this face.
@@ -201,18 +230,17 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
             BinomialRows rows(p / from, after[k][i] / from, groups[k].count);
             const std::size_t side = groups[k].side;
             Table spread;
-            std::uint64_t work = 0;
-            for (auto& [key, weight] : open) {
+            for (auto& [key, weight] : open.entries) {
                 const auto r = static_cast<std::uint64_t>(key[k]);
+                budget.charge(r + 1);
                 if (r == 0) {
-                    addTo(spread, Key(key), weight);
+                    budget.add(spread, Key(key), weight);
                     continue;
                 }
                 const std::vector<BinaryProbability>& row = rows.row(r);
                 const auto pending = static_cast<std::uint64_t>(key[g + side]);
                 PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
                 const std::uint64_t cap = sides == 1 ? evaluation.countCap(state) : UINT64_MAX;
-                work += r + 1;
                 for (std::uint64_t c = 0; c <= r; ++c) {
                     if (pending + c >= cap) {
                         // This many or more settle the state alike: their whole chance at once.
@@ -220,47 +248,48 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
                         for (std::uint64_t d = c; d <= r; ++d) tail = tail + row[d];
                         counts[0] = cap;
                         PoolEvaluation::Step step = evaluation.next(state, face, counts);
-                        addTo(settled, std::move(step.state), weight * tail);
+                        budget.add(settled, std::move(step.state), weight * tail);
                         break;
                     }
                     Key moved = key;
                     moved[k] = static_cast<std::int64_t>(r - c);
                     moved[g + side] = static_cast<std::int64_t>(pending + c);
-                    addTo(spread, std::move(moved), weight * row[c]);
+                    budget.add(spread, std::move(moved), weight * row[c]);
                 }
             }
-            EvaluationBudget::chargeWork(work + 1);
-            open.swap(spread);
-            account(open, settled);
+            budget.release(open);
+            std::swap(open, spread);
         }
         // 4. The evaluation steps with the counts of this face.
         Table stepped;
-        for (auto& [key, weight] : open) {
+        for (auto& [key, weight] : open.entries) {
+            budget.charge(1);
             for (std::size_t s = 0; s < sides; ++s) counts[s] = static_cast<std::uint64_t>(key[g + s]);
             const PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
             PoolEvaluation::Step step = evaluation.next(state, face, counts);
             if (step.settled) {
-                addTo(settled, std::move(step.state), weight);
+                budget.add(settled, std::move(step.state), weight);
                 continue;
             }
             Key moved(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(g));
             moved.resize(g + sides, 0);
             moved.insert(moved.end(), step.state.begin(), step.state.end());
-            addTo(stepped, std::move(moved), weight);
+            budget.add(stepped, std::move(moved), weight);
         }
-        EvaluationBudget::chargeWork(open.size() + 1);
-        open.swap(stepped);
-        account(open, settled);
+        budget.release(open);
+        std::swap(open, stepped);
+        budget.flush();
     }
 
     // 5. Every die has shown a face: each state's answer with its chance.
     std::vector<Evaluation> outcomes;
     dice::DecimalConversion conversion;
-    for (const auto& [key, weight] : open) {
+    for (const auto& [key, weight] : open.entries) {
         const PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
         outcomes.emplace_back(evaluation.value(state), conversion(weight));
     }
-    for (const auto& [state, weight] : settled) outcomes.emplace_back(evaluation.value(state), conversion(weight));
+    for (const auto& [state, weight] : settled.entries)
+        outcomes.emplace_back(evaluation.value(state), conversion(weight));
     result.addEvaluations(outcomes);
     if (definedShare.compare(Decimal::one()) != 0) {
         result.scaleToTotalWeight(definedShare);
