@@ -4,6 +4,7 @@
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 
@@ -90,18 +91,50 @@ struct KeyHash {
 // hash, key and weight, the key's own list, their headers, and a bucket.
 std::size_t entryBytes(std::size_t keyLength) { return 144 + 8 * keyLength; }
 
+// The two ways of carrying probabilities. Binary ones are fast and their products never
+// overflow; they carry each die's chance of a face given that it shows no earlier one,
+// so a state's weight is the probability of what it records and a settled state simply
+// forgets its dice. Decimals are exact while every weight has at most 38 digits, as
+// small pools of dice such as 1d10 keep; they carry C(r, c) p^c without the dice still
+// to place, whose chance of the later faces joins when a state settles.
+template <typename Number>
+struct Numbers;
+
+template <>
+struct Numbers<BinaryProbability> {
+    static constexpr bool kConditional = true;
+    static BinaryProbability one() { return BinaryProbability::fromInteger(1); }
+    static BinaryProbability of(const Decimal& value) { return BinaryProbability::fromDecimal(value); }
+    // x × a / b for whole a and b above zero.
+    static BinaryProbability scaled(const BinaryProbability& x, std::uint64_t a, std::uint64_t b) {
+        return (x * BinaryProbability::fromInteger(a)).dividedBy(b);
+    }
+};
+
+template <>
+struct Numbers<Decimal> {
+    static constexpr bool kConditional = false;
+    static Decimal one() { return Decimal::one(); }
+    static Decimal of(const Decimal& value) { return value; }
+    static Decimal scaled(const Decimal& x, std::uint64_t a, std::uint64_t b) {
+        return x * Decimal(static_cast<std::int64_t>(a)) / Decimal(static_cast<std::int64_t>(b));
+    }
+};
+
 // A table of states and the bytes its entries hold.
+template <typename Number>
 struct Table {
-    std::unordered_map<Key, BinaryProbability, KeyHash> entries;
+    std::unordered_map<Key, Number, KeyHash> entries;
     std::size_t bytes = 0;
 };
 
 // The tables' memory, charged to the budget as each entry is made, so that a table too
 // large for it stops while it grows; work is charged in batches, which also lets a
 // cancel stop the walk within a moment.
+template <typename Number>
 class TableBudget {
 public:
-    void add(Table& table, Key&& key, const BinaryProbability& weight) {
+    void add(Table<Number>& table, Key&& key, const Number& weight) {
         if (weight.isZero()) return;
         const std::size_t bytes = entryBytes(key.size());
         auto [it, added] = table.entries.try_emplace(std::move(key), weight);
@@ -113,7 +146,7 @@ public:
         table.bytes += bytes;
         if (++entries_ % 4096 == 0) EvaluationBudget::checkOutcomes(table.entries.size());
     }
-    void release(Table& table) {
+    void release(Table<Number>& table) {
         memory_.shrink(table.bytes);
         table.entries.clear();
         table.bytes = 0;
@@ -134,53 +167,103 @@ private:
     std::uint64_t work_ = 0;
 };
 
-// C(r, c) q^c (1 - q)^(r - c) for c = 0 to r, one row per r, built when first asked.
+// Powers x^0 to x^n, built as far as asked.
+template <typename Number>
+class Powers {
+public:
+    explicit Powers(const Number& x) : x_(x), powers_{Numbers<Number>::one()} {}
+    const Number& operator[](std::uint64_t k) {
+        while (powers_.size() <= k) powers_.push_back(powers_.back() * x_);
+        return powers_[k];
+    }
+
+private:
+    Number x_;
+    std::vector<Number> powers_;
+};
+
+// How many of a group's r dice left show the current face, one row of weights per r,
+// built when first asked: C(r, c) q^c (1 - q)^(r - c) with q = p / (p + later) carried
+// conditionally, C(r, c) p^c otherwise. `later` is the chance of a later face; without
+// one every die left shows this face.
+template <typename Number>
 class BinomialRows {
 public:
-    BinomialRows(const Decimal& q, const Decimal& notQ, std::uint64_t n)
-        : q_(BinaryProbability::fromDecimal(q)),
-          notQ_(BinaryProbability::fromDecimal(notQ)),
-          certain_(notQ.isZero()),
+    BinomialRows(const Decimal& p, const Decimal& later, std::uint64_t n)
+        : last_(later.isZero()),
+          q_(Numbers<Number>::of(Numbers<Number>::kConditional ? p / (p + later) : p)),
+          notQ_(Numbers<Number>::of(Numbers<Number>::kConditional ? later / (p + later) : Decimal::one())),
+          later_(Numbers<Number>::of(later)),
           rows_(n + 1) {}
 
-    const std::vector<BinaryProbability>& row(std::uint64_t r) {
-        std::vector<BinaryProbability>& row = rows_[r];
+    const std::vector<Number>& row(std::uint64_t r) {
+        std::vector<Number>& row = rows_[r];
         if (!row.empty()) return row;
-        memory_.grow(2 * (r + 1) * sizeof(BinaryProbability));
-        row.assign(r + 1, BinaryProbability());
-        if (certain_) {
-            row[r] = BinaryProbability::fromInteger(1);
+        memory_.grow(2 * (r + 1) * sizeof(Number));
+        row.assign(r + 1, Number());
+        if (last_) {
+            row[r] = Numbers<Number>::kConditional ? Numbers<Number>::one() : q_[r];
             return row;
         }
-        // C(r, c) by the ratio of neighbours; powers of q and 1 - q from both ends.
-        std::vector<BinaryProbability> notPowers(r + 1);
-        notPowers[0] = BinaryProbability::fromInteger(1);
-        for (std::uint64_t k = 1; k <= r; ++k) notPowers[k] = notPowers[k - 1] * notQ_;
-        BinaryProbability binomial = BinaryProbability::fromInteger(1);
-        BinaryProbability power = BinaryProbability::fromInteger(1);
+        // C(r, c) by the ratio of neighbours.
+        Number binomial = Numbers<Number>::one();
         for (std::uint64_t c = 0; c <= r; ++c) {
-            row[c] = binomial * power * notPowers[r - c];
-            binomial = (binomial * BinaryProbability::fromInteger(r - c)).dividedBy(c + 1);
-            power = power * q_;
+            row[c] = binomial * q_[c] * notQ_[r - c];
+            binomial = Numbers<Number>::scaled(binomial, r - c, c + 1);
         }
         EvaluationBudget::chargeWork(r + 1);
         return row;
     }
 
+    // The chance that `c` or more of the r dice show this face, the others later ones.
+    Number tail(std::uint64_t r, std::uint64_t c) {
+        const std::vector<Number>& weights = row(r);
+        Number sum;
+        for (std::uint64_t d = c; d <= r; ++d)
+            sum = sum + (Numbers<Number>::kConditional ? weights[d] : weights[d] * later_[r - d]);
+        return sum;
+    }
+
 private:
-    BinaryProbability q_;
-    BinaryProbability notQ_;
-    bool certain_;
+    bool last_;
+    Powers<Number> q_;
+    Powers<Number> notQ_;
+    Powers<Number> later_;
     MemoryCharge memory_;
-    std::vector<std::vector<BinaryProbability>> rows_;
+    std::vector<std::vector<Number>> rows_;
 };
 
-}  // namespace
+// Whether the pool's states all stay exact in decimals: they are multiples of
+// 10^-(places) below 1, summing over the dice the most decimal places of a face's
+// chance (1 for 1d10, 2 for 1d20, none short for 1d6).
+bool decimalsStayExact(const std::vector<Pool::Group>& groups) {
+    std::int64_t places = 0;
+    for (const Pool::Group& group : groups) {
+        std::int64_t most = 0;
+        for (const Evaluation& face : group.die.rawEvaluations()) {
+            unsigned __int128 coefficient = face.weight().coefficient();
+            std::int64_t exponent = face.weight().exponent();
+            for (; coefficient != 0 && coefficient % 10 == 0; coefficient /= 10) ++exponent;
+            most = std::max(most, -exponent);
+        }
+        if (most > 0 && group.count > static_cast<std::uint64_t>(Decimal::kDigits)) return false;
+        places += most * static_cast<std::int64_t>(group.count);
+        if (places > Decimal::kDigits) return false;
+    }
+    return true;
+}
 
-Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
-    Profile result;
-    const Decimal& definedShare = pool.definedShare();
-    if (definedShare.isZero()) return result;
+template <typename Number>
+Decimal decimalOf(const Number& value, dice::DecimalConversion& conversion) {
+    if constexpr (std::is_same_v<Number, Decimal>)
+        return value;
+    else
+        return conversion(value);
+}
+
+template <typename Number>
+std::vector<Evaluation> walk(const Pool& pool, PoolEvaluation& evaluation) {
+    using N = Numbers<Number>;
     const std::vector<Pool::Group>& groups = pool.groups();
     const std::size_t g = groups.size();
     const std::size_t sides = evaluation.sides();
@@ -199,37 +282,56 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
             chance[k][static_cast<std::size_t>(at)] = e.weight();
         }
     }
+    // Each group's chance of a face after the i-th, summed from the last face.
+    std::vector<std::vector<Decimal>> after(g, std::vector<Decimal>(faces.size()));
+    for (std::size_t k = 0; k < g; ++k)
+        for (std::size_t i = faces.size() - 1; i-- > 0;) after[k][i] = after[k][i + 1] + chance[k][i + 1];
 
     // 2. The states: the dice left per group, the dice showing the current face per
     // side, then the evaluation's state; settled states keep only the last.
-    TableBudget budget;
-    Table open;
-    Table settled;
+    TableBudget<Number> budget;
+    Table<Number> open;
+    Table<Number> settled;
     {
         Key start;
         for (const Pool::Group& group : groups) start.push_back(static_cast<std::int64_t>(group.count));
         start.resize(g + sides, 0);
         const PoolEvaluation::State first = evaluation.initial();
         start.insert(start.end(), first.begin(), first.end());
-        budget.add(open, std::move(start), BinaryProbability::fromInteger(1));
+        budget.add(open, std::move(start), N::one());
     }
 
-    // Each group's chance of a face after the i-th, summed from the last face.
-    std::vector<std::vector<Decimal>> after(g, std::vector<Decimal>(faces.size()));
-    for (std::size_t k = 0; k < g; ++k)
-        for (std::size_t i = faces.size() - 1; i-- > 0;) after[k][i] = after[k][i + 1] + chance[k][i + 1];
     std::vector<std::uint64_t> counts(sides);
     for (std::size_t i = 0; i < faces.size() && !open.entries.empty(); ++i) {
         const Decimal& face = faces[i];
         evaluation.startFace(face);
+        // Decimal weights leave out the dice still to place: a state that settles takes
+        // their chance of the faces left, later ones for a group already placed on this
+        // face, this one or later for a group still to come.
+        std::vector<Powers<Number>> later, fromHere;
+        if constexpr (!N::kConditional) {
+            for (std::size_t k = 0; k < g; ++k) {
+                later.emplace_back(N::of(after[k][i]));
+                fromHere.emplace_back(N::of(chance[k][i] + after[k][i]));
+            }
+        }
+        const auto dicePlacedLater = [&](const Key& key, std::size_t placedUpTo) {
+            Number factor = N::one();
+            if constexpr (!N::kConditional) {
+                for (std::size_t k = 0; k < g; ++k) {
+                    const auto r = static_cast<std::uint64_t>(key[k]);
+                    if (r > 0) factor = factor * (k < placedUpTo ? later[k][r] : fromHere[k][r]);
+                }
+            }
+            return factor;
+        };
         // 3. Each group in turn places some of its dice left on this face.
         for (std::size_t k = 0; k < g; ++k) {
             const Decimal& p = chance[k][i];
             if (p.isZero()) continue;
-            const Decimal from = p + after[k][i];
-            BinomialRows rows(p / from, after[k][i] / from, groups[k].count);
+            BinomialRows<Number> rows(p, after[k][i], groups[k].count);
             const std::size_t side = groups[k].side;
-            Table spread;
+            Table<Number> spread;
             for (auto& [key, weight] : open.entries) {
                 const auto r = static_cast<std::uint64_t>(key[k]);
                 budget.charge(r + 1);
@@ -237,15 +339,16 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
                     budget.add(spread, Key(key), weight);
                     continue;
                 }
-                const std::vector<BinaryProbability>& row = rows.row(r);
+                const std::vector<Number>& row = rows.row(r);
                 const auto pending = static_cast<std::uint64_t>(key[g + side]);
                 PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
                 const std::uint64_t cap = sides == 1 ? evaluation.countCap(state) : UINT64_MAX;
                 for (std::uint64_t c = 0; c <= r; ++c) {
                     if (pending + c >= cap) {
                         // This many or more settle the state alike: their whole chance at once.
-                        BinaryProbability tail;
-                        for (std::uint64_t d = c; d <= r; ++d) tail = tail + row[d];
+                        Key others = key;
+                        others[k] = 0;
+                        const Number tail = rows.tail(r, c) * dicePlacedLater(others, k);
                         counts[0] = cap;
                         PoolEvaluation::Step step = evaluation.next(state, face, counts);
                         budget.add(settled, std::move(step.state), weight * tail);
@@ -261,14 +364,14 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
             std::swap(open, spread);
         }
         // 4. The evaluation steps with the counts of this face.
-        Table stepped;
+        Table<Number> stepped;
         for (auto& [key, weight] : open.entries) {
             budget.charge(1);
             for (std::size_t s = 0; s < sides; ++s) counts[s] = static_cast<std::uint64_t>(key[g + s]);
             const PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
             PoolEvaluation::Step step = evaluation.next(state, face, counts);
             if (step.settled) {
-                budget.add(settled, std::move(step.state), weight);
+                budget.add(settled, std::move(step.state), weight * dicePlacedLater(key, g));
                 continue;
             }
             Key moved(key.begin(), key.begin() + static_cast<std::ptrdiff_t>(g));
@@ -286,11 +389,21 @@ Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
     dice::DecimalConversion conversion;
     for (const auto& [key, weight] : open.entries) {
         const PoolEvaluation::State state(key.begin() + static_cast<std::ptrdiff_t>(g + sides), key.end());
-        outcomes.emplace_back(evaluation.value(state), conversion(weight));
+        outcomes.emplace_back(evaluation.value(state), decimalOf(weight, conversion));
     }
     for (const auto& [state, weight] : settled.entries)
-        outcomes.emplace_back(evaluation.value(state), conversion(weight));
-    result.addEvaluations(outcomes);
+        outcomes.emplace_back(evaluation.value(state), decimalOf(weight, conversion));
+    return outcomes;
+}
+
+}  // namespace
+
+Profile evaluatePool(const Pool& pool, PoolEvaluation& evaluation) {
+    Profile result;
+    const Decimal& definedShare = pool.definedShare();
+    if (definedShare.isZero()) return result;
+    result.addEvaluations(decimalsStayExact(pool.groups()) ? walk<Decimal>(pool, evaluation)
+                                                           : walk<BinaryProbability>(pool, evaluation));
     if (definedShare.compare(Decimal::one()) != 0) {
         result.scaleToTotalWeight(definedShare);
         result.addQuantity(Decimal::notANumber(), Decimal::one() - definedShare);

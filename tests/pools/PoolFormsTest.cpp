@@ -405,6 +405,34 @@ TEST(PoolForms, LargePoolsMeetTheirClosedForms) {
     EXPECT_TRUE(matches(largestRun(same), one));
 }
 
+// Pools of dice whose chances have few decimal places come out exact, not within a
+// last digit: two d10 match with 0.1 exactly.
+TEST(PoolForms, DecimalDiceComeOutExact) {
+    const auto of = [](std::initializer_list<std::pair<int, std::uint64_t>> groups) {
+        Pool pool;
+        for (const auto& [sides, n] : groups) pool.add(sided(sides).profile(), n);
+        return pool;
+    };
+    const struct {
+        const char* name;
+        Profile profile;
+        std::vector<std::pair<std::int64_t, const char*>> weights;
+    } cases[] = {
+        {"largest set of 2d10", largestSet(of({{10, 2}})), {{1, "0.9"}, {2, "0.1"}}},
+        {"highest of 1d10 1d10 1d8", highest(of({{10, 2}, {8, 1}}), 1), {{1, "0.00125"}, {10, "0.19"}}},
+        {"pairwins of 2d10 against 1d10", pairWins(of({{10, 2}}), of({{10, 1}})), {{0, "0.385"}, {1, "0.615"}}},
+        {"second highest of 1d4 1d8 1d20", nth(of({{4, 1}, {8, 1}, {20, 1}}), 2), {{1, "0.046875"}}},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [value, weight] : c.weights) {
+            Decimal found = Decimal::notANumber();
+            for (const Evaluation& e : c.profile.rawEvaluations())
+                if (e.quantity() == Decimal(value)) found = e.weight();
+            EXPECT_EQ(found.stringValue(), weight) << c.name << ", value " << value;
+        }
+    }
+}
+
 // The work and the state tables are charged as the pool is walked, so a pool too large
 // for the budget stops partway, and a cancelled evaluation stops at once.
 TEST(PoolForms, StopsAtTheBudgetAndOnCancel) {
