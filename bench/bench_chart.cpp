@@ -41,7 +41,7 @@ void BM_ChartDescription(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
     std::size_t bars = 0;
     for (auto _ : state) {
-        const render::Chart chart = render::chartDescription({{"dice", &profile}}, render::ChartView::AtLeast);
+        const render::Chart chart = render::chartDescription({{"dice", &profile, "dice"}}, render::ChartView::AtLeast);
         bars = chart.series.front().bars.size();
         benchmark::DoNotOptimize(bars);
     }
@@ -53,7 +53,7 @@ BENCHMARK(BM_ChartDescription)->Apply(forEachText)->Unit(benchmark::kMillisecond
 // The pixel layout a painter draws from, on a canvas of 1000 × 600.
 void BM_ChartLayout(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
-    const render::Chart chart = render::chartDescription({{"dice", &profile}}, render::ChartView::Exactly);
+    const render::Chart chart = render::chartDescription({{"dice", &profile, "dice"}}, render::ChartView::Exactly);
     for (auto _ : state) benchmark::DoNotOptimize(render::layoutChart(chart, 1000, 600));
 }
 BENCHMARK(BM_ChartLayout)->Apply(forEachText)->Unit(benchmark::kMillisecond);
@@ -62,7 +62,7 @@ void BM_ChartSvg(benchmark::State& state) {
     const Profile& profile = dice(state.range(0));
     for (auto _ : state)
         benchmark::DoNotOptimize(
-            render::svgChart(render::chartDescription({{"dice", &profile}}, render::ChartView::Exactly)));
+            render::svgChart(render::chartDescription({{"dice", &profile, "dice"}}, render::ChartView::Exactly)));
 }
 BENCHMARK(BM_ChartSvg)->Apply(forEachText)->Unit(benchmark::kMillisecond);
 

@@ -2,6 +2,7 @@
 #include "dice/KeptSum.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/Random.h"
+#include "numbers/RollHistory.h"
 #include "pools/PoolForms.h"
 
 #include <benchmark/benchmark.h>
@@ -54,10 +55,11 @@ void BM_DrawBatch(benchmark::State& state) {
     Profile sum = kestro::dice::dieMult(arguments);
     const auto count = static_cast<std::size_t>(state.range(1));
     kestro::seedRandom(7);
+    kestro::RollHistory rolls;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sum.drawEvaluations(count));
+        benchmark::DoNotOptimize(rolls.drawEvaluations(sum, count));
         state.PauseTiming();
-        sum.setEvaluationHistory({});
+        rolls.clear();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(1));

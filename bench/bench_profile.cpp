@@ -4,6 +4,7 @@
 //   bench_profile --benchmark_filter=ThousandSixSidedDice
 #include "numbers/CombiningFunctions.h"
 #include "numbers/Profile.h"
+#include "numbers/RollHistory.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -133,14 +134,15 @@ void BM_StatisticsOfThousandDice(benchmark::State& state) {
 BENCHMARK(BM_StatisticsOfThousandDice)->Unit(benchmark::kMillisecond);
 
 void BM_DrawFromThousandDice(benchmark::State& state) {
-    Profile sum = dice(1000, 6);
+    const Profile sum = dice(1000, 6);
+    kestro::RollHistory rolls;
     int recorded = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(sum.evaluate());
+        benchmark::DoNotOptimize(rolls.evaluate(sum));
         if (++recorded == 10000) {
             recorded = 0;
             state.PauseTiming();
-            sum.setEvaluationHistory({});
+            rolls.clear();
             state.ResumeTiming();
         }
     }

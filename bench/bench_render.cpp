@@ -19,7 +19,6 @@ const Profile& hundredDice() {
         for (int face = 1; face <= 6; ++face) single.addQuantity(Decimal(face), Decimal::one());
         Profile dice = single;
         for (int i = 1; i < 100; ++i) dice.assimilateProfile(single, kestro::combining::add);
-        dice.setTitleString("100d6");
         return dice;
     }();
     return sum;
@@ -37,7 +36,7 @@ void report(benchmark::State& state, const RenderOptions& options) {
     Profile profile = hundredDice();
     std::size_t characters = 0;
     for (auto _ : state) {
-        const kestro::StyledText text = render::report(profile, options);
+        const kestro::StyledText text = render::report(profile, "100d6", options);
         characters = text.plainText().size();
         benchmark::DoNotOptimize(characters);
     }
@@ -55,7 +54,7 @@ BENCHMARK(BM_ReportHundredDiceEveryRow)->Unit(benchmark::kMillisecond);
 void BM_ReportHundredDiceAsHtml(benchmark::State& state) {
     Profile profile = hundredDice();
     const RenderOptions options = fullReport("1000");
-    for (auto _ : state) benchmark::DoNotOptimize(render::report(profile, options).htmlDocument("100d6"));
+    for (auto _ : state) benchmark::DoNotOptimize(render::report(profile, "100d6", options).htmlDocument("100d6"));
 }
 BENCHMARK(BM_ReportHundredDiceAsHtml)->Unit(benchmark::kMillisecond);
 

@@ -36,10 +36,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ExpressionDictionary expressions;
         std::vector<Profile> profiles;
-        for (const std::string& line : lines)
-            profiles.push_back(Expression::expressionWithString(line, expressions)->profileReference().copy());
+        std::vector<std::string> texts;
+        for (const std::string& line : lines) {
+            const ExpressionPtr expression = Expression::expressionWithString(line, expressions);
+            profiles.push_back(expression->profileReference().copy());
+            texts.push_back(expression->rawString());
+        }
         std::vector<ChartSource> sources;
-        for (std::size_t i = 0; i < profiles.size(); ++i) sources.push_back({lines[i], &profiles[i]});
+        for (std::size_t i = 0; i < profiles.size(); ++i) sources.push_back({lines[i], &profiles[i], texts[i]});
         for (ChartView view : {ChartView::Exactly, ChartView::AtLeast, ChartView::AtMost}) {
             const Chart chart = chartDescription(sources, view);
             if (chart.series.size() != profiles.size()) __builtin_trap();

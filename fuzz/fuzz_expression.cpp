@@ -63,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Profile profile = expression->profile();
         (void)profile.totalWeight();
         (void)profile.mean();
-        const StyledText report = render::report(profile, reportOptions(lines));
+        const StyledText report = render::report(profile, expression->rawString(), reportOptions(lines));
         (void)report.plainText();
         // What a front end says about an unreadable text.
         if (!profile.isDefined()) {

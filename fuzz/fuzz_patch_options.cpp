@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)render::table(profile, patched).plainText();
     (void)render::diagram(profile, patched).plainText();
-    (void)render::legend(profile, patched).plainText();
+    (void)render::legend(profile, "3d6vs2d8", patched).plainText();
     (void)render::diagramHeight(profile, patched);
     // Without any styles, every style option falls back and every run is plain.
     const StyleMap none;

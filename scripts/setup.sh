@@ -7,6 +7,10 @@ packages=(g++ cmake ninja-build qt6-base-dev libgtest-dev libbenchmark-dev time)
 if [ "${KESTRO_FUZZ_TOOLS:-0}" = 1 ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
+# The test command's own checks: the format check and the Clang build of the application.
+if [ "${KESTRO_TEST_TOOLS:-0}" = 1 ]; then
+  packages+=(clang clang-format)
+fi
 # The Debian package: CPack's dependency scan (dpkg-shlibdeps, file) and the checks
 # of scripts/check-package.sh.
 if [ "${KESTRO_PACKAGE_TOOLS:-0}" = 1 ]; then

@@ -1,19 +1,26 @@
 #!/usr/bin/env bash
 # Sets up a fresh machine, builds everything from scratch and runs every test:
-# the normal build, then every test again (the application's included) under
+# the format check, the normal build, the application built once more with Clang
+# (its warnings differ from GCC's), then every test again (the application's included) under
 # AddressSanitizer and UBSan with leak checking, then the fuzzers for about a minute in all,
 # then the Debian package, built from its own Release tree, validated and run unpacked.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-KESTRO_FUZZ_TOOLS=1 KESTRO_PACKAGE_TOOLS=1 scripts/setup.sh
+KESTRO_TEST_TOOLS=1 KESTRO_FUZZ_TOOLS=1 KESTRO_PACKAGE_TOOLS=1 scripts/setup.sh
 
 jobs=$(nproc)
-rm -rf build/ci build/ci-sanitize
+rm -rf build/ci build/ci-sanitize build/ci-clang
+
+echo "== format"
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
 echo "== build"
 scripts/build.sh build/ci -DKESTRO_WERROR=ON
 echo "== tests"
 ctest --test-dir build/ci -j "$jobs" --output-on-failure --timeout 600
+
+echo "== clang build"
+CC=clang CXX=clang++ scripts/build.sh build/ci-clang -DKESTRO_WERROR=ON -DKESTRO_BUILD_TESTS=OFF -DKESTRO_BUILD_BENCH=OFF
 
 echo "== sanitizer build"
 scripts/build.sh build/ci-sanitize -DKESTRO_WERROR=ON -DKESTRO_SANITIZE=ON -DKESTRO_BUILD_BENCH=OFF

@@ -14,12 +14,14 @@
 namespace {
 
 constexpr const char* kHelpText =
-    "Usage: kestro [--help | --version] [Qt options]\n"
+    "Usage: kestro [--help | --version] [Qt options] [EXPRESSION... | FILE...]\n"
     "\n"
     "Starts Kestro, the calculator of exact dice probabilities. Its help window\n"
     "(Help menu) describes the expression language; kestro-cli computes the same\n"
     "reports in a terminal.\n"
     "\n"
+    "  EXPRESSION   evaluated in the window as if typed, such as: kestro 3d6 vs 2d8\n"
+    "  FILE         a list file of expressions, imported into the current list.\n"
     "  --help, -h   print this help.\n"
     "  --version    print the program's name and version.\n"
     "Other options go to Qt, such as -platform offscreen or -style Fusion.\n";
@@ -96,5 +98,6 @@ int main(int argc, char* argv[]) {
     QObject::connect(&application, &QCoreApplication::aboutToQuit, &controller,
                      &kestro::KestroController::storeStateAtQuit);
     controller.mainWindow().show();
+    controller.openFromCommandLine(QCoreApplication::arguments().mid(1));
     return QApplication::exec();
 }

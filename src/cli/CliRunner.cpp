@@ -43,7 +43,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     }
     ExpressionDictionary expressions;
     const bool chart = options.mode == OutputMode::Svg;
-    std::vector<std::pair<std::string, Profile>> charted;
+    std::vector<std::pair<std::string, ExpressionPtr>> charted;
     int status = kExitSuccess;
     bool first = true;
     const auto evaluate = [&](const std::string& text) {
@@ -53,7 +53,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
             if (chart)
-                charted.emplace_back(text, expression->profileReference().copy());
+                charted.emplace_back(text, expression);
             else
                 writeExpression(out, options, text, *expression);
             warnIfUnreadable(text, *expression, err, options, cancelled);

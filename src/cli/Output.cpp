@@ -1,5 +1,7 @@
 #include "cli/Output.h"
 
+#include "numbers/RollHistory.h"
+
 #include "render/CsvTable.h"
 #include "render/SvgChart.h"
 #include "render/Utf8.h"
@@ -63,7 +65,7 @@ void writeProfile(std::ostream& out, const Expression& expression) {
 
 void writeJson(std::ostream& out, const std::string& text, const Expression& expression) {
     const Profile& profile = expression.profileReference();
-    out << "{\"text\": " << jsonString(text) << ", \"title\": " << jsonString(profile.titleString())
+    out << "{\"text\": " << jsonString(text) << ", \"title\": " << jsonString(expression.rawString())
         << ", \"comparator\": " << jsonString(profile.comparatorString()) << ", \"outcomes\": [";
     bool first = true;
     for (const Evaluation& outcome : profile.evaluations()) {
@@ -86,15 +88,16 @@ void writeRolls(std::ostream& out, const Expression& expression, long count) {
     for (long done = 0; done < count; done += kBatch) {
         const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));
         lines.clear();
-        for (const std::size_t position : expression.drawPositions(batch)) lines += texts[position];
+        for (const std::size_t position : drawPositions(expression.profileReference(), batch)) lines += texts[position];
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
     }
 }
 
-void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, ExpressionPtr>>& charted,
                    render::ChartView view) {
     std::vector<render::ChartSource> sources;
-    for (const auto& [text, profile] : charted) sources.push_back({text, &profile});
+    for (const auto& [text, expression] : charted)
+        sources.push_back({text, &expression->profileReference(), expression->rawString()});
     out << render::svgChart(render::chartDescription(sources, view));
 }
 

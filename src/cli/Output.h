@@ -20,7 +20,7 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
 void writeRolls(std::ostream& out, const Expression& expression, long count);
 
 // One SVG chart of the profiles overlaid, each under the text it was given as.
-void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, ExpressionPtr>>& charted,
                    render::ChartView view);
 
 // Writes `expression` in the mode of `options`; --svg charts all expressions at the

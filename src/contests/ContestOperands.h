@@ -1,5 +1,9 @@
 #pragma once
 
+// What the contests share: undefined rolls set aside, operands grouped into classes of
+// equal profiles, and the walk over their values from the highest down. «3d6 vs 3d6»
+// is one class of two operands.
+
 #include "contests/Contests.h"
 #include "numbers/Decimal.h"
 #include "numbers/Evaluation.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// The contests behind the comparators vs, vt, tt, ch, cw, cl and cu, each from the
+// operand profiles to a profile of result codes: «3d6 vs 2d8» is 1 or -1.
+
 #include "numbers/Evaluation.h"
 #include "numbers/Profile.h"
 

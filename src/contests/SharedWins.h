@@ -1,5 +1,8 @@
 #pragma once
 
+// The chance that each operand of a contest rolls highest, a highest roll shared by k
+// operands counting 1/k to each: each of two coins wins with chance 1/2.
+
 #include "numbers/Decimal.h"
 
 #include <cstddef>

@@ -1,5 +1,9 @@
 #pragma once
 
+// BinaryProbability, a probability as a 128-bit binary significand and an exponent,
+// for the inner loops that multiply and add millions of them (kept sums, mixtures):
+//   BinaryProbability::reciprocalOf(6).toDecimal() is 1/6 to about 38 digits
+
 #include "numbers/Decimal.h"
 
 #include <bit>

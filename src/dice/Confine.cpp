@@ -1,6 +1,7 @@
 #include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/ValueIdentity.h"
 
 namespace kestro::dice {
 
@@ -29,7 +30,7 @@ std::vector<Evaluation> qualifying(const std::vector<Evaluation>& values, Confin
         switch (rule) {
             case ConfineRule::Quantity: {
                 const Decimal& q = x.quantity();
-                if (!(low > q || q > high)) kept.push_back(x);
+                if (!(compareValues(low, q) > 0 || compareValues(q, high) > 0)) kept.push_back(x);
                 break;
             }
             case ConfineRule::Weight: {
@@ -71,7 +72,8 @@ Profile confineProfile(ProfileArguments& arguments, ConfineRule rule) {
     for (const Evaluation& h : outcomes[2]) {
         for (const Evaluation& l : outcomes[1]) {
             EvaluationBudget::chargeWork(values.size());
-            work.addEvaluations(qualifying(values, rule, l.quantity(), h.quantity()));
+            // Bounds read as the values they stand for: a bound of 1/3*3 is 1.
+            work.addEvaluations(qualifying(values, rule, shortValueOf(l.quantity()), shortValueOf(h.quantity())));
             work.scaleToTotalWeight(h.weight() * l.weight());
             const std::vector<Evaluation> confined = work.evaluations();
             batch.insert(batch.end(), confined.begin(), confined.end());

@@ -1,6 +1,7 @@
 #include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/ValueIdentity.h"
 
 namespace kestro::dice {
 
@@ -23,9 +24,12 @@ Profile count(ProfileArguments& arguments) {
             // Summed over the value first, so each pair of bounds costs one product.
             Decimal below;
             Decimal inside;
+            // Bounds and values compared as the values they stand for.
+            const Decimal low = shortValueOf(l.quantity());
+            const Decimal high = shortValueOf(h.quantity());
             for (const Evaluation& x : values) {
                 const Decimal& q = x.quantity();
-                if (l.quantity() > q || q > h.quantity())
+                if (compareValues(low, q) > 0 || compareValues(q, high) > 0)
                     below = below + x.weight();
                 else
                     inside = inside + x.weight();

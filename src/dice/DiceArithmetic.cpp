@@ -1,6 +1,7 @@
 #include "dice/DiceArithmetic.h"
 
 #include "numbers/EvaluationBudget.h"
+#include "numbers/ValueIdentity.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -90,7 +91,8 @@ Profile constantProfile(const Decimal& quantity) {
 
 WholeCount wholeCountOf(const Decimal& value) {
     WholeCount count;
-    const Decimal rounded = value.roundToScale(0, RoundingMode::Plain, nullptr);
+    // A count left as 2.49999999999999999999999999999999999999 by arithmetic is 2.5, and 3.
+    const Decimal rounded = shortValueOf(value).roundToScale(0, RoundingMode::Plain, nullptr);
     count.magnitude = rounded.absoluteValueChanged(&count.negative, &count.zero);
     return count;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+// The arithmetic the dice functions share: constant profiles, whole dice counts,
+// repeated assimilation and DiceSums, the sums of dice built from exact counts.
+//   constantProfile(Decimal(3)) is {3: 1}; wholeCountOf(-3.5) is 4, negative
+
 #include "dice/DiceCounts.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/CombiningFunctions.h"

@@ -1,5 +1,8 @@
 #pragma once
 
+// Exact counts of the totals of n dice of one die, in big integers one die a pass,
+// from which every sum of dice takes its weights: 3d6 has 27 ways of 216 to roll 10.
+
 #include "numbers/Evaluation.h"
 #include "numbers/Profile.h"
 

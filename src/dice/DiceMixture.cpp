@@ -2,6 +2,7 @@
 
 #include "dice/BinaryProbability.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/ValueIdentity.h"
 
 #include <algorithm>
 #include <atomic>
@@ -28,7 +29,8 @@ constexpr long double kWorkForWorkers = 5e6;
 constexpr std::size_t kWorkers = 8;
 
 std::uint64_t wholeNumberOf(const Decimal& value) {
-    const Decimal magnitude = roundDecimal(value, 0, RoundingMode::Plain).absoluteValueChanged(nullptr, nullptr);
+    const Decimal magnitude =
+        roundDecimal(shortValueOf(value), 0, RoundingMode::Plain).absoluteValueChanged(nullptr, nullptr);
     return magnitude.compare(Decimal(static_cast<std::int64_t>(kLargestDiceNumber))) > 0
                ? kLargestDiceNumber
                : magnitude.unsignedIntegerValue();

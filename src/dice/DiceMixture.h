@@ -1,5 +1,8 @@
 #pragma once
 
+// Dice whose count and sides are themselves distributions, «(1d100)d(1d100)», built
+// die by die in running lists when building each pair's dice would keep too much.
+
 #include "numbers/Decimal.h"
 #include "numbers/Evaluation.h"
 #include "numbers/EvaluationBudget.h"

@@ -1,6 +1,7 @@
 #include "dice/DiceArithmetic.h"
 #include "dice/ProfileFunctions.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/ValueIdentity.h"
 
 namespace kestro::dice {
 
@@ -30,9 +31,12 @@ Profile keep(ProfileArguments& arguments) {
                 EvaluationBudget::chargeWork(values.size());
                 const Decimal keptShare = r.weight() * h.weight() * l.weight();
                 Decimal outside;
+                // Bounds and values compared as the values they stand for.
+                const Decimal low = shortValueOf(l.quantity());
+                const Decimal high = shortValueOf(h.quantity());
                 for (const Evaluation& x : values) {
                     const Decimal& q = x.quantity();
-                    if (l.quantity() > q || q > h.quantity())
+                    if (compareValues(low, q) > 0 || compareValues(q, high) > 0)
                         outside = outside + x.weight();
                     else
                         batch.emplace_back(q, x.weight() * keptShare);

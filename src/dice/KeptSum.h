@@ -1,5 +1,8 @@
 #pragma once
 
+// The kept sum of a pool of equal dice with the highest and lowest dropped, the
+// computation behind drop: «drop(1d6,4,1,0)», the best three of four d6.
+
 #include "numbers/Profile.h"
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The profile functions of explode, successes, percentile and if, the calls other dice
+// tools' notation is read as: «6d6!» is dieMult(explode(1d6),6).
+
 #include "dice/ProfileFunctions.h"
 
 namespace kestro::dice {

@@ -1,5 +1,9 @@
 #pragma once
 
+// The profile functions behind the language's dice and statistics functions (die,
+// dier, keep, drop, count, confine, ...), each taking a call's argument profiles:
+// «die(1,2,2,5)» is die() of the profiles {1}, {2}, {2}, {5}: {1: 1, 2: 2, 5: 1}.
+
 #include "numbers/Profile.h"
 
 #include <vector>

@@ -1,6 +1,7 @@
 #include "dice/DiceArithmetic.h"
 #include "dice/NotationFunctions.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/ValueIdentity.h"
 
 namespace kestro::dice {
 
@@ -31,7 +32,7 @@ Profile percentile(ProfileArguments& arguments) {
         EvaluationBudget::chargeWork(values.size());
         Decimal found = Decimal::notANumber();
         if (p.isDefined()) {
-            const Decimal needed = p.quantity() * total - slack;
+            const Decimal needed = shortValueOf(p.quantity()) * total - slack;
             Decimal cumulative;
             for (const Evaluation& v : values) {
                 cumulative = cumulative + v.weight();
@@ -54,7 +55,8 @@ Profile conditional(ProfileArguments& arguments) {
     condition.scaleToNormal();
     Decimal whenTrue, whenFalse;
     for (const Evaluation& c : condition.definedEvaluations()) {
-        Decimal& branchWeight = c.quantity().isZero() ? whenFalse : whenTrue;
+        // A residue of zero (1/3*3-1 left in 38 digits) is zero.
+        Decimal& branchWeight = shortValueOf(c.quantity()).isZero() ? whenFalse : whenTrue;
         branchWeight = branchWeight + c.weight();
     }
     Profile result;

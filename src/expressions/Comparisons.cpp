@@ -1,6 +1,8 @@
 #include "expressions/Comparisons.h"
 
 #include "expressions/CompoundExpression.h"
+#include "expressions/FunctionTable.h"
+#include "numbers/ValueIdentity.h"
 
 #include <algorithm>
 #include <vector>
@@ -11,10 +13,11 @@ namespace {
 
 Decimal truth(bool holds) { return holds ? Decimal::one() : Decimal::zero(); }
 
+// Round-off residues compare as the values they stand for: 1/3*3 == 1 holds.
 template <bool (*Holds)(int)>
 Decimal compared(const Decimal& a, const Decimal& b) {
     if (a.isNaN() || b.isNaN()) return Decimal::notANumber();
-    return truth(Holds(a.compare(b)));
+    return truth(Holds(compareValues(a, b)));
 }
 
 bool less(int c) { return c < 0; }
@@ -62,10 +65,8 @@ bool isNewDefinitionName(std::string_view name) {
     }
     if (!unreadable) return false;
     const std::string text(name);
-    const auto& functions = CompoundExpression::functionArray();
     const auto& comparators = CompoundExpression::comparatorArray();
-    return CompoundExpression::constants().count(text) == 0 &&
-           std::find(functions.begin(), functions.end(), text) == functions.end() &&
+    return CompoundExpression::constants().count(text) == 0 && functionNamed(text) == nullptr &&
            std::find(comparators.begin(), comparators.end(), text) == comparators.end();
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The comparison operators of the language and the reading of definitions beside them:
+// «1d20+5>=15» is 1 where the roll reaches 15 and 0 where it does not.
+
 #include "numbers/Profile.h"
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include "expressions/Comparisons.h"
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/ValueIdentity.h"
 
 #include <algorithm>
 #include <limits>
@@ -118,7 +119,8 @@ private:
 // A die count or side count as the dice text names it: the magnitude rounded to a
 // whole number, saturated as the dice parse saturates it.
 long double wholeCount(const Decimal& value) {
-    const Decimal magnitude = value.isNegative() ? -value : value;
+    const Decimal shortValue = shortValueOf(value);
+    const Decimal magnitude = shortValue.isNegative() ? -shortValue : shortValue;
     const double whole = roundDecimal(magnitude, 0, RoundingMode::Plain).doubleValue();
     return std::min<long double>(whole, std::numeric_limits<std::int32_t>::max());
 }
@@ -342,7 +344,9 @@ Profile CompoundExpression::diceProduct(const Profile& left, const Profile& righ
 
 std::string diceExpressionText(const Decimal& x, const Decimal& y, char letter) {
     const bool negative = x.isNegative() != y.isNegative();
-    const auto whole = [](const Decimal& value) {
+    // Count and sides read as the values they stand for, then rounded.
+    const auto whole = [](const Decimal& given) {
+        const Decimal value = shortValueOf(given);
         const Decimal magnitude = value.isNegative() ? -value : value;
         return roundDecimal(magnitude, 0, RoundingMode::Plain).stringValue();
     };

@@ -1,9 +1,14 @@
 #pragma once
 
+// CompoundExpression, a text of operands and operators split at its top level, with
+// definitions, constants and contests: «a=1d6;a+a», «3d6 vs 2d8».
+
 #include "expressions/Expression.h"
+#include "expressions/FunctionTable.h"
 
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,15 +30,19 @@ public:
 
     // The vocabulary: operator characters by level, evaluated first to last ("", "edcpvw",
     // "^", "*/", "+-", the six comparison characters, "%"); all eighteen operator
-    // characters; the comparators; the function names (longer names before their
-    // prefixes); the named constants.
+    // characters; the comparators; the named constants. The function names are the
+    // rows of expressions/FunctionTable.h.
     static const std::vector<std::string>& operatorLevelArray();
     static const std::string& operatorArray();
     static const std::vector<std::string>& comparatorArray();
-    static const std::vector<std::string>& functionArray();
     static const std::map<std::string, std::string>& constants();
-    // The function names that give way to a definition overlapping them.
-    static const std::vector<std::string>& namesYieldingToDefinitions();
+
+    // `text` with the definitions' names replaced by their values in parentheses, and
+    // the constants by theirs, pass after pass until nothing changes; the names of
+    // `functions` and the comparators are protected as their rows say:
+    //   substitutedText("max(a,2)", {{"a", "5"}}) == "max((5),2)"
+    static std::string substitutedText(std::string text, const std::map<std::string, std::string>& definitions,
+                                       std::span<const FunctionRow> functions = functionTable());
 
     // Combines all the profiles of `profiles`, left to right, with one operator character;
     // the profiles are normalised in place, so pass copies.
@@ -56,7 +65,6 @@ protected:
     void releaseOwnDictionary() { ownDictionary_.reset(); }
 
 private:
-    std::string substitutedText(std::string text, const std::map<std::string, std::string>& definitions) const;
     std::string markFunctionCalls(const std::string& text);
     std::string markComparators(const std::string& text);
     void splitOperands(const std::string& text, const std::string& mainText, ExpressionDictionary* expressions);

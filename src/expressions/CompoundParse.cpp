@@ -3,8 +3,8 @@
 #include "expressions/Comparisons.h"
 #include "expressions/DiceNotation.h"
 #include "expressions/ExpressionConstruction.h"
+#include "expressions/FunctionTable.h"
 #include "expressions/HardCompoundExpression.h"
-#include "expressions/PoolArguments.h"
 #include "expressions/TextSubstitution.h"
 #include "numbers/EvaluationBudget.h"
 
@@ -127,25 +127,6 @@ const std::vector<std::string>& CompoundExpression::comparatorArray() {
     return kComparators;
 }
 
-const std::vector<std::string>& CompoundExpression::functionArray() {
-    static const std::vector<std::string> kFunctions{
-        "explode", "ln", "log", "exp", "sin", "cos", "tan", "round", "floor", "ceil", "abs", "arcsin", "arccos",
-        "arctan", "mean", "stddev", "minval", "maxval", "values", "median", "mode", "range", "max", "min", "dieMult",
-        "diePow", "diew", "dier", "die", "keep", "countof", "countin", "count", "confineweightrange", "confineweight",
-        "confine", "criterion", "drop", "successes", "percentile", "if",
-        // The pool forms; "countof" and "countin" before their prefix "count".
-        "pool", "highest", "lowest", "middle", "nth", "largestset", "largestrun", "sets", "pairwins", "pairlosses",
-        "sumpool"};
-    return kFunctions;
-}
-
-// Texts written before these names existed may use their letters as definitions
-// («i=2;f=3;if(1)» is 6): there the definitions win.
-const std::vector<std::string>& CompoundExpression::namesYieldingToDefinitions() {
-    static const std::vector<std::string> kNames{"explode", "successes", "percentile", "if"};
-    return kNames;
-}
-
 const std::map<std::string, std::string>& CompoundExpression::constants() {
     static const std::map<std::string, std::string> kConstants{{"pi", "3.141592653589793"},
                                                                {"ex", "2.718281828459045"}};
@@ -166,7 +147,7 @@ bool CompoundExpression::isExpressionString(std::string_view text) {
     if (depth != 0) return false;
     const auto semicolon = body.find(';');
     return body.find('(') != std::string::npos || body.find_first_of(operatorArray()) != std::string::npos ||
-           (semicolon != std::string::npos && semicolon + 1 < body.size()) || containsAny(body, functionArray()) ||
+           (semicolon != std::string::npos && semicolon + 1 < body.size()) || containsAny(body, functionNames()) ||
            containsAny(body, comparatorArray()) || comparison::containsComparison(body) ||
            std::any_of(constants().begin(), constants().end(),
                        [&](const auto& constant) { return body.find(constant.first) != std::string::npos; });
@@ -238,12 +219,21 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     splitOperands(text, mainText, expressions);
 }
 
-std::string CompoundExpression::substitutedText(std::string text,
-                                                const std::map<std::string, std::string>& definitions) const {
+std::string CompoundExpression::substitutedText(std::string text, const std::map<std::string, std::string>& definitions,
+                                                std::span<const FunctionRow> functions) {
+    // A function's name stands for itself, which protects its letters from shorter names.
     std::map<std::string, std::string> table;
-    const std::vector<std::string>& yielding = namesYieldingToDefinitions();
-    for (const std::string& name : functionArray()) {
-        if (std::find(yielding.begin(), yielding.end(), name) == yielding.end()) table[name] = name;
+    std::vector<std::string> yielding;
+    std::vector<std::string> narrow;
+    for (const FunctionRow& row : functions) {
+        const std::string name(row.name);
+        if (row.yielding == Yielding::ToAnyOverlap) {
+            yielding.push_back(name);
+        } else if (row.yielding == Yielding::WhenSpelledOut) {
+            narrow.push_back(name);
+        } else {
+            table[name] = name;
+        }
     }
     for (const std::string& name : comparatorArray()) table[name] = name;
     for (const auto& [name, value] : constants()) table[name] = "(" + value + ")";
@@ -256,15 +246,11 @@ std::string CompoundExpression::substitutedText(std::string text,
     for (const std::string& name : yielding) {
         if (!defined.count(name)) yieldingNow.push_back(name);
     }
-    // The pool forms yield only to definitions that spell them out whole («t», «h» and
-    // «n» for «nth»): a text with them meant nothing before unless every letter did.
     std::vector<std::string> narrowNow;
-    for (const std::string& name : poolFormNames()) {
-        if (!defined.count(name)) {
-            narrowNow.push_back(name);
-            table.erase(name);
-        }
+    for (const std::string& name : narrow) {
+        if (!defined.count(name)) narrowNow.push_back(name);
     }
+    // What a text means without any name: numbers, operators and parentheses.
     static const std::string kStandalone = operatorArray() + "0123456789.()";
     if (text.size() > kMaxSubstitutedLength) {
         throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
@@ -289,7 +275,7 @@ std::string CompoundExpression::substitutedText(std::string text,
 
 std::string CompoundExpression::markFunctionCalls(const std::string& text) {
     static const std::vector<std::string> kLongerFirst = [] {
-        std::vector<std::string> names = functionArray();
+        std::vector<std::string> names = functionNames();
         std::stable_sort(names.begin(), names.end(),
                          [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
         return names;
@@ -367,6 +353,9 @@ void CompoundExpression::splitOperands(const std::string& text, const std::strin
             start = text.size() + 1;
         } else {
             operand = restoreFunctions(text.substr(start, found - start));
+            // A dice letter with no count is one die: «d20», «2*d4». A count named by a
+            // definition was substituted before, so «a=3;ad6» keeps its reading.
+            if (operand.empty() && std::string_view("dcpvw").find(text[found]) != std::string_view::npos) operand = "1";
             foundOperator = true;
             subOperators_.push_back(text[found]);
             start = found + 1;

@@ -1,5 +1,7 @@
 #pragma once
 
+// ConstantExpression, a number written in digits: «2.5» is 2.5 for certain.
+
 #include "expressions/Expression.h"
 
 namespace kestro {

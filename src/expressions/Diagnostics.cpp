@@ -4,6 +4,7 @@
 
 #include "expressions/CompoundExpression.h"
 #include "expressions/Expression.h"
+#include "expressions/FunctionTable.h"
 #include "expressions/HardCompoundExpression.h"
 #include "expressions/TextSubstitution.h"
 
@@ -85,7 +86,6 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     if (percent)
         return Diagnosis{word, "is not a die Kestro knows",
                          "write " + quoted((count.empty() ? "1" : std::string(count)) + "d100")};
-    if (count.empty()) return Diagnosis{word, "has no number of dice", "write " + quoted("1" + word)};
     if (capital)
         return Diagnosis{word, "uses a capital D; the dice letters are lower case",
                          "write " + quoted(std::string(count) + "d" + word.substr(countLength + 1))};
@@ -122,7 +122,7 @@ std::optional<Diagnosis> capitalsDiagnosis(const std::string& word) {
                        [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
         return text;
     };
-    for (const std::string& name : CompoundExpression::functionArray()) {
+    for (const std::string& name : functionNames()) {
         if (word != name && lower(word) == lower(name))
             return Diagnosis{word, "is not spelled as the function", "write " + quoted(name)};
     }
@@ -131,15 +131,14 @@ std::optional<Diagnosis> capitalsDiagnosis(const std::string& word) {
 
 // A function name used without its parentheses: «mean3d6», «lnx».
 std::optional<Diagnosis> callDiagnosis(const std::string& text) {
-    for (const std::string& name : CompoundExpression::functionArray()) {
+    const std::vector<std::string>& names = functionNames();
+    for (const std::string& name : names) {
         for (auto at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
             const std::size_t end = at + name.size();
-            const bool longerName =
-                std::any_of(CompoundExpression::functionArray().begin(), CompoundExpression::functionArray().end(),
-                            [&](const std::string& other) {
-                                return other.size() > name.size() && other.compare(0, name.size(), name) == 0 &&
-                                       text.compare(at, other.size(), other) == 0;
-                            });
+            const bool longerName = std::any_of(names.begin(), names.end(), [&](const std::string& other) {
+                return other.size() > name.size() && other.compare(0, name.size(), name) == 0 &&
+                       text.compare(at, other.size(), other) == 0;
+            });
             if (longerName || (end < text.size() && text[end] == '(')) continue;
             return Diagnosis{
                 name, "is a function and needs its arguments in parentheses",
@@ -169,43 +168,9 @@ std::optional<Diagnosis> equalsDiagnosis(const std::string& text) {
     return std::nullopt;
 }
 
-// The numbers of arguments the functions with fixed ones take.
-bool takesArguments(const std::string& name, std::size_t count) {
-    static const std::map<std::string, std::vector<std::size_t>> kArguments{
-        {"keep", {4}},
-        {"drop", {4}},
-        {"count", {3}},
-        {"criterion", {3}},
-        {"confine", {3}},
-        {"confineweight", {3}},
-        {"confineweightrange", {3}},
-        {"dieMult", {2}},
-        {"diePow", {2}},
-        {"dier", {2}},
-        {"explode", {1, 2, 4}},
-        {"successes", {4}},
-        {"percentile", {2}},
-        {"if", {3}},
-        {"highest", {2}},
-        {"lowest", {2}},
-        {"middle", {2}},
-        {"nth", {2}},
-        {"sets", {2}},
-        {"countin", {3}},
-        {"largestset", {1}},
-        {"largestrun", {1}},
-        {"sumpool", {1}},
-        {"pairwins", {2}},
-        {"pairlosses", {2}},
-    };
-    const auto found = kArguments.find(name);
-    if (found == kArguments.end()) return true;
-    return std::find(found->second.begin(), found->second.end(), count) != found->second.end();
-}
-
 // A call with a number of arguments its function does not take: «if(1d6>3,1)».
 std::optional<Diagnosis> argumentsDiagnosis(const std::string& text) {
-    for (const NameClaim& call : claimNames(text, CompoundExpression::functionArray())) {
+    for (const NameClaim& call : claimNames(text, functionNames())) {
         const std::size_t open = call.position + call.length;
         if (open >= text.size() || text[open] != '(') continue;
         std::size_t arguments = 0, end = open + 1;
@@ -221,7 +186,7 @@ std::optional<Diagnosis> argumentsDiagnosis(const std::string& text) {
                 ++arguments;
             }
         }
-        if (!takesArguments(call.name, arguments))
+        if (!functionNamed(call.name)->counts.allows(arguments))
             return Diagnosis{text.substr(call.position, std::min(end + 1, text.size()) - call.position),
                              "has " + std::to_string(arguments) + " argument" + (arguments == 1 ? "" : "s") +
                                  ", which " + quoted(call.name) + " does not take",
@@ -339,7 +304,42 @@ std::optional<Diagnosis> diagnoseText(const std::string& text, const Expression&
     return diagnoseText(text);
 }
 
+namespace {
+
+// `part` of the cleaned text as the user typed it, blanks and all: «roll3» of
+// «roll 3d6» is «roll 3». A part not found in the cleaned text is left as it is.
+std::string asTyped(const std::string& typed, const std::string& part) {
+    std::vector<std::size_t> positions;  // where each character of the cleaned text stands in `typed`
+    const std::size_t colon = typed.find(':');
+    const std::size_t start = colon == std::string::npos ? 0 : colon + 1;
+    std::string cleaned;
+    for (std::size_t i = start; i < typed.size(); ++i) {
+        const char c = typed[i];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            cleaned.push_back(c);
+            positions.push_back(i);
+        }
+    }
+    const std::size_t at = cleaned.find(part);
+    if (part.empty() || at == std::string::npos) return part;
+    const std::size_t first = positions[at];
+    const std::size_t last = positions[at + part.size() - 1];
+    return typed.substr(first, last - first + 1);
+}
+
+std::optional<Diagnosis> diagnoseCleaned(const std::string& text);
+
+}  // namespace
+
 std::optional<Diagnosis> diagnoseText(const std::string& text) {
+    std::optional<Diagnosis> diagnosis = diagnoseCleaned(text);
+    if (diagnosis) diagnosis->part = asTyped(text, diagnosis->part);
+    return diagnosis;
+}
+
+namespace {
+
+std::optional<Diagnosis> diagnoseCleaned(const std::string& text) {
     ExpressionDictionary expressions;
     const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
     if (!expression->diagnostic().empty()) return Diagnosis{"", expression->diagnostic(), ""};
@@ -363,5 +363,7 @@ std::optional<Diagnosis> diagnoseText(const std::string& text) {
     if (auto diagnosis = callDiagnosis(cleaned)) return diagnosis;
     return mixedContestDiagnosis(cleaned);
 }
+
+}  // namespace
 
 }  // namespace kestro

@@ -1,5 +1,8 @@
 #pragma once
 
+// Why a text came out wholly undefined, for a front end to say: «4d6kh» needs a number
+// after «kh».
+
 #include <optional>
 #include <string>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// DiceExpression, dice written digits, dice letter, digits: «3d6» is the sum of three
+// six-sided dice, «2c5» of two chance dice.
+
 #include "dice/DiceCounts.h"
 #include "expressions/Expression.h"
 

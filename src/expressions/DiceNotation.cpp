@@ -38,6 +38,16 @@ bool startsWord(std::string_view text, std::size_t at) {
     return at == 0 || !joinsWord(text[at - 1]) || comparatorEndsAt(text, at);
 }
 
+// A «d» with no count before it: at the start, or after an operator, «(» or «,». After
+// «)» it is not: «a=3;ad6kh1» reads «(3)d6kh1», whose count is the definition's.
+bool startsUncounted(std::string_view text, std::size_t at) {
+    if (text[at] != 'd') return false;
+    if (at == 0) return true;
+    const char before = text[at - 1];
+    return before == '(' || before == ',' || CompoundExpression::operatorArray().find(before) != std::string::npos ||
+           comparatorEndsAt(text, at);
+}
+
 struct Cursor {
     std::string_view text;
     std::size_t at;
@@ -106,7 +116,8 @@ bool dieModifier(Cursor& cursor, std::int64_t count, std::int64_t sides, std::st
 // text there is not a whole notation word.
 std::optional<std::string> notationAt(std::string_view text, std::size_t start, std::size_t& end) {
     Cursor cursor{text, start};
-    const auto count = cursor.number();
+    // No count is one die: «d20kh1» is «1d20kh1».
+    const auto count = text[start] == 'd' ? std::optional<std::int64_t>(1) : cursor.number();
     if (!count || !cursor.take("d")) return std::nullopt;
     std::optional<std::string> call;
     if (cursor.take("F")) {
@@ -156,7 +167,7 @@ std::string rewriteDiceNotation(std::string_view text) {
     result.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const bool wordStart = isDigit(text[i]) && startsWord(text, i);
+        const bool wordStart = (isDigit(text[i]) || startsUncounted(text, i)) && startsWord(text, i);
         std::size_t end = 0;
         if (wordStart) {
             if (const auto call = notationAt(text, i, end)) {

@@ -1,5 +1,8 @@
 #pragma once
 
+// Other dice tools' notation rewritten as the calls it means before a text is read:
+// «4d6kh3» becomes drop(1d6,4,1,0).
+
 #include <string>
 #include <string_view>
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// Expression, a node of the language built from a text, with the dispatch that finds
+// its class: Expression::expressionWithString("Fire: 3d6+2") is a compound of 3d6 and 2.
+
 #include "expressions/ExpressionDictionary.h"
 #include "numbers/Profile.h"
 #include "render/Report.h"
@@ -22,8 +25,9 @@ struct ExpressionClass {
 };
 
 // A node of the expression language. Every expression computes its profile once,
-// while it is built, and never changes afterwards (only the profile's roll history
-// grows). Obtain expressions through the factories, never by constructing a class:
+// while it is built, and never changes afterwards: rolls are kept by whoever rolls
+// (numbers/RollHistory.h), so one shared through a dictionary is safe to read from
+// any thread. Obtain expressions through the factories, never by constructing a class:
 //
 //   ExpressionDictionary expressions;
 //   ExpressionPtr e = Expression::expressionWithString("Fire: 3d6+2", expressions);
@@ -70,15 +74,11 @@ public:
     const std::string& rawString() const { return rawString_; }
     const std::string& titleRawString() const { return titleRawString_; }
 
-    // A roll: draws from the profile and records the draw in its history.
-    Evaluation evaluation() const { return profile_.evaluation(); }
-    Decimal evaluate() const { return profile_.evaluate(); }
-    std::vector<std::size_t> drawPositions(std::size_t count) const { return profile_.drawPositions(count); }
     // The report of the profile, render::report; a roll section draws from the profile
-    // and records the draw in its history.
-    StyledText report(const std::optional<RenderOptions>& options,
-                      const StyleMap& styles = render::defaultStyles()) const {
-        return render::report(profile_, options, styles);
+    // and records the draw in `rolls`, whose latest draws the past rolls show.
+    StyledText report(const std::optional<RenderOptions>& options, const StyleMap& styles = render::defaultStyles(),
+                      RollHistory* rolls = nullptr) const {
+        return render::report(profile_, rawString_, options, styles, rolls);
     }
 
 protected:
@@ -94,8 +94,7 @@ protected:
 
     std::string rawString_;
     std::string titleRawString_;
-    // The roll history is the one part that changes after construction.
-    mutable Profile profile_;
+    Profile profile_;
 
 private:
     friend class ExpressionConstruction;

@@ -89,7 +89,6 @@ ExpressionPtr ExpressionConstruction::constructOutermost(const std::string& text
         auto blank = std::make_shared<Expression>();
         blank->rawString_ = Expression::cleanString(text);
         blank->titleRawString_ = text;
-        blank->profile_.setTitleString(blank->rawString_);
         blank->diagnostic_ = "nested deeper than " + std::to_string(kMaxNesting) + " levels";
         return blank;
     } catch (...) {
@@ -113,9 +112,6 @@ ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionD
     expression->titleRawString_ = text;
     expression->parseRawStringWithExpressions(expressions);
     expression->makeProfileWithExpressions(expressions);
-    // A new expression has never been rolled, whatever profile it was copied from.
-    expression->profile_.setEvaluationHistory({});
-    expression->profile_.setTitleString(expression->rawString_);
     expression->memoryBytes_ = estimateBytes(*expression);
     if (expressions) store(*expressions, expression);
     return expression;
@@ -138,9 +134,8 @@ void ExpressionConstruction::store(ExpressionDictionary& expressions, const Expr
 }
 
 std::size_t ExpressionConstruction::estimateBytes(const Expression& expression) {
-    const Profile& profile = expression.profileReference();
     return kEntryOverhead + expression.rawString().capacity() + expression.titleRawString().capacity() +
-           profile.titleString().capacity() + profile.evaluations().size() * sizeof(Evaluation);
+           expression.profileReference().evaluations().size() * sizeof(Evaluation);
 }
 
 }  // namespace kestro

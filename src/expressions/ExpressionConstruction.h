@@ -1,5 +1,8 @@
 #pragma once
 
+// The construction every expression goes through (clean, look up, parse, profile,
+// store) and the guards around it: nesting past 300 levels, budgets, rollback.
+
 #include "expressions/Expression.h"
 
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// ExpressionDictionary, the memory of built expressions from cleaned text to expression,
+// and the memory it keeps: «3d6» built twice is found the second time.
+
 #include <cstddef>
 #include <memory>
 #include <string>

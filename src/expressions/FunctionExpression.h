@@ -1,13 +1,17 @@
 #pragma once
 
+// FunctionExpression, a text that is one call of a language function: «keep(4d6,3)»
+// has the function "keep" and the arguments «4d6» and «3».
+
 #include "expressions/Expression.h"
 #include "pools/Pool.h"
 
 namespace kestro {
 
-// A call of one of the language's named functions, the whole text being the call:
-// «ln(2)», «keep(4d6,3)», «max(1d6,1d8,2)». Each argument is an expression of its own,
-// except the pools of a pool form, «highest(pool(1d10,2d6),2)», read from their text.
+// A call of one of the language's named functions (expressions/FunctionTable.h), the
+// whole text being the call: «ln(2)», «keep(4d6,3)», «max(1d6,1d8,2)». Each argument is
+// an expression of its own, except the pools of a pool form, «highest(pool(1d10,2d6),2)»,
+// read from their text.
 class FunctionExpression : public Expression {
 public:
     // A function name, immediately its "(", and the matching ")" as the last character.
@@ -15,11 +19,6 @@ public:
     static void listDescendants(std::vector<const ExpressionClass*>&) {}
     static const ExpressionClass& expressionClass();
     std::string typeString() const override { return "function"; }
-
-    // The names in the order the parse tries them; a longer name comes before its prefix.
-    static const std::vector<std::string>& functionNames();
-    // The first name of the table that `text` begins with, or "".
-    static std::string functionNameAtStart(std::string_view text);
 
     const std::vector<Profile>& arguments() const { return arguments_; }
     const std::vector<std::string>& argumentStrings() const { return argumentStrings_; }

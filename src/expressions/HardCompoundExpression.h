@@ -1,5 +1,8 @@
 #pragma once
 
+// HardCompoundExpression, a text with a hard definition rolled once for all its uses:
+// «x~1d6;x+x» is 2, 4, ..., 12.
+
 #include "expressions/CompoundExpression.h"
 
 namespace kestro {

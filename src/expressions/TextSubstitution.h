@@ -1,5 +1,8 @@
 #pragma once
 
+// The replacement of names by their values in a text, longer names first and each
+// stretch replaced once: «a+ab» with a=(1d6) and ab=2 is «(1d6)+2».
+
 #include <cstddef>
 #include <functional>
 #include <map>

@@ -1,5 +1,7 @@
 #include "numbers/CombiningFunctions.h"
 
+#include "numbers/ValueIdentity.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,14 +17,6 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kPlaces = 10;
 
 bool eitherUndefined(const Decimal& a, const Decimal& b) { return a.isNaN() || b.isNaN(); }
-
-// Whole numbers come back exactly; outside the 32-bit range the double's own whole
-// value is kept rather than a wrapped integer.
-Decimal wholeNumber(double whole) {
-    if (!std::isfinite(whole)) return Decimal::notANumber();
-    if (whole >= -2147483648.0 && whole <= 2147483647.0) return Decimal(static_cast<std::int32_t>(whole));
-    return Decimal::decimalNumberWithDouble(whole);
-}
 
 // Asin and acos share the domain test and the snapping of near-ends to ±1.
 Decimal arcFunction(const Decimal& a, const Decimal& b, double (*function)(double)) {
@@ -58,11 +52,32 @@ bool isEven(double whole) { return std::fmod(whole, 2.0) == 0.0; }
 
 }  // namespace
 
-Decimal add(const Decimal& a, const Decimal& b) { return a + b; }
-Decimal subtract(const Decimal& a, const Decimal& b) { return a - b; }
-Decimal multiply(const Decimal& a, const Decimal& b) { return a * b; }
+// A result that is the round-off residue of a short value is carried as that value:
+// 1/3*3 is 1, not 0.99999999999999999999999999999999999999.
+Decimal add(const Decimal& a, const Decimal& b) {
+    Decimal sum = a + b;
+    snapToShortValue(sum);
+    return sum;
+}
+
+Decimal subtract(const Decimal& a, const Decimal& b) {
+    Decimal difference = a - b;
+    snapToShortValue(difference);
+    return difference;
+}
+
+Decimal multiply(const Decimal& a, const Decimal& b) {
+    Decimal product = a * b;
+    snapToShortValue(product);
+    return product;
+}
+
 // Decimal division already gives not-a-number for a zero divisor.
-Decimal divide(const Decimal& a, const Decimal& b) { return a / b; }
+Decimal divide(const Decimal& a, const Decimal& b) {
+    Decimal quotient = a / b;
+    snapToShortValue(quotient);
+    return quotient;
+}
 Decimal undefined(const Decimal&, const Decimal&) { return Decimal::notANumber(); }
 
 Decimal fromDouble(double value) {
@@ -112,35 +127,37 @@ Decimal arctan(const Decimal& a, const Decimal& b) {
     return plainFunction(a, b, [](double v) { return std::atan(v); });
 }
 
+// abs, ceil, floor and round are exact in decimals: «abs(1d6/3)» keeps its 38 digits.
+// Each reads b as the value it stands for, so 2.99999999999999999999999999999999999999
+// left over from arithmetic floors to 3.
 Decimal abs(const Decimal& a, const Decimal& b) {
-    return plainFunction(a, b, [](double v) { return std::fabs(v); });
+    if (eitherUndefined(a, b)) return Decimal::notANumber();
+    return shortValueOf(b).absoluteValueChanged(nullptr, nullptr);
 }
 
 Decimal ceil(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return wholeNumber(std::ceil(b.doubleValue()));
+    return roundDecimal(shortValueOf(b), 0, RoundingMode::Up);
 }
 
 Decimal floor(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return wholeNumber(std::floor(b.doubleValue()));
+    return roundDecimal(shortValueOf(b), 0, RoundingMode::Down);
 }
 
 Decimal round(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    const double v = b.doubleValue();
-    const double magnitude = std::floor(std::fabs(v) + 0.5);
-    return wholeNumber(v < 0 ? -magnitude : magnitude);
+    return roundDecimal(shortValueOf(b), 0, RoundingMode::Plain);
 }
 
 Decimal min(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return a.compare(b) == 1 ? b : a;
+    return compareValues(a, b) == 1 ? b : a;
 }
 
 Decimal max(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return a.compare(b) == 1 ? a : b;
+    return compareValues(a, b) == 1 ? a : b;
 }
 
 Decimal power(const Decimal& a, const Decimal& b) {

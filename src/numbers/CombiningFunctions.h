@@ -1,5 +1,9 @@
 #pragma once
 
+// The functions of two quantities that assimilation applies to every pair of
+// outcomes: the operators, the elementary functions, maximum and minimum.
+//   combining::add(Decimal(2), Decimal(3)) == Decimal(5)
+
 #include "numbers/Decimal.h"
 
 // The combining functions of the language, f(a, b) for a left quantity a and a right
@@ -10,7 +14,8 @@
 //   combining::power(Decimal(2), Decimal(10)) == Decimal(1024)
 namespace kestro::combining {
 
-// Exact arithmetic, rounded once to 38 digits.
+// Exact arithmetic, rounded once to 38 digits; a result that is the round-off residue
+// of a short value is that value (numbers/ValueIdentity.h): «1/3*3» is 1.
 Decimal add(const Decimal& a, const Decimal& b);       // «a+b»
 Decimal subtract(const Decimal& a, const Decimal& b);  // «a-b»
 Decimal multiply(const Decimal& a, const Decimal& b);  // «a*b»
@@ -21,7 +26,8 @@ Decimal undefined(const Decimal& a, const Decimal& b);
 
 // The elementary functions. The one-argument ones compute from b alone (the language
 // applies them with a left 0) and give not-a-number where b is outside their domain.
-// All but min and max pass through double precision and come back rounded to 10 places.
+// abs, ceil, floor, round, min and max are exact in decimals; the others pass through
+// double precision and come back rounded to 10 places.
 Decimal ln(const Decimal& a, const Decimal& b);     // «ln(2)» is 0.6931471806
 Decimal log10(const Decimal& a, const Decimal& b);  // «log(1000)» is 3
 Decimal exp(const Decimal& a, const Decimal& b);

@@ -1,4 +1,5 @@
 #include "numbers/Decimal.h"
+#include "numbers/IntIndexedArray.h"
 #include "numbers/PowerOfTenDivision.h"
 
 #include <algorithm>
@@ -34,8 +35,8 @@ constexpr int kDigits = Decimal::kDigits;
 constexpr int kMinExponent = Decimal::kMinExponent;
 constexpr int kMaxExponent = Decimal::kMaxExponent;
 
-constexpr std::array<u128, 39> makePowersOfTen() {
-    std::array<u128, 39> powers{};
+constexpr IntIndexedArray<u128, 39> makePowersOfTen() {
+    IntIndexedArray<u128, 39> powers{};
     u128 power = 1;
     for (auto& entry : powers) {
         entry = power;
@@ -85,7 +86,7 @@ Reciprocal runtimeReciprocal(u64 divisor) {
 // exact intermediate results that do not fit in 128 bits.
 template <int N>
 struct Wide {
-    std::array<u64, N> limb{};
+    IntIndexedArray<u64, N> limb{};
 
     static constexpr Wide from(u128 x) {
         Wide w;
@@ -190,8 +191,8 @@ Wide<N> multiplyWide(const Wide<N>& a, const Wide<N>& b) {
 
 using W4 = Wide<4>;  // holds every exact sum, product and scaled dividend: below 10^77
 
-constexpr std::array<W4, 78> makeWidePowersOfTen() {
-    std::array<W4, 78> powers{};
+constexpr IntIndexedArray<W4, 78> makeWidePowersOfTen() {
+    IntIndexedArray<W4, 78> powers{};
     W4 power = W4::from(1);
     for (auto& entry : powers) {
         entry = power;
@@ -301,8 +302,8 @@ struct Signed {
     int exponent;
 };
 
-constexpr std::array<u128, 39> makeShiftLimits() {
-    std::array<u128, 39> limits{};
+constexpr IntIndexedArray<u128, 39> makeShiftLimits() {
+    IntIndexedArray<u128, 39> limits{};
     for (int k = 0; k <= kDigits; ++k) limits[k] = ~static_cast<u128>(0) / kPow10[k];
     return limits;
 }
@@ -449,7 +450,7 @@ W4 divideBy128(const W4& dividend, u128 divisor, bool& remainderNonZero) {
     const u128 normalised = divisor << shift;
     const u64 v1 = static_cast<u64>(normalised >> 64);
     const u64 v0 = static_cast<u64>(normalised);
-    std::array<u64, 5> u{};
+    IntIndexedArray<u64, 5> u{};
     for (int i = 0; i < 4; ++i) {
         const u128 shifted = static_cast<u128>(dividend.limb[i]) << shift;
         u[i] |= static_cast<u64>(shifted);
@@ -474,7 +475,8 @@ W4 divideBy128(const W4& dividend, u128 divisor, bool& remainderNonZero) {
         }
         const u128 low = qhat * v0;
         const u128 high = qhat * v1 + (low >> 64);
-        const std::array<u64, 3> product{static_cast<u64>(low), static_cast<u64>(high), static_cast<u64>(high >> 64)};
+        const IntIndexedArray<u64, 3> product{
+            {static_cast<u64>(low), static_cast<u64>(high), static_cast<u64>(high >> 64)}};
         u64 borrow = 0;
         for (int i = 0; i < 3; ++i) {
             const u64 x = u[j + i];
@@ -483,7 +485,7 @@ W4 divideBy128(const W4& dividend, u128 divisor, bool& remainderNonZero) {
         }
         if (borrow) {
             --qhat;
-            const std::array<u64, 2> v{v0, v1};
+            const IntIndexedArray<u64, 2> v{{v0, v1}};
             u64 carry = 0;
             for (int i = 0; i < 2; ++i) {
                 const u128 sum = static_cast<u128>(u[j + i]) + v[i] + carry;
@@ -560,7 +562,7 @@ std::pair<Decimal, Decimal> roundedPowerBounds(u128 base, unsigned power, bool n
 // Writes the decimal digits of x > 0 at `out` and returns the end; at most 39 characters.
 char* writeDigits(u128 x, char* out) {
     Wide<2> rest = Wide<2>::from(x);
-    std::array<u64, 3> chunks{};
+    IntIndexedArray<u64, 3> chunks{};
     int count = 0;
     do {
         chunks[count++] = rest.divideByPow10(kChunkDigits);
@@ -604,7 +606,7 @@ struct DigitReader {
             if (fraction) --exponent;
         } else if (significant <= kDigits) {
             if (significant < kDigits) {
-                coefficient = coefficient * 10 + digit;
+                coefficient = coefficient * 10 + static_cast<unsigned>(digit);
             } else {
                 roundingDigit = digit;
             }

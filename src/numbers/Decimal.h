@@ -1,5 +1,8 @@
 #pragma once
 
+// Decimal, the exact number of at most 38 digits behind every quantity and weight,
+// and the rounding modes of its methods: Decimal(1) / Decimal(8) is exactly 0.125.
+
 #include <compare>
 #include <cstdint>
 #include <iosfwd>

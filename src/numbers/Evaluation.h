@@ -1,5 +1,8 @@
 #pragma once
 
+// Evaluation, one outcome of a profile: a quantity (undefined as not-a-number) and its
+// weight. Evaluation(Decimal(6), Decimal(1)) is a die's face 6 at weight 1.
+
 #include "numbers/Decimal.h"
 
 #include <optional>
@@ -11,11 +14,6 @@ class Evaluation {
 public:
     Evaluation() = default;  // undefined, weight 0
     Evaluation(const Decimal& quantity, const Decimal& weight) : quantity_(quantity), weight_(weight) {}
-
-    static Evaluation evaluation() { return Evaluation(); }
-    static Evaluation evaluationWithQuantity(const Decimal& quantity, const Decimal& weight) {
-        return Evaluation(quantity, weight);
-    }
 
     const Decimal& quantity() const { return quantity_; }
     const Decimal& weight() const { return weight_; }

@@ -1,5 +1,9 @@
 #pragma once
 
+// What one evaluation may spend (outcomes, work, memory), the budget that counts it on
+// the evaluating thread, and EvaluationAborted, which stops an evaluation over it:
+// under EvaluationLimits{.maxOutcomes = 100}, building «1d1000» throws.
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>

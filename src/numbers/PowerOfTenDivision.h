@@ -2,10 +2,12 @@
 
 // Division by powers of ten through precomputed reciprocals: the hot spot of decimal
 // rounding and of summing weights, where a hardware division costs far more.
+//   dividePowerOfTen(12345, 2, rest) == 123, rest == 45
 
-#include <array>
 #include <bit>
 #include <cstdint>
+
+#include "numbers/IntIndexedArray.h"
 
 namespace kestro::powers {
 
@@ -46,8 +48,8 @@ inline u64 divideByReciprocal(u64 high, u64 low, const Reciprocal& r, u64& remai
     return quotient;
 }
 
-constexpr std::array<Reciprocal, 20> makePowerOfTenReciprocals() {
-    std::array<Reciprocal, 20> reciprocals{};
+constexpr IntIndexedArray<Reciprocal, 20> makePowerOfTenReciprocals() {
+    IntIndexedArray<Reciprocal, 20> reciprocals{};
     u64 power = 1;
     for (int k = 0; k < 20; ++k, power *= 10) reciprocals[k] = makeReciprocal(power);
     return reciprocals;

@@ -2,8 +2,8 @@
 
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
+#include "numbers/IntIndexedArray.h"
 #include "numbers/PowerOfTenDivision.h"
-#include "numbers/Random.h"
 
 #include <algorithm>
 #include <array>
@@ -38,8 +38,8 @@ constexpr int kMaxError = 20;
 
 using u128 = unsigned __int128;
 
-constexpr std::array<u128, 39> makePowersOfTen() {
-    std::array<u128, 39> powers{};
+constexpr IntIndexedArray<u128, 39> makePowersOfTen() {
+    IntIndexedArray<u128, 39> powers{};
     powers[0] = 1;
     for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
     return powers;
@@ -119,9 +119,7 @@ Profile Profile::copy() const {
     Profile result;
     result.setEvaluations(evaluations_);
     result.setError(error_);
-    result.setTitleString(titleString_);
     result.setComparatorString(comparatorString_);
-    result.setEvaluationHistory(evaluationHistory_);
     return result;
 }
 
@@ -239,157 +237,9 @@ void Profile::setError(int error) {
     if (error >= kMinError && error <= kMaxError) error_ = error;
 }
 
-void Profile::setTitleString(const std::optional<std::string>& title) {
-    if (title) titleString_ = *title;
-}
-
 void Profile::setComparatorString(const std::optional<std::string>& comparator) {
     comparatorString_ = comparator.value_or(std::string());
 }
-
-namespace {
-
-// A draw's target within the total weight, from one random value u in [0, 1), through
-// a double as the draw always has.
-Decimal drawTarget(long random, const Decimal& total) {
-    const double u = std::ldexp(static_cast<double>(random), -31);
-    return Decimal::decimalNumberWithDouble(u) * total;
-}
-
-Decimal drawTarget(const Decimal& total) { return drawTarget(nextRandom(), total); }
-
-constexpr long kRandomValues = 1L << 31;
-
-// The draw grows with the random value: u, its decimal, the product with a positive
-// total and the search are all monotonic. So outcome k is drawn for the random values
-// from firsts[k - 1] up to firsts[k], and many draws can look up the random value
-// itself instead of working out a decimal target each time.
-class RandomValueTable {
-public:
-    RandomValueTable(const std::vector<Decimal>& running, const Decimal& total) {
-        firsts_.reserve(running.size());
-        const double scale = std::ldexp(1.0, 31) / total.doubleValue();
-        long low = 0;
-        for (const Decimal& edge : running) {
-            const long first = firstNotBelow(edge, total, low, edge.doubleValue() * scale);
-            firsts_.push_back(first);
-            low = first;
-        }
-        // Where each run of 2^kGuideShift random values starts among the outcomes.
-        guide_.resize(static_cast<std::size_t>(kRandomValues >> kGuideShift));
-        std::size_t k = 0;
-        for (std::size_t b = 0; b < guide_.size(); ++b) {
-            const long start = static_cast<long>(b) << kGuideShift;
-            while (k < firsts_.size() && firsts_[k] <= start) ++k;
-            guide_[b] = k;
-        }
-    }
-
-    // The number of running weights a random value's target passes; `random` is one of
-    // the 2^31 values nextRandom() gives.
-    std::size_t passed(long random) const {
-        std::size_t k = guide_[static_cast<std::size_t>(random >> kGuideShift)];
-        while (k < firsts_.size() && firsts_[k] <= random) ++k;
-        return k;
-    }
-
-private:
-    static constexpr int kGuideShift = 19;
-
-    // The first random value from `low` on whose target is not below `edge`, found near
-    // its estimate in doubles: the window around it widens until it holds the answer,
-    // then halves down to it.
-    static long firstNotBelow(const Decimal& edge, const Decimal& total, long low, double estimate) {
-        const auto below = [&](long r) { return drawTarget(r, total) < edge; };
-        const long guess = std::isfinite(estimate) && estimate > 0
-                               ? static_cast<long>(std::min(estimate, static_cast<double>(kRandomValues)))
-                               : low;
-        long from = std::clamp(guess - 1, low, kRandomValues);
-        long to = std::clamp(guess + 1, from, kRandomValues);
-        // The answer is at least `from` once the value before it is below, at most `to`
-        // once `to` itself is not.
-        for (long step = 2; from > low && !below(from - 1); step *= 2) from = std::max(low, from - step);
-        for (long step = 2; to < kRandomValues && below(to); step *= 2) to = std::min(kRandomValues, to + step);
-        while (from < to) {
-            const long middle = from + (to - from) / 2;
-            if (below(middle))
-                from = middle + 1;
-            else
-                to = middle;
-        }
-        return from;
-    }
-
-    std::vector<long> firsts_;
-    std::vector<std::size_t> guide_;
-};
-
-// Building the table costs a few targets an outcome and the guide; below this many
-// draws an outcome it does not pay.
-constexpr std::size_t kDrawsForTable = 32;
-
-}  // namespace
-
-// Exactly one nextRandom() per draw of a non-empty profile, none for an empty one.
-Evaluation Profile::evaluation() {
-    Evaluation drawn;
-    if (!evaluations_.empty()) {
-        const Decimal target = drawTarget(totalWeight());
-        // The first outcome whose running weight passes the target.
-        Decimal running;
-        for (const Evaluation& e : evaluations_) {
-            running = running + e.weight();
-            if (target.compare(running) < 0) {
-                drawn = e;
-                break;
-            }
-        }
-    }
-    evaluationHistory_.push_back(drawn);
-    return drawn;
-}
-
-std::vector<Evaluation> Profile::drawEvaluations(std::size_t count) {
-    drawPositions(count);
-    // The draws are the last `count` entries that drawPositions recorded.
-    return std::vector<Evaluation>(evaluationHistory_.end() - static_cast<std::ptrdiff_t>(count),
-                                   evaluationHistory_.end());
-}
-
-std::vector<std::size_t> Profile::drawPositions(std::size_t count) {
-    // Past the last outcome: the (NaN, 0) of an empty profile, or a target beyond them all.
-    std::vector<std::size_t> drawn(count, evaluations_.size());
-    if (!evaluations_.empty()) {
-        // The running weights as evaluation() adds them, once for all draws; they never
-        // decrease, so the first one past a target is found by binary search.
-        std::vector<Decimal> running;
-        running.reserve(evaluations_.size());
-        Decimal sum;
-        for (const Evaluation& e : evaluations_) running.push_back(sum = sum + e.weight());
-        const Decimal total = totalWeight();
-        const auto passed = [&](long random) {
-            return static_cast<std::size_t>(
-                std::upper_bound(running.begin(), running.end(), drawTarget(random, total)) - running.begin());
-        };
-        std::optional<RandomValueTable> table;
-        if (count / kDrawsForTable >= running.size()) table.emplace(running, total);
-        for (std::size_t& draw : drawn) {
-            const long random = nextRandom();
-            draw = table && random >= 0 && random < kRandomValues ? table->passed(random) : passed(random);
-        }
-    }
-    // Grown by doubling, so that batch after batch moves the history a few times only.
-    const std::size_t recorded = evaluationHistory_.size() + count;
-    if (recorded > evaluationHistory_.capacity())
-        evaluationHistory_.reserve(std::max(recorded, 2 * evaluationHistory_.capacity()));
-    for (const std::size_t position : drawn)
-        evaluationHistory_.push_back(position < evaluations_.size() ? evaluations_[position] : Evaluation());
-    return drawn;
-}
-
-Decimal Profile::evaluate() { return evaluation().quantity(); }
-
-void Profile::setEvaluationHistory(const std::vector<Evaluation>& history) { evaluationHistory_ = history; }
 
 namespace {
 

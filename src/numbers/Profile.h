@@ -1,5 +1,9 @@
 #pragma once
 
+// Profile, the distribution of an expression: condensed outcomes, their assimilation
+// under a combining function and their statistics. A coin {1, 2} assimilated with
+// itself under addition is {2: 1/4, 3: 1/2, 4: 1/4}.
+
 #include "numbers/Decimal.h"
 #include "numbers/Evaluation.h"
 
@@ -22,9 +26,7 @@ class Profile {
 public:
     Profile() = default;  // empty, error 10
 
-    static Profile profile() { return Profile(); }
-    // The copy operation: outcomes, error, title, comparator and history; scaledWeight
-    // is 1 again.
+    // The copy operation: outcomes, error and comparator; scaledWeight is 1 again.
     Profile copy() const;
 
     // ---- Core -----------------------------------------------------------------
@@ -73,26 +75,11 @@ public:
 
     int error() const { return error_; }
     void setError(int error);  // ignored outside -20..20
-    const std::string& titleString() const { return titleString_; }
-    void setTitleString(const std::optional<std::string>& title);  // absent keeps the old one
+    // How the outcomes of a contest read, "vs" for «3d6 vs 2d8»: it goes with the
+    // outcomes wherever they are copied. The report gives the title.
     const std::string& comparatorString() const { return comparatorString_; }
     void setComparatorString(const std::optional<std::string>& comparator);  // absent sets ""
     const Decimal& scaledWeight() const { return scaledWeight_; }
-
-    // Draws one outcome by weight with one nextRandom() and records it in the
-    // history; an empty profile gives (NaN, 0) without drawing.
-    Evaluation evaluation();
-    Decimal evaluate();  // the quantity of evaluation()
-    // `count` draws, the same as `count` calls of evaluation() (the same random values,
-    // outcomes and history), each found in one cumulative table by binary search, or in
-    // a large batch by its random value alone.
-    std::vector<Evaluation> drawEvaluations(std::size_t count);
-    // The same draws as positions in rawEvaluations(), its size standing for (NaN, 0),
-    // recorded in the history all the same: a roller that prints each outcome's text.
-    std::vector<std::size_t> drawPositions(std::size_t count);
-    // Every outcome drawn, oldest first.
-    const std::vector<Evaluation>& evaluationHistory() const { return evaluationHistory_; }
-    void setEvaluationHistory(const std::vector<Evaluation>& history);
 
     // ---- Assimilation: the receiver becomes the profile of f(receiver, other) ----
     // Both operands normalised first: a coin assimilated with a coin under addition
@@ -107,12 +94,13 @@ public:
 
     // ---- Statistics (undefined outcomes take no part) ---------------------------
     // Each gives NaN (or [NaN], [NaN, NaN], 0) for a profile with no defined outcome.
-    Decimal mean() const;                                 // 3.5 for 1d6
-    Decimal variance() const;                             // 35/12 for 1d6
-    Decimal standardDeviation() const;                    // through a double: about 16 digits
-    Decimal meanDeviation() const;                        // 1.5 for 1d6
-    Decimal median() const;                               // of the distinct values, unweighted: 3.5 for 1d6
-    std::vector<Decimal> mode() const;                    // the heaviest values, weights compared at `error` places
+    Decimal mean() const;               // 3.5 for 1d6
+    Decimal variance() const;           // 35/12 for 1d6
+    Decimal standardDeviation() const;  // to 38 digits
+    Decimal meanDeviation() const;      // 1.5 for 1d6
+    Decimal median() const;             // weighted: 10.5 for 3d6, 1 for 9 on 1 and 1 on 10
+    Decimal medianOfValues() const;     // of the distinct values, unweighted: 5.5 for 9 on 1 and 1 on 10
+    std::vector<Decimal> mode() const;  // the heaviest values, weights compared at `error` places
     std::vector<Decimal> modeIncludingUndefined() const;  // NaN first when it ties
     std::vector<Decimal> range() const;                   // [lowest, highest]
     Decimal values() const;                               // the number of defined values: 16 for 3d6
@@ -127,9 +115,7 @@ private:
     void releaseSpareCapacity();
 
     std::vector<Evaluation> evaluations_;
-    std::vector<Evaluation> evaluationHistory_;
     int error_ = 10;
-    std::string titleString_;
     std::string comparatorString_;
     Decimal scaledWeight_ = Decimal::one();
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+// The generator every roll draws from, its seeds, and the seam that fixes it in
+// tests: after seedRandom(7) the values repeat, run after run.
+
 #include <cstdint>
 
 namespace kestro {

@@ -1,6 +1,8 @@
 #include "numbers/Profile.h"
 
-#include <cmath>
+#include "numbers/SquareRoot.h"
+#include "numbers/ValueIdentity.h"
+
 #include <span>
 
 namespace kestro {
@@ -29,12 +31,15 @@ std::vector<Decimal> heaviest(const Profile& profile, std::span<const Evaluation
 
 }  // namespace
 
+// The figures below are values like any other: a round-off residue of a short value
+// (3.5000000000000000000000000000000000001 from sixths rounded to 38 digits) is that value.
+
 // «mean(3d6)» is 10.5: the weighted mean of the defined outcomes.
 Decimal Profile::mean() const {
     if (!isDefined()) return Decimal::notANumber();
     Decimal sum;
     for (const Evaluation& e : definedOutcomes(evaluations_)) sum = sum + e.quantity() * e.weight();
-    return sum / definedWeight();
+    return shortValueOf(sum / definedWeight());
 }
 
 // «variance(1d6)» is 35/12.
@@ -44,13 +49,13 @@ Decimal Profile::variance() const {
     Decimal sum;
     for (const Evaluation& e : definedOutcomes(evaluations_))
         sum = sum + (m - e.quantity()).decimalNumberByRaisingToPower(2) * e.weight();
-    return sum / definedWeight();
+    return shortValueOf(sum / definedWeight());
 }
 
-// Through a double, so it carries about 16 significant digits.
+// «stddev(1d8)» is the square root of 21/4, to 38 digits.
 Decimal Profile::standardDeviation() const {
     if (!isDefined()) return Decimal::notANumber();
-    return Decimal::decimalNumberWithDouble(std::sqrt(variance().doubleValue()));
+    return shortValueOf(squareRoot(variance()));
 }
 
 // «meandeviation(1d6)» is 1.5: the weighted mean distance from the mean.
@@ -62,11 +67,31 @@ Decimal Profile::meanDeviation() const {
         const Decimal distance = m.compare(e.quantity()) > 0 ? m - e.quantity() : e.quantity() - m;
         sum = sum + distance * e.weight();
     }
-    return sum / definedWeight();
+    return shortValueOf(sum / definedWeight());
+}
+
+// The weighted median: the smallest value whose cumulative share reaches one half,
+// or the midpoint of it and the next value when the share is one half exactly (as
+// the identity of values reads weights' round-off). 1 for 9 on 1 and 1 on 10; 3.5 for 1d6.
+Decimal Profile::median() const {
+    if (!isDefined()) return Decimal::notANumber();
+    const std::span<const Evaluation> defined = definedOutcomes(evaluations_);
+    const Decimal total = definedWeight();
+    Decimal cumulative;
+    for (std::size_t i = 0; i < defined.size(); ++i) {
+        cumulative = cumulative + defined[i].weight();
+        const Decimal twice = cumulative + cumulative;
+        if (sameShare(twice, total)) {
+            if (i + 1 == defined.size()) return defined[i].quantity();
+            return shortValueOf((defined[i].quantity() + defined[i + 1].quantity()) / Decimal(2));
+        }
+        if (twice.compare(total) > 0) return defined[i].quantity();
+    }
+    return defined.back().quantity();
 }
 
 // The middle of the distinct defined values, whatever their weights: 5.5 for 9 on 1 and 1 on 10.
-Decimal Profile::median() const {
+Decimal Profile::medianOfValues() const {
     if (!isDefined()) return Decimal::notANumber();
     const std::span<const Evaluation> defined = definedOutcomes(evaluations_);
     const std::size_t n = defined.size();

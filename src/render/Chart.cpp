@@ -148,8 +148,8 @@ std::vector<ChartTick> ticksOf(double low, double high, RoundStep step) {
     return ticks;
 }
 
-bool isContest(const Profile& profile) {
-    return !comparisonOperands(profile.titleString(), profile.comparatorString()).empty();
+bool isContest(const ChartSource& source) {
+    return !comparisonOperands(source.expressionText, source.profile->comparatorString()).empty();
 }
 
 // One series' bars before they are placed: the shares with their labels, in the order
@@ -160,17 +160,18 @@ struct Outcome {
     bool contest = false;
 };
 
-std::vector<Outcome> outcomesOf(const Profile& profile) {
+std::vector<Outcome> outcomesOf(const ChartSource& source) {
+    const Profile& profile = *source.profile;
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
     std::vector<Outcome> outcomes;
-    if (!isContest(profile)) {
+    if (!isContest(source)) {
         for (const OutcomeShares& share : shares)
             outcomes.push_back({share, share.value.isNaN() ? "undefined" : share.value.stringValue(), false});
         return outcomes;
     }
     // Contests in the legend's order: the first operand's code (1) first.
     const std::string& comparator = profile.comparatorString();
-    const std::vector<std::string> operands = comparisonOperands(profile.titleString(), comparator);
+    const std::vector<std::string> operands = comparisonOperands(source.expressionText, comparator);
     if (!shares.empty() && shares.front().value.isNaN()) outcomes.push_back({shares.front(), "undefined", true});
     for (auto share = shares.rbegin(); share != shares.rend(); ++share) {
         if (share->value.isNaN()) continue;
@@ -257,6 +258,45 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
     axis.low = (undefined ? slots.undefinedCentre : lowest) - slots.width / 2;
     axis.high = highest + slots.width / 2;
     return slots;
+}
+
+// The chance each tail may leave out: together at most 10^-4 of a series.
+const Decimal& tailShare() {
+    static const Decimal share = Decimal::decimalNumberWithString("0.00005");
+    return share;
+}
+
+// Leaves out of each series the values outside the range that holds all but 10^-4 of
+// every series' chance, and says how much was left out; nothing when nothing would be.
+std::string keepLikelyValues(std::vector<std::vector<Outcome>>& outcomes) {
+    std::optional<Decimal> low, high, lowest, highest;
+    for (const auto& series : outcomes) {
+        std::optional<Decimal> seriesLow, seriesHigh;
+        for (const Outcome& outcome : series) {
+            const Decimal& value = outcome.shares.value;
+            if (value.isNaN()) continue;
+            if (!lowest || value < *lowest) lowest = value;
+            if (!highest || value > *highest) highest = value;
+            if (!seriesLow && outcome.shares.atMost > tailShare()) seriesLow = value;
+            if (outcome.shares.atLeast > tailShare()) seriesHigh = value;
+        }
+        if (seriesLow && (!low || *seriesLow < *low)) low = seriesLow;
+        if (seriesHigh && (!high || *seriesHigh > *high)) high = seriesHigh;
+    }
+    if (!low || !high || (*low == *lowest && *high == *highest)) return {};
+    Decimal beyond;
+    for (auto& series : outcomes) {
+        Decimal left;
+        std::erase_if(series, [&](const Outcome& outcome) {
+            const Decimal& value = outcome.shares.value;
+            const bool out = !value.isNaN() && (value < *low || value > *high);
+            if (out) left = left + outcome.shares.exactly;
+            return out;
+        });
+        beyond = std::max(beyond, left);
+    }
+    return percentText(beyond) + " lies beyond the values shown, " + low->stringValue() + " to " + high->stringValue() +
+           " (all: " + lowest->stringValue() + " to " + highest->stringValue() + ")";
 }
 
 }  // namespace
@@ -363,7 +403,7 @@ std::vector<ChartTick> roundTicks(double low, double high, int count, double fin
     return ticksOf(low, high, roundStep(high - low, count, finest));
 }
 
-Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) {
+Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, ChartRange range) {
     Chart chart;
     chart.view = view;
     chart.values.title = "value";
@@ -375,14 +415,15 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
     for (const ChartSource& source : sources) {
         if (!source.profile) continue;
         charted.push_back(&source);
-        outcomes.push_back(outcomesOf(*source.profile));
-        anyContest = anyContest || isContest(*source.profile);
+        outcomes.push_back(outcomesOf(source));
+        anyContest = anyContest || isContest(source);
     }
     if (anyContest) chart.values.title = "outcome";
+    if (!anyContest && range == ChartRange::Likely) chart.beyondNote = keepLikelyValues(outcomes);
     const Slots slots = anyContest ? labelSlots(outcomes, chart.values) : valueSlots(outcomes, chart.values);
 
     const double inner = slots.width * 0.8;
-    const double barWidth = inner / std::max<std::size_t>(charted.size(), 1);
+    const double barWidth = inner / static_cast<double>(std::max<std::size_t>(charted.size(), 1));
     double tallest = 0;
     for (std::size_t s = 0; s < charted.size(); ++s) {
         const Profile& profile = *charted[s]->profile;
@@ -405,6 +446,9 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
             bar.shares = outcome.shares;
             series.bars.push_back(std::move(bar));
         }
+        // A mark outside the values shown (a median far out in a long tail) is not drawn.
+        for (std::optional<ChartMark>* mark : {&series.mean, &series.median})
+            if (*mark && ((*mark)->position < chart.values.low || (*mark)->position > chart.values.high)) mark->reset();
         chart.series.push_back(std::move(series));
     }
 

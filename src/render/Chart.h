@@ -1,5 +1,8 @@
 #pragma once
 
+// The chart of profiles as a description any painter draws: series of bars, the axes
+// and their ticks, in one of three views. «2d6» at least 7 stands 58.33% high.
+
 #include "numbers/Decimal.h"
 #include "render/TextAttributes.h"
 
@@ -84,18 +87,27 @@ struct ChartAxis {
     std::string title;
 };
 
+// Which values a chart of values spans: those that hold all but 10^-4 of every
+// series' chance (a long tail such as 3d6!'s, up to 702, would flatten the rest), or
+// every value.
+enum class ChartRange { Likely, Whole };
+
 // Everything a painter needs to draw one chart, whatever draws it.
 struct Chart {
     ChartView view = ChartView::Exactly;
     std::vector<ChartSeries> series;
     ChartAxis values;         // horizontal: values, or one slot per contest outcome
     ChartAxis probabilities;  // vertical: shares of 1, labelled in percent
+    // When values were left out: "0.0021% lies beyond the values shown, 3 to 47 (all: 3 to 702)".
+    std::string beyondNote;
 };
 
-// One profile to chart, under the title its legend entry shows.
+// One profile to chart, under the title its legend entry shows; a contest's outcomes
+// are named from the operands of its expression's text («3d6vs2d8»).
 struct ChartSource {
     std::string title;
     const Profile* profile = nullptr;
+    std::string expressionText;
 };
 
 // The chart of the profiles overlaid, in the order given: values share one axis,
@@ -103,7 +115,7 @@ struct ChartSource {
 // left of the values. When a contest takes part, every slot is one outcome labelled in
 // the legend's words ("3d6 dominates", "tie"), and contests show the exact chances in
 // every view (at least "tie" means nothing).
-Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view);
+Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, ChartRange range = ChartRange::Likely);
 
 // Round tick values covering [low, high]: steps of 1, 2 or 5 times a power of ten,
 // about `count` of them, never finer than `finest` (when positive).

@@ -31,16 +31,30 @@ ChartLayout layoutChart(const Chart& chart, double width, double height) {
     ChartLayout layout;
     layout.width = std::max(width, 200.0);
     layout.height = std::max(height, 150.0);
+    // A note of values left out takes a line of its own below the value title.
+    const double bottomMargin = chart.beyondNote.empty() ? kBottomMargin : kBottomMargin + 16;
     const PixelRect plot{kLeftMargin, kTopMargin, layout.width - kLeftMargin - kRightMargin,
-                         layout.height - kTopMargin - kBottomMargin};
+                         layout.height - kTopMargin - bottomMargin};
     layout.plot = plot;
 
     for (const ChartTick& tick : chart.probabilities.ticks)
         layout.shareTicks.push_back({plot.left - 6, yOf(chart, plot, tick.position), tick.label});
-    for (const ChartTick& tick : chart.values.ticks)
-        layout.valueTicks.push_back({xOf(chart, plot, tick.position), plot.bottom() + 18, tick.label});
+    // A tick's label, centred under it, stays within the canvas: the last of «2000000»
+    // would lose its end past the right margin.
+    const auto halfWidth = [](const std::string& text) {
+        return kCharacterWidth * static_cast<double>(text.size()) / 2;
+    };
+    for (const ChartTick& tick : chart.values.ticks) {
+        const double x = std::min(xOf(chart, plot, tick.position), layout.width - 2 - halfWidth(tick.label));
+        layout.valueTicks.push_back({x, plot.bottom() + 18, tick.label});
+    }
     layout.valueTitle = {plot.left + plot.width / 2, plot.bottom() + 40, chart.values.title};
-    layout.shareTitle = {16, plot.top + plot.height / 2, chart.probabilities.title};
+    // Written upwards beside a short plot, the share title is cut to its first word
+    // rather than run off the canvas.
+    std::string shareTitle = chart.probabilities.title;
+    if (2 * halfWidth(shareTitle) > layout.height - 8) shareTitle = shareTitle.substr(0, shareTitle.find(' '));
+    layout.shareTitle = {16, plot.top + plot.height / 2, shareTitle};
+    layout.beyondNote = {plot.right(), plot.bottom() + 56, chart.beyondNote};
 
     double legendX = plot.left;
     for (std::size_t s = 0; s < chart.series.size(); ++s) {
@@ -54,15 +68,29 @@ ChartLayout layoutChart(const Chart& chart, double width, double height) {
         }
         layout.bars.push_back(std::move(bars));
 
-        // Each series' mark labels on a line of their own, the mean right of its mark.
+        // Each series' mark labels on a line of their own, each on the side of its mark
+        // away from the other (the mean right of its mark unless the median lies right
+        // of it); labels that would still run into each other take a second line.
         const double labelY = plot.top + 12 + 14 * static_cast<double>(s);
+        const double meanX = series.mean ? xOf(chart, plot, series.mean->position) : 0;
+        const double medianX = series.median ? xOf(chart, plot, series.median->position) : 0;
+        const bool medianRight = series.mean && series.median && medianX > meanX;
         if (series.mean) {
-            const double x = xOf(chart, plot, series.mean->position);
-            layout.marks.push_back({x, series.colour, true, {x + 3, labelY, series.mean->label}});
+            const double x = meanX;
+            const double labelX = medianRight ? x - 3 - 2 * halfWidth(series.mean->label) : x + 3;
+            layout.marks.push_back({x, series.colour, true, {labelX, labelY, series.mean->label}});
         }
         if (series.median) {
-            const double x = xOf(chart, plot, series.median->position);
-            layout.marks.push_back({x, series.colour, false, {x - 3, labelY, series.median->label}});
+            const double x = medianX;
+            const double labelX = medianRight ? x + 3 : x - 3 - 2 * halfWidth(series.median->label);
+            double y = labelY;
+            if (series.mean) {
+                const ChartLayout::Label& mean = layout.marks.back().label;
+                const double meanEnd = mean.x + 2 * halfWidth(mean.text);
+                const double medianEnd = labelX + 2 * halfWidth(series.median->label);
+                if (labelX < meanEnd + 4 && mean.x < medianEnd + 4) y += 14 * static_cast<double>(chart.series.size());
+            }
+            layout.marks.push_back({x, series.colour, false, {labelX, y, series.median->label}});
         }
         layout.legend.push_back({{legendX, 10, 12, 12}, series.colour, {legendX + 16, 20, series.title}});
         legendX += 40 + kCharacterWidth * static_cast<double>(series.title.size());

@@ -1,5 +1,8 @@
 #pragma once
 
+// Where a chart's bars, axes and legend stand on a canvas of a given size, shared by
+// every painter, and which bar a point is on: layoutChart(chart, 640, 400).
+
 #include "render/Chart.h"
 
 #include <cstddef>
@@ -50,6 +53,7 @@ struct ChartLayout {
     std::vector<LegendEntry> legend;
     Label valueTitle;  // below the value ticks
     Label shareTitle;  // left of the share ticks, written upwards
+    Label beyondNote;  // below the value title, ending at the plot's right edge; may be empty
 };
 
 // The layout of `chart` on a canvas of width × height pixels (at least 200 × 150 are used).

@@ -1,5 +1,8 @@
 #pragma once
 
+// The contrast of text colours, and readable variants of a colour against a background:
+// black on white is 21:1.
+
 #include "render/TextAttributes.h"
 
 namespace kestro::render {

@@ -1,5 +1,8 @@
 #pragma once
 
+// The chances of profiles as CSV rows, every digit kept: «1d2» gives
+// «1d2,1,0.5,1,0.5» and «1d2,2,0.5,0.5,1».
+
 #include <string>
 #include <string_view>
 

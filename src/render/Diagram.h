@@ -1,5 +1,8 @@
 #pragma once
 
+// The diagram section of a report and the height it takes: the values whose running
+// weight crosses a divider (25%, 50%, 75% by default) between dotted lines.
+
 #include "numbers/Profile.h"
 #include "render/RenderOptions.h"
 #include "render/StyledText.h"

@@ -8,7 +8,8 @@
 
 namespace kestro::render {
 
-StyledText legend(const Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles) {
+StyledText legend(const Profile& profile, const std::string& title, const std::optional<RenderOptions>& options,
+                  const StyleMap& styles) {
     // Only a comparison has a legend.
     const std::string& comparator = profile.comparatorString();
     if (!options || comparator.empty()) return {};
@@ -16,7 +17,7 @@ StyledText legend(const Profile& profile, const std::optional<RenderOptions>& op
     const bool reverse = optionIsOn(*options, "reverse versus");
     std::vector<Evaluation> outcomes = profile.evaluations();
     if (reverse) std::reverse(outcomes.begin(), outcomes.end());
-    const std::vector<std::string> operands = comparisonOperands(profile.titleString(), comparator);
+    const std::vector<std::string> operands = comparisonOperands(title, comparator);
     const int places = integerOption(*options, "legend precision");
     ReportWriter out(styles);
     for (const Evaluation& outcome : outcomes) {

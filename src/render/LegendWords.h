@@ -1,5 +1,8 @@
 #pragma once
 
+// The words of contest results, shared by the legend and the chart: the operands read
+// from a title, and what a code means. «3d6vs2d8» code 1 is «3d6 dominates».
+
 #include "numbers/Decimal.h"
 
 #include <optional>

@@ -1,5 +1,8 @@
 #pragma once
 
+// Typed reads of render options, each as forgiving as patching: optionIsOn(options,
+// "table") is true for "yes", integerOption of "table max height" a number in range.
+
 #include "numbers/Decimal.h"
 #include "render/RenderOptions.h"
 

@@ -1,5 +1,8 @@
 #pragma once
 
+// The render options, name to text, with every option's default, kind and range, and
+// their patching into a complete valid set: "table max height" "30".
+
 #include "render/Styles.h"
 
 #include <map>

@@ -141,18 +141,18 @@ StyledText statistics(const Profile& profile, const RenderOptions& options, cons
     return out.take();
 }
 
-StyledText roll(Profile& profile, const RenderOptions& options, const StyleMap& styles) {
+StyledText roll(const Profile& profile, RollHistory& rolls, const RenderOptions& options, const StyleMap& styles) {
     ReportWriter out(styles);
     if (optionIsOn(options, "roll heading")) out.text("ROLL:   ", "heading");
-    writeRolledQuantity(out, profile.evaluation().quantity(), integerOption(options, "roll precision"));
+    writeRolledQuantity(out, rolls.evaluate(profile), integerOption(options, "roll precision"));
     out.text("\n\n", "default");
     return out.take();
 }
 
-StyledText pastRolls(const Profile& profile, const RenderOptions& options, const StyleMap& styles) {
+StyledText pastRolls(const RollHistory& rolls, const RenderOptions& options, const StyleMap& styles) {
     ReportWriter out(styles);
     if (optionIsOn(options, "past rolls heading")) out.text("ROLLS:   ", "heading");
-    const std::vector<Evaluation>& history = profile.evaluationHistory();
+    const std::vector<Evaluation>& history = rolls.rolls();
     const std::size_t count =
         std::min(history.size(), static_cast<std::size_t>(std::max(0, integerOption(options, "past rolls number"))));
     if (count > 0) {
@@ -169,8 +169,11 @@ StyledText pastRolls(const Profile& profile, const RenderOptions& options, const
 
 }  // namespace
 
-StyledText report(Profile& profile, const std::optional<RenderOptions>& options, const StyleMap& styles) {
+StyledText report(const Profile& profile, const std::string& title, const std::optional<RenderOptions>& options,
+                  const StyleMap& styles, RollHistory* rolls) {
     if (!options) return {};
+    RollHistory ownRolls;
+    RollHistory& history = rolls ? *rolls : ownRolls;
     // Patched once, and held as the optional the sections take, so that none copies it.
     const std::optional<RenderOptions> patchedOptions = patchOptions(options, styles);
     const RenderOptions& patched = *patchedOptions;
@@ -182,7 +185,7 @@ StyledText report(Profile& profile, const std::optional<RenderOptions>& options,
         out.text("\n", "default");
     }
     if (optionIsOn(patched, "title")) {
-        out.text(profile.titleString(), "title");
+        out.text(title, "title");
         out.text("\n\n", "default");
     }
     // 4-7: statistics, table, diagram, legend.
@@ -192,10 +195,10 @@ StyledText report(Profile& profile, const std::optional<RenderOptions>& options,
     if (optionIsOn(patched, "diagram"))
         writeSection(out, patched, "diagram heading", "DIAGRAM:\n\n", diagram(profile, patchedOptions, styles));
     if (optionIsOn(patched, "legend"))
-        writeSection(out, patched, "legend heading", "LEGEND:\n\n", legend(profile, patchedOptions, styles));
+        writeSection(out, patched, "legend heading", "LEGEND:\n\n", legend(profile, title, patchedOptions, styles));
     // 8-10: roll, past rolls, footer.
-    if (optionIsOn(patched, "roll")) out.append(roll(profile, patched, styles));
-    if (optionIsOn(patched, "past rolls")) out.append(pastRolls(profile, patched, styles));
+    if (optionIsOn(patched, "roll")) out.append(roll(profile, history, patched, styles));
+    if (optionIsOn(patched, "past rolls")) out.append(pastRolls(history, patched, styles));
     out.text(patched.at("footer"), patched.at("footer style"));
     return out.take();
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// The writer the report sections share: runs of text in named styles, numbers at a
+// number of places. out.text("TABLE:", "heading") appends a heading run.
+
 #include "numbers/Decimal.h"
 #include "render/StyledText.h"
 #include "render/Styles.h"

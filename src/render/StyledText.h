@@ -1,5 +1,8 @@
 #pragma once
 
+// StyledText, text in runs of styles, and its conversions to plain text, ANSI colour
+// and HTML: a title run in #333333 becomes <span style="color:#333333">.
+
 #include "render/TextAttributes.h"
 
 #include <string>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The report styles by name and their defaults: every run a report writes names one,
+// "title" is #333333, "roll" #807900 centred.
+
 #include "numbers/Decimal.h"
 #include "render/StyledText.h"
 #include "render/TextAttributes.h"

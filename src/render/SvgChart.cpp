@@ -119,12 +119,13 @@ std::string svgChart(const Chart& chart, int width, int height) {
         const std::string colour = colourText(mark.colour);
         line(svg, mark.x, layout.plot.top, mark.x, layout.plot.bottom(), colour,
              mark.mean ? " stroke-dasharray=\"6 3\"" : " stroke-dasharray=\"2 3\"");
-        text(svg, mark.label, mark.mean ? "start" : "end", " fill=\"" + colour + "\"");
+        text(svg, mark.label, "start", " fill=\"" + colour + "\"");
     }
     for (const ChartLayout::LegendEntry& entry : layout.legend) {
         rect(svg, entry.swatch, "fill=\"" + colourText(entry.colour) + "\" ");
         text(svg, entry.title, "start");
     }
+    if (!layout.beyondNote.text.empty()) text(svg, layout.beyondNote, "end", " class=\"beyond\"");
     svg += "</svg>\n";
     return svg;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+// The chart as a standalone SVG document, every bar a <rect> with its hover text:
+// what kestro-cli --svg writes.
+
 #include "render/Chart.h"
 
 #include <string>

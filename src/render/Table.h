@@ -1,5 +1,8 @@
 #pragma once
 
+// The table section of a report: a bar, the value, its weight and the running weight
+// per row; «2d6» opens with «||12     2.78%     2.78%».
+
 #include "numbers/Evaluation.h"
 #include "numbers/Profile.h"
 #include "render/RenderOptions.h"

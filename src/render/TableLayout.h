@@ -1,5 +1,8 @@
 #pragma once
 
+// What the table and the diagram share: the outcomes scaled to the shown total, and
+// the grouping of many values into few rows (11 values in 5 rows: 3, 2, 1, 2, 3).
+
 #include "numbers/Profile.h"
 
 #include <cstddef>

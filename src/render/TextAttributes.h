@@ -1,5 +1,8 @@
 #pragma once
 
+// The colours and attributes a run of styled text may carry: an Rgb colour, or none
+// for the viewer's own, and centring. Rgb{0x33, 0x33, 0x33} is the title's grey.
+
 #include <cstdint>
 #include <optional>
 

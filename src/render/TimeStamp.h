@@ -1,5 +1,8 @@
 #pragma once
 
+// The time stamps of reports, in the calendar formats of the options:
+// "%a %b %e %H:%M:%S %Y" gives «Mon Jan 4 05:04:07 2027».
+
 #include <ctime>
 #include <string>
 #include <string_view>

@@ -1,5 +1,8 @@
 #pragma once
 
+// The byte lengths of UTF-8 sequences, so that texts are cut and counted by whole
+// characters: utf8SequenceLength("«", 0) is 2.
+
 #include <cstddef>
 #include <string>
 

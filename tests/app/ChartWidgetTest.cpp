@@ -1,15 +1,22 @@
 #include "ControllerFixture.h"
 
 #include "render/Chart.h"
+#include "render/SvgChart.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 #include "app/storage/AtomicFiles.h"
 
@@ -179,6 +186,81 @@ TEST_F(ChartTabTest, ComparisonIsOverlaidWithALegend) {
 }
 
 // Exports through the scripted save panel into the test's home.
+std::vector<std::string> seriesTitles(const ChartWidget& chart) {
+    std::vector<std::string> titles;
+    for (const ChartedExpression& charted : chart.expressions()) titles.push_back(charted.title);
+    return titles;
+}
+
+// Compare (or Ctrl+Return) keeps the expression on the chart and empties the field for
+// the next; each pinned one is a button above the chart that removes it; at most eight
+// series are overlaid, and the exports hold every one.
+TEST_F(ChartTabTest, PinnedExpressionsAreOverlaidUntilRemoved) {
+    ExpressionField& field = *window().expressionField;
+    field.setStringValue("3d6");
+    window().compareButton->click();
+    EXPECT_TRUE(field.stringValue().empty());
+    field.setStringValue("2d8+2");
+    QTest::keyClick(&field, Qt::Key_Return, Qt::ControlModifier);
+    type("4d6kh3");
+    const ChartWidget& chart = *window().chartTab->chart;
+    EXPECT_EQ(seriesTitles(chart), (std::vector<std::string>{"3d6", "2d8+2", "4d6kh3"}));
+    EXPECT_EQ(chart.chart().series.size(), 3u);
+    EXPECT_NE(chart.chart().series[0].colour, chart.chart().series[1].colour);
+    const std::string csv = controller->chartExport().csvBytes().toStdString();
+    for (const char* title : {"3d6,", "2d8+2,", "4d6kh3,"}) {
+        EXPECT_NE(csv.find(std::string("\n") + title), std::string::npos) << title;
+    }
+    EXPECT_NE(window().compareStatisticsField->string().find("2d8+2"), std::string::npos);
+
+    const QList<QToolButton*> chips = window().chartTab->pinRow->findChildren<QToolButton*>();
+    ASSERT_EQ(chips.size(), 2);
+    EXPECT_TRUE(window().chartTab->pinRow->isVisibleTo(&window()));
+    chips[0]->click();
+    EXPECT_EQ(seriesTitles(chart), (std::vector<std::string>{"2d8+2", "4d6kh3"}));
+
+    for (int sides = 2; sides <= 9; ++sides) {
+        field.setStringValue("1d" + std::to_string(sides));
+        window().compareButton->click();
+    }
+    EXPECT_EQ(rolls().pins().pinned().size(), PinnedExpressions::kMostSeries - 1);
+    EXPECT_FALSE(window().fieldNote->text().isEmpty());  // the eighth was refused, and said so
+    EXPECT_LE(chart.chart().series.size(), PinnedExpressions::kMostSeries);
+}
+
+// A long tail is left off until Whole range is ticked; the wheel zooms about the
+// pointer, a drag pans and a double click resets, without changing what is exported.
+TEST_F(ChartTabTest, LongTailsAreLeftOutAndTheWheelZooms) {
+    type("explode(1d6)");
+    ChartWidget& chart = *window().chartTab->chart;
+    const double likelyHigh = chart.shownChart().values.high;
+    EXPECT_FALSE(chart.shownChart().beyondNote.empty());
+    window().chartTab->wholeRange->setChecked(true);
+    EXPECT_GT(chart.shownChart().values.high, likelyHigh);
+    EXPECT_TRUE(chart.shownChart().beyondNote.empty());
+    window().chartTab->wholeRange->setChecked(false);
+
+    chart.resize(800, 400);
+    const double low = chart.shownChart().values.low, high = chart.shownChart().values.high;
+    QWheelEvent wheel(QPointF(400, 200), chart.mapToGlobal(QPointF(400, 200)), {}, {0, 240}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&chart, &wheel);
+    ASSERT_TRUE(chart.zoomed());
+    const double zoomedLow = chart.shownChart().values.low, zoomedHigh = chart.shownChart().values.high;
+    EXPECT_GT(zoomedLow, low);
+    EXPECT_LT(zoomedHigh, high);
+    EXPECT_LT(chart.shownChart().series[0].bars.size(), chart.chart().series[0].bars.size());
+    QTest::mousePress(&chart, Qt::LeftButton, {}, QPoint(500, 200));
+    QTest::mouseRelease(&chart, Qt::LeftButton, {}, QPoint(300, 200));
+    EXPECT_GT(chart.shownChart().values.low, zoomedLow);  // dragged left: later values come in
+    EXPECT_NEAR(chart.shownChart().values.high - chart.shownChart().values.low, zoomedHigh - zoomedLow, 1e-9);
+    EXPECT_EQ(controller->chartExport().svgBytes().toStdString(),
+              render::svgChart(chart.chart(), ChartExport::kWidth, ChartExport::kHeight));
+    QTest::mouseDClick(&chart, Qt::LeftButton, {}, QPoint(400, 200));
+    EXPECT_FALSE(chart.zoomed());
+    EXPECT_EQ(chart.shownChart().values.low, low);
+}
+
 class ChartExportTest : public ChartTabTest {
 protected:
     std::string answerSavePanel(const QString& name) {
@@ -264,6 +346,30 @@ TEST_F(ChartExportTest, CsvHoldsTheComparisonToo) {
     ASSERT_EQ(lines.size(), 1 + 4 + 11);
     EXPECT_TRUE(lines[1].startsWith("1d4,1,"));
     EXPECT_TRUE(lines[5].startsWith("2d6,2,"));
+}
+
+// Ctrl+Shift+C and the chart's context menu put the chart on the clipboard as the
+// exported PNG and SVG; the full views show the same chart.
+TEST_F(ChartExportTest, CopyPutsThePictureOnTheClipboardAndTheFullViewsShowTheChart) {
+    type("2d6");
+    QAction* copy = nullptr;
+    for (QAction* action : window().chartTab->chart->actions()) {
+        if (action->shortcut() == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)) copy = action;
+    }
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(window().chartTab->chart->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QGuiApplication::clipboard()->clear();
+    copy->trigger();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data("image/svg+xml"), controller->chartExport().svgBytes());
+    EXPECT_EQ(QImage::fromData(data->data("image/png")).size(), QSize(ChartExport::kWidth, ChartExport::kHeight));
+    EXPECT_TRUE(data->hasImage());
+
+    const ChartWidget& full = *views().chartTab->chart;
+    ASSERT_EQ(full.expressions().size(), 1u);
+    EXPECT_EQ(full.expressions()[0].title, "2d6");
+    EXPECT_EQ(full.chart().series.size(), window().chartTab->chart->chart().series.size());
 }
 
 TEST_F(ChartExportTest, NothingIsWrittenWithoutAChartOrWhenCancelled) {

@@ -220,10 +220,11 @@ TEST(ColumnLabels, HeadingsStandAboveTheTableAndTheDiagram) {
     for (const auto& [text, extra] : rows) {
         SCOPED_TRACE(text + " " + testing::PrintToString(extra));
         const ExpressionPtr expression = Expression::expressionWithString(text);
-        expression->evaluate();  // a past roll to show
+        RollHistory rolls;
+        rolls.evaluate(expression->profileReference());  // a past roll to show
         const RenderOptions options = withBase({}, extra);
-        const StyledText headed = reportWithColumnHeadings(*expression, options);
-        const std::string plain = expression->report(options).plainText();
+        const StyledText headed = reportWithColumnHeadings(*expression, options, &rolls);
+        const std::string plain = expression->report(options, render::defaultStyles(), &rolls).plainText();
         const Profile& profile = expression->profileReference();
         const std::string table = columnHeading(tableColumns(profile, options));
         const std::string diagram = columnHeading(diagramColumns(profile, options));
@@ -297,7 +298,7 @@ TEST_F(ColumnLabelsInTheWindow, DirectionTurnsTheShownTablesAtOnce) {
     type("1d6");
     window().comparePop->insertItemWithTitle("1d4", 1);
     choose(*window().comparePop, "1d4");
-    const std::size_t rolled = rolls().expression()->profileReference().evaluationHistory().size();
+    const std::size_t rolled = rolls().rollHistory().rolls().size();
     const std::string logged = logText();
 
     struct Shown {
@@ -340,7 +341,7 @@ TEST_F(ColumnLabelsInTheWindow, DirectionTurnsTheShownTablesAtOnce) {
         EXPECT_EQ(firstMarked(*shown.field), shown.lowest) << shown.field->string();
         EXPECT_TRUE(has(tip(*shown.field), "<b>at most</b>")) << tip(*shown.field);
     }
-    EXPECT_EQ(rolls().expression()->profileReference().evaluationHistory().size(), rolled);
+    EXPECT_EQ(rolls().rollHistory().rolls().size(), rolled);
     EXPECT_EQ(logText(), logged);
 
     // The log keeps what it has; the next roll logs anew, lowest first.

@@ -64,7 +64,7 @@ TEST_F(Conventions, MenusComeInTheOrderOfLinuxPrograms) {
         {"File", "Quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"Edit", "Copy", QKeySequence(QKeySequence::Copy)},
         {"Edit", "Select All", QKeySequence(QKeySequence::SelectAll)},
-        {"Edit", "Preferences...", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
+        {"Edit", "Preferences…", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {"Help", "Kestro Help", QKeySequence(Qt::Key_F1)},
     };
     for (const Row& row : rows) {
@@ -121,9 +121,16 @@ TEST_F(Conventions, F1OpensHelpAndEscapeOrCtrlWCloseTheSecondaryWindows) {
     QTest::keyClick(window().expressionField, Qt::Key_F1);
     ASSERT_TRUE(help.isVisible());
 
-    const std::pair<Qt::Key, Qt::KeyboardModifiers> closing[] = {{Qt::Key_Escape, Qt::NoModifier},
-                                                                 {Qt::Key_W, Qt::ControlModifier}};
-    for (QWidget* shown : std::initializer_list<QWidget*>{&help, &views()}) {
+    struct Window {
+        QWidget* widget;
+        Qt::Key ownKey;  // with Ctrl: the Window menu's key that shows it also hides it
+    };
+    for (const Window& window : std::initializer_list<Window>{
+             {&help, Qt::Key_unknown}, {&views(), Qt::Key_F}, {&controller->logPanel(), Qt::Key_L}}) {
+        QWidget* shown = window.widget;
+        std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> closing = {{Qt::Key_Escape, Qt::NoModifier},
+                                                                          {Qt::Key_W, Qt::ControlModifier}};
+        if (window.ownKey != Qt::Key_unknown) closing.emplace_back(window.ownKey, Qt::ControlModifier);
         for (const auto& [key, modifiers] : closing) {
             SCOPED_TRACE(shown->windowTitle().toStdString() + " " +
                          QKeySequence(key | modifiers).toString().toStdString());

@@ -1,7 +1,10 @@
+#include "ScriptedDialogs.h"
 #include "app/toolkit/DarkPaletteColours.h"
 #include "app/toolkit/StyledTextDocument.h"
 #include "app/toolkit/TextView.h"
 #include "app/windows/ChartWidget.h"
+#include "app/windows/LinkLabel.h"
+#include "app/windows/MainWindow.h"
 #include "render/Contrast.h"
 #include "render/Styles.h"
 
@@ -135,6 +138,26 @@ TEST(DarkPalette, ChartDrawsOnTheDarkBackground) {
         EXPECT_EQ(chart.darkPalette(), dark);
         const QImage picture = chart.grab().toImage();
         EXPECT_EQ(rgbOf(picture.pixelColor(1, 1)), dark ? render::kDarkBackground : render::kLightBackground);
+    }
+}
+
+// The quiet line under the field and the links read at body text's 4.5:1 on every
+// palette, the light desktop's grey placeholder (#777 on #EFEFEF, 3.9:1) included.
+TEST(DarkPalette, TheQuietLineAndTheLinksAreReadableInEveryPalette) {
+    std::vector<PaletteCase> palettes = kPalettes;
+    palettes.push_back({"light grey", QColor(0xEF, 0xEF, 0xEF), Qt::white, Qt::black});
+    ScriptedDialogs dialogs;
+    MainWindow window;
+    LinkLabel link("Donate", "https://example.org/", dialogs);
+    for (const PaletteCase& row : palettes) {
+        SCOPED_TRACE(row.name);
+        QPalette palette = paletteOf(row);
+        palette.setColor(QPalette::PlaceholderText, QColor(0x77, 0x77, 0x77));
+        window.setPalette(palette);
+        link.setPalette(palette);
+        const Rgb ground = rgbOf(row.window);
+        EXPECT_GE(render::contrastRatio(rgbOf(window.fieldNote->palette().color(QPalette::WindowText)), ground), 4.5);
+        EXPECT_GE(render::contrastRatio(rgbOf(link.palette().color(QPalette::WindowText)), ground), 4.5);
     }
 }
 

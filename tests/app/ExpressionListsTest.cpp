@@ -80,7 +80,7 @@ protected:
                 overwrite ? lists().overwriteYes() : lists().overwriteCancel();
             }
         });
-        lists().runCommand("Save As...");
+        lists().runCommand("Save As…");
     }
 };
 
@@ -249,7 +249,7 @@ TEST_F(ExpressionLists, SaveAsRefusesNamesThatLeaveTheFolderOrBreakTheRules) {
             lists().saveAsSave();
             lists().saveAsCancel();
         });
-        lists().runCommand("Save As...");
+        lists().runCommand("Save As…");
         ASSERT_EQ(dialogs.alerts.size(), 1u);
         EXPECT_EQ(dialogs.alerts[0].message, "Invalid List Name");
         EXPECT_EQ(dialogs.alerts[0].informativeText, "The following characters are not allowed in list names:\n[]:");
@@ -265,7 +265,7 @@ TEST_F(ExpressionLists, SaveAsRefusesNamesThatLeaveTheFolderOrBreakTheRules) {
         EXPECT_EQ(lists().saveAsPanel().saveAsNameField->text(), "Enter a name");
         lists().saveAsCancel();
     });
-    lists().runCommand("Save As...");
+    lists().runCommand("Save As…");
     EXPECT_EQ(lists().currentList(), "");
 }
 
@@ -288,7 +288,7 @@ TEST_F(ExpressionLists, OverwriteAsksAndItsCancelKeepsTheSaveAsPanelOpen) {
             ++overwriteQuestions == 1 ? lists().overwriteCancel() : lists().overwriteYes();
         }
     });
-    lists().runCommand("Save As...");
+    lists().runCommand("Save As…");
     EXPECT_EQ(overwriteQuestions, 2);
     EXPECT_EQ(fileText("Old"), "3d6");
     EXPECT_EQ(lists().currentList(), "Old");
@@ -467,10 +467,10 @@ TEST_F(ExpressionLists, CommandsWaitForOpenPanelsAndListNamesAreNeverCommands) {
     relaunch();
     type("3d6");
     onPanel([this](QDialog&) {
-        lists().runCommand("Save As...");  // ignored while the expressions panel is open
+        lists().runCommand("Save As…");  // ignored while the expressions panel is open
         lists().editorClose();
     });
-    lists().runCommand("Edit Expressions...");
+    lists().runCommand("Edit Expressions…");
     EXPECT_EQ(dialogs.modalPanels, (std::vector<QDialog*>{&lists().expressionsPanel()}));
 
     onPanel([this](QDialog&) { lists().saveChangesNo(); });

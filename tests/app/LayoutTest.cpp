@@ -1,8 +1,12 @@
 #include "ControllerFixture.h"
 
 #include "app/toolkit/QtDialogs.h"
+#include "app/windows/FullViewsWindow.h"
+#include "app/windows/HelpWindows.h"
+#include "app/windows/LogPanel.h"
 #include "app/windows/ResetOptionsWidget.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -15,6 +19,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -97,6 +103,9 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
         << window().minimumSizeHint().width() << "x" << window().minimumSizeHint().height();
 
     const QRect small(0, 0, 800, 500);
+    // At its smallest the window and a title bar fit that screen, so nothing is cut off
+    // below (the chart's axis first of all), and the chart keeps its least height.
+    EXPECT_LE(window().minimumSizeHint().height() + 24, small.height());
     window().fitWithin(small);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     QApplication::processEvents();
@@ -106,6 +115,7 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
     window().resize(window().minimumSizeHint());
     QApplication::processEvents();
     EXPECT_TRUE(showsWhole(window(), *window().evaluateButton));
+    EXPECT_GE(window().chartTab->chart->height(), window().chartTab->chart->minimumHeight());
     type("3d6");
     const int rows = controller->displays().height();
     EXPECT_GE(rows, 5);
@@ -123,6 +133,41 @@ TEST_F(WindowLayout, TheWindowFitsTheScreenAndTheTableKeepsRows) {
     EXPECT_GT(inkLines(*window().tableField), rows);
 }
 
+// The help, the full views and the log open within the screen, wherever they were
+// left: a 900×700 window left near the bottom corner comes back wholly on it.
+TEST_F(WindowLayout, SecondaryWindowsOpenWithinTheScreen) {
+    const QRect screen = window().screen()->availableGeometry();
+    std::map<QString, QAction*> shows;
+    for (QAction* action : window().findChildren<QAction*>()) {
+        shows[action->text()] = action;
+    }
+    const std::vector<std::pair<QWidget*, std::function<void()>>> windows = {
+        {&controller->help().helpWindow(), [this] { controller->help().showHelp(); }},
+        {&views(), [&shows] { shows.at("Full Views")->trigger(); }},
+        {&controller->logPanel(), [&shows] { shows.at("Log")->trigger(); }},
+    };
+    for (const auto& [shown, show] : windows) {
+        SCOPED_TRACE(shown->windowTitle().toStdString());
+        shown->move(screen.right() - 100, screen.bottom() - 100);
+        show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(shown));
+        EXPECT_TRUE(screen.contains(shown->frameGeometry()));
+        shown->close();
+    }
+}
+
+// The quiet line keeps its place while empty: a note appearing moves nothing below it.
+TEST_F(WindowLayout, ANoteUnderTheFieldMovesNothing) {
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    type("3d6");
+    QApplication::processEvents();
+    const QPoint menu = window().expressionPop->mapTo(&window(), QPoint(0, 0));
+    type("3d6+fireball");
+    QApplication::processEvents();
+    ASSERT_TRUE(window().fieldNote->isVisible());
+    EXPECT_EQ(window().expressionPop->mapTo(&window(), QPoint(0, 0)), menu);
+}
+
 TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {
     window().setGeometry(40, 30, 720, 520);
     window().displaySplitter->setSizes({40, 90, 300});
@@ -132,6 +177,13 @@ TEST_F(WindowLayout, SizePlaceAndDividersAreKeptAcrossRuns) {
     // Within the offscreen platform's made-up frame of a few points.
     EXPECT_LE((window().pos() - QPoint(40, 30)).manhattanLength(), 8);
     EXPECT_EQ(window().displaySplitter->sizes(), dividers);
+    // Later launches put it back exactly where the last one left it: it never creeps
+    // by its frame.
+    const QPoint placed = window().pos();
+    for (int launch = 0; launch < 3; ++launch) {
+        relaunch();
+        EXPECT_EQ(window().pos(), placed) << "launch " << launch;
+    }
 }
 
 TEST_F(WindowLayout, ThePreferencesFieldsStartAtOnePlace) {

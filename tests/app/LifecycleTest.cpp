@@ -229,7 +229,8 @@ TEST_F(RealQuit, QuittingTheApplicationAsksOnce) {
         lists().saveChangesNo();
     };
     QTimer::singleShot(0, controller.get(), [this] { controller->quit(); });
-    QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // a quit refused would hang here
+    // A quit refused would hang here; the controller bounds the timer to this test.
+    QTimer::singleShot(5000, controller.get(), [] { QCoreApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_EQ(questions, 1);
     EXPECT_FALSE(window().isVisible());

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCoreApplication>
+#include <QFile>
+#include <QTest>
 
 #include <algorithm>
 
@@ -33,14 +35,16 @@ TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
     window().statisticsField->clearView();  // a redisplay would refill it
     type("3d6");
     EXPECT_TRUE(window().statisticsField->string().empty());
-    EXPECT_EQ(rolls().expression()->profileReference().evaluationHistory().size(), 2u);
+    EXPECT_EQ(rolls().rollHistory().rolls().size(), 2u);
     EXPECT_EQ(occurrences(logText(), "\t\t\n"), 1);  // the roll joins the same entry
     EXPECT_GT(logText().size(), firstLog);
     EXPECT_EQ(historyEntries().size(), 1u);
     EXPECT_TRUE(rolls().lastRoll().displayed);
     // The roll display shows the newest draw.
     const RenderOptions rollOptions = controller->preferences().optionsFor(DisplayArea::Roll, kUnboundedHeight, false);
-    EXPECT_EQ(window().rollField->string(), rolls().expression()->report(rollOptions).plainText());
+    RollHistory shown = rolls().rollHistory();
+    EXPECT_EQ(window().rollField->string(),
+              rolls().expression()->report(rollOptions, render::defaultStyles(), &shown).plainText());
     EXPECT_EQ(views().rollView->string(), window().rollField->string());
 }
 
@@ -72,7 +76,7 @@ TEST_F(RollPipeline, FieldNoteSaysWhichPartCouldNotBeRead) {
     };
     const Row rows[] = {
         {"4d6kh", {"\u00ab4d6kh\u00bb", "4d6kh1"}},
-        {"d6", {"\u00abd6\u00bb", "1d6"}},
+        {"d6kh2", {"\u00abd6kh2\u00bb", "at most 1"}},
         {"Mean(3d6)", {"Mean"}},
         {std::string(301, '(') + "1" + std::string(301, ')'), {"nested deeper than 300 levels"}},
         {"1/0", {}},
@@ -115,14 +119,14 @@ TEST_F(RollPipeline, FieldNoteIsClearedByAReadableRollOrAnEmptyField) {
     EXPECT_TRUE(window().fieldNote->text().isEmpty());
     // A replayed pair starts from a blank display, and an unreadable one says so again.
     launch();
-    type("d6");
+    type("d6kh2");
     type("3d6");
     const auto unreadable = std::find_if(historyEntries().begin(), historyEntries().end(),
-                                         [](const HistoryEntry& entry) { return entry.expressionTitle == "d6 "; });
+                                         [](const HistoryEntry& entry) { return entry.expressionTitle == "d6kh2 "; });
     ASSERT_NE(unreadable, historyEntries().end());
     const HistoryEntry entry = *unreadable;
     ASSERT_TRUE(rolls().replay(entry));
-    EXPECT_NE(window().fieldNote->text().toStdString().find("1d6"), std::string::npos);
+    EXPECT_NE(window().fieldNote->text().toStdString().find("at most 1"), std::string::npos);
 }
 
 TEST_F(RollPipeline, MenuTitlesGainBlanksToStayDistinct) {
@@ -162,7 +166,83 @@ TEST_F(RollPipeline, PlaceholdersReselectThePreviousTitleWithoutRolling) {
     choose(*window().comparePop, " Select Comparison");
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), " Select Comparison");
     EXPECT_EQ(historyEntries().size(), 1u);
-    EXPECT_EQ(rolls().expression()->profileReference().evaluationHistory().size(), 1u);
+    EXPECT_EQ(rolls().rollHistory().rolls().size(), 1u);
+}
+
+// Typing after Return replaces the text evaluated, instead of running on into «3d62d6».
+TEST_F(RollPipeline, TypingAfterReturnReplacesTheText) {
+    ExpressionField& field = *window().expressionField;
+    QTest::keyClicks(&field, "3d6");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.selectedText(), "3d6");
+    QTest::keyClicks(&field, "2d6");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.stringValue(), "2d6");
+    EXPECT_EQ(rolls().expression()->rawString(), "2d6");
+    EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "2d6 ");
+}
+
+// Up and Down walk the texts evaluated, newest first, and past the newest bring back
+// what was being typed; a text evaluated twice in a row is recalled once.
+TEST_F(RollPipeline, UpAndDownRecallTheTextsEvaluated) {
+    ExpressionField& field = *window().expressionField;
+    for (const char* text : {"1d4", "3d6", "3d6", "2d8+1"}) {
+        type(text);
+    }
+    field.setStringValue("4d");
+    struct Step {
+        Qt::Key key;
+        std::string shown;
+    };
+    const std::vector<Step> steps = {
+        {Qt::Key_Up, "2d8+1"}, {Qt::Key_Up, "3d6"},     {Qt::Key_Up, "1d4"},  {Qt::Key_Up, "1d4"},
+        {Qt::Key_Down, "3d6"}, {Qt::Key_Down, "2d8+1"}, {Qt::Key_Down, "4d"}, {Qt::Key_Down, "4d"},
+    };
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        QTest::keyClick(&field, steps[i].key);
+        EXPECT_EQ(field.stringValue(), steps[i].shown) << "step " << i;
+    }
+    QTest::keyClick(&field, Qt::Key_Up);
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(rolls().expression()->rawString(), "2d8+1");
+    EXPECT_EQ(field.recalled().size(), 3);
+}
+
+// Choosing a comparison while the expression menu shows its title evaluates what the
+// field holds, never the title « Select Expression».
+TEST_F(RollPipeline, AComparisonChosenFirstNeverEvaluatesTheMenuTitle) {
+    window().comparePop->insertItemWithTitle("2d6", 1);
+    window().expressionField->setStringValue("3d6");
+    choose(*window().comparePop, "2d6");
+    EXPECT_EQ(window().expressionField->stringValue(), "3d6");
+    EXPECT_EQ(rolls().expression()->rawString(), "3d6");
+    EXPECT_TRUE(window().fieldNote->text().isEmpty());
+
+    launch();
+    window().comparePop->insertItemWithTitle("2d6", 1);
+    choose(*window().comparePop, "2d6");
+    EXPECT_EQ(window().expressionField->stringValue(), "");
+    EXPECT_TRUE(window().fieldNote->text().isEmpty());
+}
+
+// «kestro 3d6 vs 2d8» evaluates the words as one text; «kestro FILE» imports the list.
+TEST_F(RollPipeline, CommandLineArgumentsAreAnExpressionOrListsToImport) {
+    controller->openFromCommandLine({"3d6", "vs", "2d8"});
+    EXPECT_EQ(window().expressionField->stringValue(), "3d6 vs 2d8");
+    EXPECT_EQ(rolls().expression()->rawString(), "3d6vs2d8");
+    EXPECT_FALSE(window().statisticsField->string().empty());
+
+    launch();
+    QFile list(home.filePath("dice.txt"));
+    ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+    list.write("1d20+5 \\\n\n4d6kh3 ");
+    list.close();
+    const int before = window().expressionPop->count();
+    controller->openFromCommandLine({list.fileName()});
+    const std::vector<std::string> titles = window().expressionPop->itemTitles();
+    EXPECT_EQ(window().expressionPop->count(), before + 2);
+    EXPECT_NE(std::find(titles.begin(), titles.end(), "4d6kh3 "), titles.end());
+    EXPECT_TRUE(window().expressionField->stringValue().empty());
 }
 
 TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {

@@ -149,7 +149,7 @@ TEST(QtDialogsBusy, ClosesWhenTheWorkEndsAndCancelRaisesTheFlag) {
     QElapsedTimer clock;
     clock.start();
     dialogs.waitWhileBusy(
-        "Calculating...", [&clock] { return clock.elapsed() > 150; }, cancelled);
+        "Calculating…", [&clock] { return clock.elapsed() > 150; }, cancelled);
     EXPECT_GT(clock.elapsed(), 150);
     EXPECT_FALSE(cancelled);
 
@@ -160,7 +160,7 @@ TEST(QtDialogsBusy, ClosesWhenTheWorkEndsAndCancelRaisesTheFlag) {
     });
     clock.restart();  // a missing button must not hang the test
     dialogs.waitWhileBusy(
-        "Calculating...", [&] { return cancelled.load() || clock.elapsed() > 5000; }, cancelled);
+        "Calculating…", [&] { return cancelled.load() || clock.elapsed() > 5000; }, cancelled);
     EXPECT_TRUE(cancelled);
 }
 
@@ -223,7 +223,7 @@ TEST(QtDialogsAbandon, ClosesWhatIsOpenAndAnswersLaterRequestsAtOnce) {
     EXPECT_EQ(dialogs.saveFileWithFormat({"Export", "", {"txt"}, "List.txt", {"UTF-8", "Mac OS Roman"}}), std::nullopt);
     std::atomic<bool> cancelled{false};
     dialogs.waitWhileBusy(
-        "Calculating...", [] { return false; }, cancelled);
+        "Calculating…", [] { return false; }, cancelled);
     EXPECT_TRUE(cancelled);
     EXPECT_LT(clock.elapsed(), 4000);
 }

@@ -45,6 +45,51 @@ TEST(CliProfile, PrintsEveryOutcomeExactly) {
     }
 }
 
+// Values that arithmetic leaves as round-off residues of whole numbers print as those
+// numbers in every form: no 0.99999999999999999999999999999999999999, no 10^-37.
+TEST(CliOutputs, ResiduesPrintAsTheValuesTheyStandFor) {
+    const struct {
+        std::string text;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"1d6/3*3", {"1", "2", "3", "4", "5", "6"}},
+        {"(1d6/3)*3-1d6", {"-5", "-4", "-3", "-2", "-1", "0", "1", "2", "3", "4", "5"}},
+        {"1/3+1/3+1/3", {"1"}},
+    };
+    const auto fields = [](const std::string& out, char separator, std::size_t field) {
+        std::vector<std::string> values;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream cells(line);
+            std::string cell;
+            for (std::size_t i = 0; i <= field && std::getline(cells, cell, separator); ++i) {}
+            values.push_back(cell);
+        }
+        return values;
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(fields(run({"--profile", row.text}).out, '\t', 0), row.values);
+        std::vector<std::string> csv = fields(run({"--csv", row.text}).out, ',', 1);
+        ASSERT_FALSE(csv.empty());
+        csv.erase(csv.begin());  // the header
+        EXPECT_EQ(csv, row.values);
+        const std::string json = run({"--json", row.text}).out;
+        std::vector<std::string> quantities;
+        for (std::size_t at = json.find("[\""); at != std::string::npos; at = json.find("[\"", at + 1)) {
+            const std::size_t end = json.find('"', at + 2);
+            quantities.push_back(json.substr(at + 2, end - at - 2));
+        }
+        EXPECT_EQ(quantities, row.values);
+        for (const char* form : {"--report", "--html", "--svg"}) {
+            const std::string out = run({form, "--color=never", row.text}).out;
+            EXPECT_EQ(out.find("99999999999"), std::string::npos) << form;
+            EXPECT_EQ(out.find("00000000001"), std::string::npos) << form;
+            EXPECT_EQ(out.find("e-3"), std::string::npos) << form;
+        }
+    }
+}
+
 TEST(CliProfile, StandardInputSharesOneDictionaryAndSkipsBlankLines) {
     const CliRun result = run({"--profile", "-"}, "1d2\n\n   \n2d2\nx~1d2;x+x\n");
     EXPECT_EQ(result.status, kExitSuccess);
@@ -223,7 +268,10 @@ TEST(CliWarning, SaysWhichPartCouldNotBeRead) {
         {"4d6kh",
          "kestro-cli: warning: 4d6kh: \u00ab4d6kh\u00bb needs a number after \u00abkh\u00bb: how many dice; "
          "write \u00ab4d6kh1\u00bb\n"},
-        {"d20+5", "kestro-cli: warning: d20+5: \u00abd20\u00bb has no number of dice; write \u00ab1d20\u00bb\n"},
+        {"d20r20+5",
+         "kestro-cli: warning: d20r20+5: \u00abd20r20\u00bb rerolls every face of the die; reroll fewer faces than "
+         "20\n"},
+        {"d20kh2+5", ""},
         {"1d6+h", "kestro-cli: warning: 1d6+h: \u00abh\u00bb is not a number, a defined name or a function call\n"},
         {"1/0", ""},
         {"0/(1d2-1)", ""},

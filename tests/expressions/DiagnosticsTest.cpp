@@ -15,15 +15,16 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
     } cases[] = {
         {"4d6kh", "4d6kh", "\u00ab4d6kh1\u00bb"},
         {"2d20r", "2d20r", "\u00ab2d20r1\u00bb"},
-        {"d6+2", "d6", "\u00ab1d6\u00bb"},
-        {"dF", "dF", "\u00ab1dF\u00bb"},
+        {"d6r6+2", "d6r6", "fewer faces"},
+        {"d20r", "d20r", "\u00abd20r1\u00bb"},
+        {"DF", "DF", "\u00abdF\u00bb"},
         {"1d%", "1d%", "\u00ab1d100\u00bb"},
         {"4D6", "4D6", "\u00ab4d6\u00bb"},
         {"1d6r6", "1d6r6", "fewer faces"},
         {"4d6kh3r1", "4d6kh3r1", "\u00ab4d6r1kh3\u00bb"},
         {"6d6!!", "6d6!!", "\u00ab6d6!\u00bb"},
         {"2@3d6", "2@3d6", "\u00abnth(pool(3d6),2)\u00bb"},
-        {"[highest 2 of 3d6]+1", "highest2of3d6", "\u00abhighest(pool(3d6),2)\u00bb"},
+        {"[highest 2 of 3d6]+1", "highest 2 of 3d6", "\u00abhighest(pool(3d6),2)\u00bb"},
         {"2x3", "2x3", "\u00ab2*3\u00bb"},
         {"3d6 \u2212 2", "\u2212", "\u00ab-\u00bb"},
         {"Mean(3d6)", "Mean", "\u00abmean\u00bb"},
@@ -39,6 +40,9 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
         {"highest(pool(4d6))", "highest(pool(4d6))", ""},
         {"2*keep(1d6,2,6)", "keep(1d6,2,6)", ""},
         {"explode(1d6,1,2)", "explode(1d6,1,2)", ""},
+        // The part is quoted as it was typed, blanks and all.
+        {"roll 3d6", "roll 3", ""},
+        {"label: 4d6 kh", "4d6 kh", "\u00ab4d6kh1\u00bb"},
     };
     for (const auto& row : cases) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(row.text);

@@ -120,7 +120,15 @@ TEST(DiceNotation, ReadsOnlyWholeWords) {
         {"4d6d2", "4d6d2"},
         {"4d6!=3", "4d6!=3"},
         {"1234567890d6kh1", "1234567890d6kh1"},
-        {"d6kh1", "d6kh1"},
+        // No count is one die, unless a count stands before it.
+        {"d6kh1", "drop(1d6,1,0,0)"},
+        {"2*d20!", "2*dieMult(explode(1d20),1)"},
+        {"1d20vsd20kl1", "1d20vsdrop(1d20,1,0,0)"},
+        {"(3)d6kh1", "(3)d6kh1"},
+        {"xd6kh1", "xd6kh1"},
+        {"dier(2,6)", "dier(2,6)"},
+        {"d6kh2", "drop(1d6,1,0,0)"},
+        {"d6r6", "d6r6"},
     };
     for (const auto& row : cases) EXPECT_EQ(rewriteDiceNotation(row.text), row.rewritten) << row.text;
 }

@@ -94,14 +94,15 @@ TEST_F(ExpressionDictionaryTest, ReturnsTheStoredExpressionForTheSameCleanedText
     EXPECT_EQ(expressions.size(), entries);
     EXPECT_EQ(first->titleRawString(), "Fire: 3d6");
     EXPECT_EQ(first->rawString(), "3d6");
-    EXPECT_EQ(first->profile().titleString(), "3d6");
+    EXPECT_EQ(first->report(RenderOptions{{"title", "yes"}}).plainText(), "3d6\n\n");
 }
 
 TEST_F(ExpressionDictionaryTest, TitlesPlayNoPartInTheProfile) {
     const Profile plain = Expression::expressionWithString("3d6")->profile();
-    const Profile titled = Expression::expressionWithString("Fire: 3d6")->profile();
+    const ExpressionPtr titledExpression = Expression::expressionWithString("Fire: 3d6");
+    const Profile titled = titledExpression->profile();
     EXPECT_EQ(plain.evaluations().size(), titled.evaluations().size());
-    EXPECT_EQ(titled.titleString(), "3d6");
+    EXPECT_EQ(titledExpression->report(RenderOptions{{"title", "yes"}}).plainText(), "3d6\n\n");
     EXPECT_EQ(plain.mean(), titled.mean());
 }
 
@@ -127,12 +128,19 @@ TEST_F(ExpressionDictionaryTest, OperandsAreSharedThroughTheDictionary) {
     EXPECT_EQ(expressions.at("(1d6)+(1d6)"), e);
 }
 
-TEST_F(ExpressionDictionaryTest, ANewExpressionHasNoRollsOfTheExpressionItWasBuiltFrom) {
+// Rolls are the roller's: the expressions rolled, and those built from them, stay as built.
+TEST_F(ExpressionDictionaryTest, RollingLeavesTheSharedExpressionsAsBuilt) {
     const auto two = Expression::expressionWithString("2d6", expressions);
-    for (int i = 0; i < 5; ++i) two->evaluate();
-    ASSERT_EQ(two->profile().evaluationHistory().size(), 5u);
-    EXPECT_TRUE(Expression::expressionWithString("3d6", expressions)->profile().evaluationHistory().empty());
-    EXPECT_TRUE(Expression::expressionWithString("(2d6)", expressions)->profile().evaluationHistory().empty());
+    const std::string before = testing::describe(two->profileReference().rawEvaluations());
+    RollHistory rolls;
+    for (int i = 0; i < 5; ++i) rolls.evaluate(two->profileReference());
+    ASSERT_EQ(rolls.rolls().size(), 5u);
+    EXPECT_EQ(
+        testing::describe(Expression::expressionWithString("2d6", expressions)->profileReference().rawEvaluations()),
+        before);
+    EXPECT_EQ(
+        testing::describe(Expression::expressionWithString("(2d6)", expressions)->profileReference().rawEvaluations()),
+        before);
 }
 
 }  // namespace

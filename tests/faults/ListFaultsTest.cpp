@@ -24,7 +24,7 @@ protected:
                 lists().overwriteYes();
             }
         };
-        lists().runCommand("Save As...");
+        lists().runCommand("Save As…");
     }
 };
 

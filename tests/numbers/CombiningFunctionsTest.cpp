@@ -71,7 +71,7 @@ TEST(ElementaryFunctions, Trigonometry) {
 
 TEST(ElementaryFunctions, RoundingAndAbsoluteValue) {
     runRows({
-        {"abs 1/3 passes through double", combining::abs, "0", "0.33333333333333333333", "0.3333333333"},
+        {"abs 1/3 keeps every digit", combining::abs, "0", "0.33333333333333333333", "0.33333333333333333333"},
         {"abs -2.5", combining::abs, "0", "-2.5", "2.5"},
         {"ceil 2.1", combining::ceil, "0", "2.1", "3"},
         {"ceil -2.1", combining::ceil, "0", "-2.1", "-2"},

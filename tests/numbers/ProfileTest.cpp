@@ -1,7 +1,6 @@
 #include "numbers/Profile.h"
 
 #include "ProfileFixtures.h"
-#include "numbers/Random.h"
 
 #include <gtest/gtest.h>
 
@@ -211,11 +210,8 @@ TEST(ProfileScaling, QuantitiesScaleAndRoundIntoCanonicalForm) {
     EXPECT_EQ(describe(rounded.rawEvaluations()), "1:3 3:1");
 }
 
-TEST(ProfileText, TitleAndComparatorAbsentValues) {
+TEST(ProfileText, ComparatorAbsentIsEmpty) {
     Profile profile;
-    profile.setTitleString(std::string("3d6"));
-    profile.setTitleString(std::nullopt);
-    EXPECT_EQ(profile.titleString(), "3d6");
     profile.setComparatorString(std::string("vs"));
     EXPECT_EQ(profile.comparatorString(), "vs");
     profile.setComparatorString(std::nullopt);
@@ -225,169 +221,18 @@ TEST(ProfileText, TitleAndComparatorAbsentValues) {
 TEST(ProfileCopy, CarriesEverythingButScaledWeightAndIsIndependent) {
     Profile original = profileOf({{"1", "1"}, {"2", "3"}});
     original.setError(4);
-    original.setTitleString(std::string("title"));
     original.setComparatorString(std::string("vt"));
-    original.setEvaluationHistory(evaluationsOf({{"2", "3"}, {"NaN", "0"}}));
     original.scale(dec("2"));
 
     Profile copy = original.copy();
     EXPECT_EQ(describe(copy.rawEvaluations()), "1:2 2:6");
     EXPECT_EQ(copy.error(), 4);
-    EXPECT_EQ(copy.titleString(), "title");
     EXPECT_EQ(copy.comparatorString(), "vt");
-    EXPECT_EQ(describe(copy.evaluationHistory()), "2:3 NaN:0");
     EXPECT_EQ(original.scaledWeight().stringValue(), "2");
     EXPECT_EQ(copy.scaledWeight().stringValue(), "1");
 
     copy.addQuantity(dec("9"), dec("1"));
-    copy.setEvaluationHistory({});
     EXPECT_EQ(describe(original.rawEvaluations()), "1:2 2:6");
-    EXPECT_EQ(describe(original.evaluationHistory()), "2:3 NaN:0");
-}
-
-// Deterministic draws: each test installs a source and restores the real generator.
-class ProfileDraw : public ::testing::Test {
-protected:
-    static inline long next = 0;
-    static inline int calls = 0;
-    static long source() {
-        ++calls;
-        return next;
-    }
-    void SetUp() override {
-        calls = 0;
-        setRandomSourceForTesting(&source);
-    }
-    void TearDown() override { setRandomSourceForTesting(nullptr); }
-};
-
-TEST_F(ProfileDraw, FirstOutcomeWhoseRunningWeightPassesTheTarget) {
-    const struct {
-        Outcomes outcomes;
-        long random;
-        const char* expected;  // quantity:weight drawn
-    } cases[] = {
-        {{{"1", "1"}, {"2", "1"}}, 1L << 30, "2:1"},        // t = 1 is not below 1
-        {{{"1", "1"}, {"2", "1"}}, (1L << 30) - 1, "1:1"},  // just under one half
-        {{{"1", "1"}, {"2", "1"}}, 0, "1:1"},
-        {{{"1", "1"}, {"2", "1"}}, (1L << 31) - 1, "2:1"},
-        {{{"NaN", "1"}, {"5", "3"}}, 0, "NaN:1"},
-        {{{"NaN", "1"}, {"5", "3"}}, 1L << 29, "5:3"},  // t = 1 passes the undefined share
-        {{{"1", "0.5"}, {"2", "0.25"}, {"3", "0.25"}}, 3L << 29, "3:0.25"},
-        {{{"1", "0.5"}, {"2", "0.25"}, {"3", "0.25"}}, (3L << 29) - 1, "2:0.25"},
-    };
-    for (const auto& c : cases) {
-        Profile profile = profileOf(c.outcomes);
-        next = c.random;
-        const Evaluation drawn = profile.evaluation();
-        EXPECT_EQ(describe({drawn}), c.expected) << describe(profile.rawEvaluations()) << " with " << c.random;
-        // The table of running weights finds the same outcome, also at its edges.
-        EXPECT_EQ(describe(profile.drawEvaluations(1)), c.expected)
-            << describe(profile.rawEvaluations()) << " with " << c.random << ", by the table";
-    }
-}
-
-TEST_F(ProfileDraw, ManyDrawsAreTheSameAsOneAtATime) {
-    // Thirds and a tiny weight: running sums that round, and a target on each edge.
-    const Outcomes outcomes = {{"NaN", "1e-40"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "0.5"}};
-    std::vector<long> randoms;
-    for (long r = 0; r < (1L << 31); r += 104729 * 97) randoms.push_back(r);
-    for (long edge : {0L, 1L, (1L << 30) - 1, 1L << 30, (1L << 31) - 1}) randoms.push_back(edge);
-    Profile one = profileOf(outcomes);
-    Profile many = profileOf(outcomes);
-    one.scaleToNormal();
-    many.scaleToNormal();
-    std::vector<Evaluation> singly;
-    for (long r : randoms) {
-        next = r;
-        singly.push_back(one.evaluation());
-    }
-    calls = 0;
-    std::vector<Evaluation> together;
-    for (long r : randoms) {
-        next = r;
-        const std::vector<Evaluation> drawn = many.drawEvaluations(1);
-        together.insert(together.end(), drawn.begin(), drawn.end());
-    }
-    EXPECT_EQ(calls, static_cast<int>(randoms.size()));
-    EXPECT_EQ(describe(together), describe(singly));
-    EXPECT_EQ(describe(many.evaluationHistory()), describe(one.evaluationHistory()));
-    // A batch draws one random value per roll and records them all.
-    next = 1L << 30;
-    const Evaluation half = one.evaluation();
-    calls = 0;
-    const std::size_t recorded = many.evaluationHistory().size();
-    EXPECT_EQ(describe(many.drawEvaluations(3)), describe({half, half, half}));
-    EXPECT_EQ(calls, 3);
-    EXPECT_EQ(many.evaluationHistory().size(), recorded + 3);
-    Profile empty;
-    EXPECT_EQ(describe(empty.drawEvaluations(2)), "NaN:0 NaN:0");
-    EXPECT_EQ(calls, 3);
-}
-
-// A source that gives the listed values in turn.
-class ProfileDrawSequence : public ::testing::Test {
-protected:
-    static inline std::vector<long> values;
-    static inline std::size_t taken = 0;
-    static long source() { return values[taken++ % values.size()]; }
-    void SetUp() override {
-        taken = 0;
-        setRandomSourceForTesting(&source);
-    }
-    void TearDown() override { setRandomSourceForTesting(nullptr); }
-};
-
-TEST_F(ProfileDrawSequence, LargeBatchesDrawTheSameAsOneAtATime) {
-    // Large batches look the random value up instead of working out each target; every
-    // value around the edges between outcomes must still land where one draw puts it.
-    const std::vector<Outcomes> profiles = {
-        {{"NaN", "1e-40"}, {"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "0.5"}},
-        {{"1", "1"}, {"2", "1"}},
-        {{"-7", "3"}, {"0.25", "1e-30"}, {"9", "2"}},
-        {{"5", "1"}},
-        // Weights below the smallest double: the table cannot estimate its edges in doubles.
-        {{"1", "1e-400"}, {"2", "3e-400"}, {"3", "1e-400"}},
-    };
-    for (const Outcomes& outcomes : profiles) {
-        Profile one = profileOf(outcomes);
-        Profile many = profileOf(outcomes);
-        const Decimal total = one.totalWeight();
-        values.clear();
-        Decimal cumulative;
-        for (const Evaluation& e : one.rawEvaluations()) {
-            cumulative = cumulative + e.weight();
-            const auto edge = static_cast<long>(std::ldexp((cumulative / total).doubleValue(), 31));
-            for (long r = edge - 64; r <= edge + 64; ++r) values.push_back(r);
-        }
-        for (long r = 0; r < (1L << 31); r += 7919 * 3001) values.push_back(r);
-        // Values outside the generator's range are drawn as one draw would.
-        for (long r : {0L, (1L << 31) - 1, -5L, (1L << 31) + 9}) values.push_back(r);
-        std::vector<Evaluation> singly;
-        taken = 0;
-        for (std::size_t i = 0; i < values.size(); ++i) singly.push_back(one.evaluation());
-        taken = 0;
-        const std::vector<Evaluation> together = many.drawEvaluations(values.size());
-        EXPECT_EQ(taken, values.size());
-        EXPECT_EQ(describe(together), describe(singly)) << describe(one.rawEvaluations());
-        EXPECT_EQ(describe(many.evaluationHistory()), describe(one.evaluationHistory()));
-    }
-}
-
-TEST_F(ProfileDraw, OneRandomValuePerDrawAndEveryDrawRecorded) {
-    Profile profile = profileOf({{"1", "1"}, {"2", "1"}});
-    next = 1L << 30;
-    EXPECT_EQ(profile.evaluate().stringValue(), "2");
-    next = 0;
-    EXPECT_EQ(profile.evaluate().stringValue(), "1");
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(describe(profile.evaluationHistory()), "2:1 1:1");
-    EXPECT_EQ(describe(profile.rawEvaluations()), "1:1 2:1");
-
-    Profile empty;
-    EXPECT_EQ(describe({empty.evaluation()}), "NaN:0");
-    EXPECT_EQ(calls, 2);
-    EXPECT_EQ(describe(empty.evaluationHistory()), "NaN:0");
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ double centreX(const PixelRect& r) { return r.left + r.width / 2; }
 
 TEST(ChartLayout, BarsStandInThePlotTallestAtTheMode) {
     const Profile twoDice = render_testing::twoDice();
-    const Chart chart = chartDescription({{"2d6", &twoDice}}, ChartView::Exactly);
+    const Chart chart = chartDescription({{"2d6", &twoDice, "2d6"}}, ChartView::Exactly);
     const ChartLayout layout = layoutChart(chart, 800, 480);
     ASSERT_EQ(layout.bars.size(), 1u);
     const std::vector<PixelRect>& bars = layout.bars[0];
@@ -41,7 +41,7 @@ TEST(ChartLayout, BarsStandInThePlotTallestAtTheMode) {
 TEST(ChartLayout, PointingFindsTheBarOfTheColumn) {
     const Profile d6 = render_testing::die(6);
     const Profile d8 = render_testing::die(8);
-    const Chart chart = chartDescription({{"1d6", &d6}, {"1d8", &d8}}, ChartView::Exactly);
+    const Chart chart = chartDescription({{"1d6", &d6, "1d6"}, {"1d8", &d8, "1d8"}}, ChartView::Exactly);
     const ChartLayout layout = layoutChart(chart, 640, 400);
     for (std::size_t s = 0; s < layout.bars.size(); ++s)
         for (std::size_t b = 0; b < layout.bars[s].size(); ++b) {
@@ -58,7 +58,7 @@ TEST(ChartLayout, PointingFindsTheBarOfTheColumn) {
 // Bars narrower than a pixel: every pixel across them points at one, in order.
 TEST(ChartLayout, ThinBarsLeaveNoHoles) {
     const Profile flat = render_testing::flat(3000);
-    const ChartLayout layout = layoutChart(chartDescription({{"flat", &flat}}, ChartView::AtLeast), 800, 400);
+    const ChartLayout layout = layoutChart(chartDescription({{"flat", &flat, "flat"}}, ChartView::AtLeast), 800, 400);
     const PixelRect& first = layout.bars[0].front();
     const PixelRect& last = layout.bars[0].back();
     std::size_t previous = 0;
@@ -72,15 +72,39 @@ TEST(ChartLayout, ThinBarsLeaveNoHoles) {
 }
 
 TEST(ChartLayout, OutcomesNamedByLabelAreFoundInAnyOrder) {
-    const Profile first = contest("avtb", "vt", {{"0", "0.5"}, {"1", "0.5"}});
-    const Profile second = contest("cvtd", "vt", {{"0", "0.5"}, {"1", "0.5"}});
-    const Chart chart = chartDescription({{"avtb", &first}, {"cvtd", &second}}, ChartView::Exactly);
+    const Profile first = contest("avtb", "vt", {{"0", "0.5"}, {"1", "0.5"}}).profile;
+    const Profile second = contest("cvtd", "vt", {{"0", "0.5"}, {"1", "0.5"}}).profile;
+    const Chart chart = chartDescription({{"avtb", &first, "avtb"}, {"cvtd", &second, "cvtd"}}, ChartView::Exactly);
     // "a dominates", "tie", "c dominates": the second series' bars stand right to left.
     ASSERT_EQ(chart.series[1].bars[0].label, "c dominates");
     const ChartLayout layout = layoutChart(chart, 640, 400);
     for (std::size_t b = 0; b < 2; ++b) {
         const PixelRect& bar = layout.bars[1][b];
         EXPECT_EQ(barAt(layout, centreX(bar), bar.top + 1), (BarPosition{1, b})) << b;
+    }
+}
+
+// At the smallest size the window gives a chart, and with values of seven digits, every
+// label stays on the canvas and the mean's and the median's labels never overlap, on
+// whichever side of each other the marks fall.
+TEST(ChartLayout, LabelsStayOnTheCanvasAndApartAtTheSmallestSize) {
+    const auto width = [](const std::string& text) { return 7.0 * static_cast<double>(text.size()); };
+    const Profile right = render_testing::profileOf({{"1000000", "1"}, {"1900000", "3"}, {"2000000", "3"}});
+    const Profile left = render_testing::profileOf({{"1000000", "3"}, {"1100000", "3"}, {"2000000", "1"}});
+    const Profile close = render_testing::profileOf({{"1000000", "10"}, {"1000001", "10"}, {"2000000", "1"}});
+    for (const Profile* profile : {&right, &left, &close}) {
+        const Chart chart = chartDescription({{"x", profile, "x"}}, ChartView::Exactly);
+        const ChartLayout layout = layoutChart(chart, 300, 160);
+        for (const ChartLayout::Label& tick : layout.valueTicks) {
+            EXPECT_GE(tick.x - width(tick.text) / 2, 0) << tick.text;
+            EXPECT_LE(tick.x + width(tick.text) / 2, layout.width) << tick.text;
+        }
+        EXPECT_LE(width(layout.shareTitle.text), layout.height) << layout.shareTitle.text;
+        ASSERT_EQ(layout.marks.size(), 2u);
+        const ChartLayout::Label& a = layout.marks[0].label;
+        const ChartLayout::Label& b = layout.marks[1].label;
+        const bool apart = a.y != b.y || a.x + width(a.text) <= b.x || b.x + width(b.text) <= a.x;
+        EXPECT_TRUE(apart) << a.text << " at " << a.x << ", " << b.text << " at " << b.x;
     }
 }
 

@@ -125,7 +125,7 @@ TEST(ChartAxes, TicksAreRoundValuesWrittenExactly) {
 
 TEST(ChartDescription, BarsOfTwoDiceStandAtTheirValues) {
     const Profile twoDice = profileOfExpression("2d6");
-    const Chart chart = chartDescription({{"2d6", &twoDice}}, ChartView::Exactly);
+    const Chart chart = chartDescription({{"2d6", &twoDice, "2d6"}}, ChartView::Exactly);
     ASSERT_EQ(chart.series.size(), 1u);
     const ChartSeries& series = chart.series[0];
     EXPECT_EQ(labels(series), (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
@@ -145,18 +145,18 @@ TEST(ChartDescription, BarsOfTwoDiceStandAtTheirValues) {
     EXPECT_GE(chart.values.high, series.bars.back().right);
 
     // At least: the bars fall from certainty at the lowest value.
-    const Chart atLeast = chartDescription({{"2d6", &twoDice}}, ChartView::AtLeast);
+    const Chart atLeast = chartDescription({{"2d6", &twoDice, "2d6"}}, ChartView::AtLeast);
     EXPECT_DOUBLE_EQ(atLeast.series[0].bars.front().height, 1.0);
     EXPECT_NEAR(atLeast.series[0].bars[5].height, 21.0 / 36, 1e-12);
     EXPECT_DOUBLE_EQ(atLeast.probabilities.high, 1.0);
-    const Chart atMost = chartDescription({{"2d6", &twoDice}}, ChartView::AtMost);
+    const Chart atMost = chartDescription({{"2d6", &twoDice, "2d6"}}, ChartView::AtMost);
     EXPECT_DOUBLE_EQ(atMost.series[0].bars.back().height, 1.0);
 }
 
 TEST(ChartDescription, OverlaidSeriesShareTheSlotsAndTakeTheirOwnColours) {
     const Profile d6 = render_testing::die(6);
     const Profile d8 = render_testing::die(8);
-    const Chart chart = chartDescription({{"1d6", &d6}, {"1d8", &d8}}, ChartView::Exactly);
+    const Chart chart = chartDescription({{"1d6", &d6, "1d6"}, {"1d8", &d8, "1d8"}}, ChartView::Exactly);
     ASSERT_EQ(chart.series.size(), 2u);
     EXPECT_EQ(chart.series[0].bars.size(), 6u);
     EXPECT_EQ(chart.series[1].bars.size(), 8u);
@@ -171,7 +171,7 @@ TEST(ChartDescription, OverlaidSeriesShareTheSlotsAndTakeTheirOwnColours) {
 
 TEST(ChartDescription, TheUndefinedOutcomeIsABarOfItsOwn) {
     const Profile profile = profileOf({{"NaN", "1"}, {"1", "1"}, {"2", "2"}});
-    const Chart chart = chartDescription({{"x", &profile}}, ChartView::AtMost);
+    const Chart chart = chartDescription({{"x", &profile, "x"}}, ChartView::AtMost);
     const ChartSeries& series = chart.series[0];
     EXPECT_EQ(labels(series), (std::vector<std::string>{"undefined", "1", "2"}));
     const ChartBar& undefined = series.bars.front();
@@ -188,7 +188,7 @@ TEST(ChartDescription, TheUndefinedOutcomeIsABarOfItsOwn) {
 // every view.
 TEST(ChartDescription, ContestsAreLabelledInTheLegendsWords) {
     const struct {
-        Profile profile;
+        render_testing::TitledProfile contest;
         std::vector<std::string> expected;
     } cases[] = {
         {contest("3d6vs2d8", "vs", {{"1", "0.6"}, {"-1", "0.4"}}), {"3d6 dominates", "2d8 dominates"}},
@@ -201,13 +201,14 @@ TEST(ChartDescription, ContestsAreLabelledInTheLegendsWords) {
         {contest("3d6ch2d6+1", "ch", {{"0", "0.4"}, {"1", "0.6"}}), {"3d6 succeeds", "3d6 fails"}},
     };
     for (const auto& c : cases) {
-        const Chart chart = chartDescription({{c.profile.titleString(), &c.profile}}, ChartView::AtLeast);
-        EXPECT_EQ(labels(chart.series[0]), c.expected) << c.profile.titleString();
-        EXPECT_EQ(tickLabels(chart.values.ticks), c.expected) << c.profile.titleString();
-        EXPECT_FALSE(chart.series[0].mean) << c.profile.titleString();
+        const Chart chart =
+            chartDescription({{c.contest.title, &c.contest.profile, c.contest.title}}, ChartView::AtLeast);
+        EXPECT_EQ(labels(chart.series[0]), c.expected) << c.contest.title;
+        EXPECT_EQ(tickLabels(chart.values.ticks), c.expected) << c.contest.title;
+        EXPECT_FALSE(chart.series[0].mean) << c.contest.title;
     }
     const Profile versus = profileOfExpression("3d6 vs 2d8");
-    const Chart chart = chartDescription({{"3d6 vs 2d8", &versus}}, ChartView::AtLeast);
+    const Chart chart = chartDescription({{"3d6 vs 2d8", &versus, "3d6vs2d8"}}, ChartView::AtLeast);
     ASSERT_EQ(chart.series[0].bars.size(), 2u);
     EXPECT_EQ(chart.series[0].bars[0].label, "3d6 dominates");
     EXPECT_NEAR(chart.series[0].bars[0].height, 0.62894241898148148, 1e-12);
@@ -220,6 +221,41 @@ TEST(ChartDescription, ViewsAreNamedAsTheCommandLineSpellsThem) {
     EXPECT_EQ(chartViewNamed("at-most"), ChartView::AtMost);
     EXPECT_FALSE(chartViewNamed("at least"));
     EXPECT_FALSE(chartViewNamed(""));
+}
+
+// A long tail that holds less than 10^-4 of the chance is left off the value axis, with
+// a note of how much lies beyond; the whole range shows every value. Two series share
+// the union of their likely ranges, and a mark out in the tail is not drawn.
+TEST(ChartDescription, LongTailsAreLeftOutUnlessTheWholeRangeIsAsked) {
+    // 1..4 hold nearly all; 5..40 share 4e-5 (below the 5e-5 each tail may leave out).
+    std::vector<std::pair<std::string, std::string>> outcomes = {{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}};
+    for (int value = 5; value <= 40; ++value) outcomes.push_back({std::to_string(value), "0.000000004"});
+    const Profile tailed = profileOf(outcomes);
+    const Profile d8 =
+        profileOf({{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}, {"7", "1"}, {"8", "1"}});
+
+    const Chart likely = chartDescription({{"tailed", &tailed, "tailed"}}, ChartView::Exactly);
+    EXPECT_EQ(labels(likely.series[0]), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_LT(likely.values.high, 5);
+    EXPECT_NE(likely.beyondNote.find("beyond the values shown, 1 to 4 (all: 1 to 40)"), std::string::npos)
+        << likely.beyondNote;
+    EXPECT_EQ(likely.beyondNote.rfind("0.0000", 0), 0u) << likely.beyondNote;  // 0.000036%
+
+    const Chart whole = chartDescription({{"tailed", &tailed, "tailed"}}, ChartView::Exactly, ChartRange::Whole);
+    EXPECT_EQ(whole.series[0].bars.size(), 40u);
+    EXPECT_TRUE(whole.beyondNote.empty());
+
+    const Chart both = chartDescription({{"tailed", &tailed, "tailed"}, {"1d8", &d8, "1d8"}}, ChartView::AtLeast);
+    EXPECT_EQ(labels(both.series[0]), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(both.series[1].bars.size(), 8u);
+
+    const Profile tailMean = profileOf({{"1", "1"}, {"2", "1"}, {"1000000000", "0.00001"}});
+    const Chart marked = chartDescription({{"far", &tailMean, "far"}}, ChartView::Exactly);
+    EXPECT_FALSE(marked.series[0].mean.has_value());  // the mean, near 10^4, lies in the tail
+    // Short profiles keep every value and say nothing.
+    const Chart plain = chartDescription({{"1d8", &d8, "1d8"}}, ChartView::Exactly);
+    EXPECT_TRUE(plain.beyondNote.empty());
+    EXPECT_EQ(plain.series[0].bars.size(), 8u);
 }
 
 }  // namespace

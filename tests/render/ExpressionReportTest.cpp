@@ -63,13 +63,20 @@ TEST(ExpressionReport, ComparisonsWithTheirLegends) {
               "1 = 1d6 succeeds\n0 = 1d6 fails\n\n");
 }
 
-TEST(ExpressionReport, RollsAreRecordedInTheExpressionsProfile) {
+TEST(ExpressionReport, RollsAreRecordedInTheHistoryGivenAndTheExpressionIsLeftAlone) {
     ExpressionDictionary expressions;
     const ExpressionPtr expression = Expression::expressionWithString("3", expressions);
     RenderOptions options{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "3"}};
-    EXPECT_EQ(expression->report(options).plainText(), "3\n\n3\n\n");
-    EXPECT_EQ(expression->report(options).plainText(), "3\n\n3, 3\n\n");
-    EXPECT_EQ(expression->profileReference().evaluationHistory().size(), 2u);
+    RollHistory rolls;
+    EXPECT_EQ(expression->report(options, render::defaultStyles(), &rolls).plainText(), "3\n\n3\n\n");
+    EXPECT_EQ(expression->report(options, render::defaultStyles(), &rolls).plainText(), "3\n\n3, 3\n\n");
+    EXPECT_EQ(rolls.rolls().size(), 2u);
+    // Another roller of the same shared expression starts from no rolls.
+    RollHistory other;
+    EXPECT_EQ(Expression::expressionWithString("3", expressions)
+                  ->report(options, render::defaultStyles(), &other)
+                  .plainText(),
+              "3\n\n3\n\n");
 }
 
 }  // namespace

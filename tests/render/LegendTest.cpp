@@ -8,14 +8,15 @@ namespace {
 using render_testing::contest;
 using render_testing::profileOf;
 using render_testing::textInStyle;
+using render_testing::TitledProfile;
 
-std::string legend(const Profile& profile, const RenderOptions& options = {}) {
-    return render::legend(profile, render::patchOptions(options)).plainText();
+std::string legend(const TitledProfile& contest, const RenderOptions& options = {}) {
+    return render::legend(contest.profile, contest.title, render::patchOptions(options)).plainText();
 }
 
 TEST(Legend, VersusNamesEachOperandByItsCode) {
     const struct {
-        Profile profile;
+        TitledProfile contest;
         RenderOptions options;
         std::string expected;
     } cases[] = {
@@ -41,11 +42,11 @@ TEST(Legend, VersusNamesEachOperandByItsCode) {
          {{"legend precision", "-1"}},
          "0 = a dominates\n0 = b dominates\n"},
     };
-    for (const auto& c : cases) EXPECT_EQ(legend(c.profile, c.options), c.expected) << c.profile.titleString();
+    for (const auto& c : cases) EXPECT_EQ(legend(c.contest, c.options), c.expected) << c.contest.title;
 }
 
 TEST(Legend, TiePatternsNameTheOperandsThatShareTheHighestRoll) {
-    const Profile ties = contest(
+    const TitledProfile ties = contest(
         "attbttc", "tt", {{"NaN", "1"}, {"8000", "1"}, {"8011", "1"}, {"8101", "1"}, {"8110", "1"}, {"8111", "1"}});
     EXPECT_EQ(legend(ties), "8111 = a, b, c tie\n8110 = a, b tie\n8101 = a, c tie\n8011 = b, c tie\n8000 = no tie\n");
     EXPECT_EQ(legend(ties, {{"legend precision", "-1"}, {"reverse versus", "no"}}),
@@ -53,7 +54,7 @@ TEST(Legend, TiePatternsNameTheOperandsThatShareTheHighestRoll) {
 }
 
 TEST(Legend, ChallengesTellWhetherTheChallengerSucceeds) {
-    const Profile challenge = contest("3d6ch2d6+1", "ch", {{"NaN", "0.1"}, {"0", "0.4"}, {"1", "0.5"}});
+    const TitledProfile challenge = contest("3d6ch2d6+1", "ch", {{"NaN", "0.1"}, {"0", "0.4"}, {"1", "0.5"}});
     EXPECT_EQ(legend(challenge), "1 = 3d6 succeeds\n0 = 3d6 fails\n");
     EXPECT_EQ(legend(challenge, {{"reverse versus", "no"}}), "0 = 3d6 fails\n");
     for (const std::string comparator : {"cw", "cl", "cu"})
@@ -63,8 +64,8 @@ TEST(Legend, ChallengesTellWhetherTheChallengerSucceeds) {
 }
 
 TEST(Legend, StylesOfALine) {
-    const Profile profile = contest("3d6vs2d8", "vs", {{"1", "0.6"}, {"-1", "0.4"}});
-    const StyledText text = render::legend(profile, render::patchOptions(RenderOptions{}));
+    const TitledProfile versus = contest("3d6vs2d8", "vs", {{"1", "0.6"}, {"-1", "0.4"}});
+    const StyledText text = render::legend(versus.profile, versus.title, render::patchOptions(RenderOptions{}));
     EXPECT_EQ(textInStyle(text, "legend key"), "3d6|2d8");
     EXPECT_EQ(text.runs().at(0).text, "1 = ");
 }
@@ -72,7 +73,9 @@ TEST(Legend, StylesOfALine) {
 TEST(Legend, OnlyComparisonsHaveOne) {
     EXPECT_EQ(legend(contest("3d6", "", {{"3", "1"}}), {{"legend", "yes"}}), "");
     EXPECT_EQ(legend(contest("3d6xx2", "xx", {{"1", "1"}})), "");
-    EXPECT_TRUE(render::legend(contest("avsb", "vs", {{"1", "1"}}), std::nullopt).empty());
+    EXPECT_TRUE(render::legend(contest("avsb", "vs", {{"1", "1"}}).profile, "avsb", std::nullopt).empty());
+    // The title names the operands: without it there are none to name.
+    EXPECT_EQ(legend({contest("avsb", "vs", {{"1", "1"}}).profile, ""}), "");
 }
 
 }  // namespace

@@ -28,13 +28,16 @@ inline Profile profileOf(const std::vector<std::pair<std::string, std::string>>&
     return profile;
 }
 
-// A comparison's profile: its outcomes, title and comparator.
-inline Profile contest(const std::string& title, const std::string& comparator,
-                       const std::vector<std::pair<std::string, std::string>>& outcomes) {
+// A comparison: its profile (outcomes and comparator) and the title of its expression.
+struct TitledProfile {
+    Profile profile;
+    std::string title;
+};
+inline TitledProfile contest(const std::string& title, const std::string& comparator,
+                             const std::vector<std::pair<std::string, std::string>>& outcomes) {
     Profile profile = profileOf(outcomes);
-    profile.setTitleString(title);
     profile.setComparatorString(comparator);
-    return profile;
+    return {profile, title};
 }
 
 // Faces 1 to `sides`, weight 1 each.

@@ -13,21 +13,21 @@ using render_testing::profileOf;
 using render_testing::textInStyle;
 using render_testing::twoDice;
 
-// The plain report of a copy of the profile, or of the profile itself, whose roll
-// history a roll then extends.
-std::string report(Profile profile, const RenderOptions& options) {
-    return render::report(profile, options).plainText();
+// The plain report of the profile, its rolls kept to itself or recorded in `rolls`.
+std::string report(const Profile& profile, const RenderOptions& options) {
+    return render::report(profile, "", options).plainText();
 }
-std::string plainReport(Profile& profile, const RenderOptions& options) {
-    return render::report(profile, options).plainText();
+std::string plainReport(const Profile& profile, RollHistory& rolls, const RenderOptions& options) {
+    return render::report(profile, "", options, render::defaultStyles(), &rolls).plainText();
 }
 
 TEST(Report, AbsentOptionsGiveNothingAndEmptyOptionsOnlyHeaderAndFooter) {
     Profile profile = die(6);
-    EXPECT_TRUE(render::report(profile, std::nullopt).empty());
+    EXPECT_TRUE(render::report(profile, "", std::nullopt).empty());
     EXPECT_EQ(report(die(6), {}), "");
     EXPECT_EQ(report(die(6), {{"header", "H\n"}, {"footer", "F"}}), "H\nF");
-    const StyledText styled = render::report(profile, RenderOptions{{"header", "H"}, {"header style", "undefined"}});
+    const StyledText styled =
+        render::report(profile, "", RenderOptions{{"header", "H"}, {"header style", "undefined"}});
     EXPECT_EQ(textInStyle(styled, "undefined"), "H");
 }
 
@@ -71,7 +71,7 @@ TEST(Report, StatisticsOfAProfileWithoutDefinedOutcome) {
               "Mean:\t\tundefined\nVariance:\t\tundefined\nStand. Dev.:\tundefined\nMean Dev.:\tundefined\n"
               "Range:      \tundefined\nValues:     \tundefined\nMedian:    \tundefined\nMode:\t\tundefined\n\n");
     EXPECT_EQ(report(Profile(), options), report(undefined, options));
-    const StyledText styled = render::report(undefined, options);
+    const StyledText styled = render::report(undefined, "", options);
     EXPECT_EQ(textInStyle(styled, "undefined"),
               "undefined|undefined|undefined|undefined|undefined|undefined|undefined|undefined");
 }
@@ -97,25 +97,26 @@ TEST(Report, StatisticsNoteTheUndefinedOutcomeWhenAskedTo) {
 }
 
 TEST(Report, SectionsComeInOrderWithTheirHeadings) {
-    Profile profile = die(2);
-    profile.setTitleString("1d2");
-    const std::string text = report(profile, {{"header", "H\n"},
-                                              {"title", "yes"},
-                                              {"statistics", "yes"},
-                                              {"mean", "no"},
-                                              {"standard deviation", "no"},
-                                              {"range", "no"},
-                                              {"values", "no"},
-                                              {"median", "no"},
-                                              {"table", "yes"},
-                                              {"table heading", "yes"},
-                                              {"diagram", "yes"},
-                                              {"diagram heading", "yes"},
-                                              {"dividers", ""},
-                                              {"diagram height", "1"},
-                                              {"legend", "yes"},
-                                              {"legend heading", "yes"},
-                                              {"footer", "F"}});
+    const Profile profile = die(2);
+    const std::string text = render::report(profile, "1d2",
+                                            RenderOptions{{"header", "H\n"},
+                                                          {"title", "yes"},
+                                                          {"statistics", "yes"},
+                                                          {"mean", "no"},
+                                                          {"standard deviation", "no"},
+                                                          {"range", "no"},
+                                                          {"values", "no"},
+                                                          {"median", "no"},
+                                                          {"table", "yes"},
+                                                          {"table heading", "yes"},
+                                                          {"diagram", "yes"},
+                                                          {"diagram heading", "yes"},
+                                                          {"dividers", ""},
+                                                          {"diagram height", "1"},
+                                                          {"legend", "yes"},
+                                                          {"legend heading", "yes"},
+                                                          {"footer", "F"}})
+                                 .plainText();
     EXPECT_EQ(text,
               "H\n1d2\n\nMode:\t\t{1, 2}\n\n"
               "TABLE:\n\n||||||||||2     50%     50%\n||||||||||1     50%     100%\n\n"
@@ -124,23 +125,30 @@ TEST(Report, SectionsComeInOrderWithTheirHeadings) {
 }
 
 TEST(Report, RollDrawsAndRecordsAndPastRollsShowTheLatest) {
-    Profile one = profileOf({{"4", "1"}});
-    EXPECT_EQ(plainReport(one, RenderOptions{{"roll", "yes"}, {"roll heading", "yes"}}), "ROLL:   4\n\n");
-    EXPECT_EQ(one.evaluationHistory().size(), 1u);
+    const Profile one = profileOf({{"4", "1"}});
+    RollHistory rolls;
+    EXPECT_EQ(plainReport(one, rolls, RenderOptions{{"roll", "yes"}, {"roll heading", "yes"}}), "ROLL:   4\n\n");
+    EXPECT_EQ(rolls.rolls().size(), 1u);
     // The roll just drawn is the last past roll.
-    EXPECT_EQ(plainReport(one, RenderOptions{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "5"}}),
-              "4\n\n4, 4\n\n");
-    EXPECT_EQ(one.evaluationHistory().size(), 2u);
+    EXPECT_EQ(
+        plainReport(one, rolls, RenderOptions{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "5"}}),
+        "4\n\n4, 4\n\n");
+    EXPECT_EQ(rolls.rolls().size(), 2u);
+    // Without a history of its own the report shows its roll among its past rolls only.
+    EXPECT_EQ(report(one, RenderOptions{{"roll", "yes"}, {"past rolls", "yes"}, {"past rolls number", "5"}}),
+              "4\n\n4\n\n");
+    EXPECT_EQ(rolls.rolls().size(), 2u);
 
     Profile undefined = profileOf({{"NaN", "1"}});
-    const StyledText rolled = render::report(undefined, RenderOptions{{"roll", "yes"}});
+    const StyledText rolled = render::report(undefined, "", RenderOptions{{"roll", "yes"}});
     EXPECT_EQ(textInStyle(rolled, "roll"), "undefined");
     EXPECT_TRUE(render::defaultStyles().at("roll").centred);
 }
 
 TEST(Report, PastRolls) {
-    Profile profile = die(6);
-    profile.setEvaluationHistory(
+    const Profile profile = die(6);
+    RollHistory rolls;
+    rolls.setRolls(
         {{Decimal(1), Decimal(1)}, {Decimal(2), Decimal(1)}, {Decimal(3), Decimal(1)}, {Decimal(4), Decimal(1)}});
     const struct {
         RenderOptions options;
@@ -155,11 +163,12 @@ TEST(Report, PastRolls) {
     for (const auto& c : cases) {
         RenderOptions options = c.options;
         options["past rolls"] = "yes";
-        EXPECT_EQ(plainReport(profile, options), c.expected) << c.expected;
+        EXPECT_EQ(plainReport(profile, rolls, options), c.expected) << c.expected;
     }
-    Profile fresh = die(6);
-    EXPECT_EQ(plainReport(fresh, RenderOptions{{"past rolls", "yes"}, {"past rolls heading", "yes"}}), "ROLLS:   \n\n");
-    EXPECT_TRUE(fresh.evaluationHistory().empty());
+    RollHistory fresh;
+    EXPECT_EQ(plainReport(profile, fresh, RenderOptions{{"past rolls", "yes"}, {"past rolls heading", "yes"}}),
+              "ROLLS:   \n\n");
+    EXPECT_TRUE(fresh.rolls().empty());
 }
 
 TEST(Report, TimeStampOnTheLocalClock) {

@@ -52,9 +52,9 @@ TEST(Styles, ReportsAreWrittenInTheStylesTheyAreGiven) {
     const RenderOptions options{{"table", "yes"}, {"header", "H "}, {"header style", "warning"}};
     const StyleMap warning{{"warning", kRed}, {"quantity", kBlue}};
 
-    const StyledText defaults = render::report(profile, options);
-    const StyledText replaced = render::report(profile, options, warning);
-    const StyledText cleared = render::report(profile, options, StyleMap{});
+    const StyledText defaults = render::report(profile, "1d2", options);
+    const StyledText replaced = render::report(profile, "1d2", options, warning);
+    const StyledText cleared = render::report(profile, "1d2", options, StyleMap{});
     EXPECT_EQ(replaced.plainText(), defaults.plainText());
     EXPECT_EQ(cleared.plainText(), defaults.plainText());
 

@@ -8,7 +8,10 @@
 #include "render/SvgChart.h"
 
 #include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 
 namespace kestro {
 
@@ -50,6 +53,17 @@ QByteArray ChartExport::csvBytes() const {
         csv += render::csvRows(charted.title, charted.expression->profileReference());
     }
     return bytesOf(csv);
+}
+
+void ChartExport::copyChart() {
+    if (!hasChart()) {
+        return;
+    }
+    auto* data = new QMimeData;
+    data->setImageData(chart_.image(QSize(kWidth, kHeight)));
+    data->setData(QStringLiteral("image/png"), pngBytes());
+    data->setData(QStringLiteral("image/svg+xml"), svgBytes());
+    QGuiApplication::clipboard()->setMimeData(data);
 }
 
 void ChartExport::exportChart() {

@@ -24,6 +24,9 @@ public:
     void exportChart();
     // One table of every charted expression: "expression,value,exactly,at least,at most".
     void exportTable();
+    // The chart on the clipboard as a PNG picture and as SVG, for a document or a chat;
+    // nothing when nothing is charted.
+    void copyChart();
 
     QByteArray pngBytes() const;
     QByteArray svgBytes() const;

@@ -137,12 +137,12 @@ StyledText styledColumnHeading(const std::vector<ColumnLabel>& columns) {
 // The report's sections are independent, so it is rendered in pieces: what comes
 // before the table, the table, the diagram and what comes after, with a heading line
 // put in front of the table's and the diagram's piece.
-StyledText reportWithColumnHeadings(const Expression& expression, const RenderOptions& options) {
+StyledText reportWithColumnHeadings(const Expression& expression, const RenderOptions& options, RollHistory* rolls) {
     const Profile& profile = expression.profileReference();
     const std::vector<ColumnLabel> table = tableColumns(profile, options);
     const std::vector<ColumnLabel> diagram = diagramColumns(profile, options);
     if (table.empty() && diagram.empty()) {
-        return expression.report(options);
+        return expression.report(options, render::defaultStyles(), rolls);
     }
     using Changes = std::vector<std::pair<std::string, std::string>>;
     const auto piece = [&](const Changes& changes) {
@@ -150,7 +150,7 @@ StyledText reportWithColumnHeadings(const Expression& expression, const RenderOp
         for (const auto& [key, value] : changes) {
             changed[key] = value;
         }
-        return expression.report(changed);
+        return expression.report(changed, render::defaultStyles(), rolls);
     };
     // Every piece but the first leaves out what comes before the table; every piece but
     // the last what comes after the diagram.

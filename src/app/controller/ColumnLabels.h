@@ -33,7 +33,9 @@ std::string columnHeading(const std::vector<ColumnLabel>& columns);
 StyledText styledColumnHeading(const std::vector<ColumnLabel>& columns);
 
 // The report under `options` with a heading line naming the columns above its table
-// and above its diagram. Apart from those lines it is the report itself.
-StyledText reportWithColumnHeadings(const Expression& expression, const RenderOptions& options);
+// and above its diagram. Apart from those lines it is the report itself; its rolls go
+// to `rolls`, as Expression::report's.
+StyledText reportWithColumnHeadings(const Expression& expression, const RenderOptions& options,
+                                    RollHistory* rolls = nullptr);
 
 }  // namespace kestro

@@ -62,9 +62,9 @@ StyledText Displays::report(const ExpressionPtr& expression, DisplayArea area, i
     return report(*expression, preferences_.optionsFor(area, height, comparison, shared));
 }
 
-StyledText Displays::report(const Expression& expression, const RenderOptions& options) const {
-    return preferences_.values().columnHeadings ? reportWithColumnHeadings(expression, options)
-                                                : expression.report(options);
+StyledText Displays::report(const Expression& expression, const RenderOptions& options, RollHistory* rolls) const {
+    return preferences_.values().columnHeadings ? reportWithColumnHeadings(expression, options, rolls)
+                                                : expression.report(options, render::defaultStyles(), rolls);
 }
 
 // The report in `target`, with a tooltip naming the columns of its table or diagram.
@@ -82,8 +82,8 @@ void Displays::show(TextView& target, const ExpressionPtr& expression, DisplayAr
     }
 }
 
-StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area) const {
-    return report(expression, area, kUnboundedHeight, isComparison(expression));
+StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area, RollHistory* rolls) const {
+    return report(*expression, preferences_.optionsFor(area, kUnboundedHeight, isComparison(expression), {}), rolls);
 }
 
 // 17 points a line, two lines kept free: a table field 340 points high gives 18.
@@ -193,20 +193,37 @@ void Displays::showVersusWithTie(const ExpressionPtr& contest) {
                 *views_.versusWithTieBView);
 }
 
-void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
+void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison,
+                         const std::vector<PinnedExpression>& pinned) {
     std::vector<ChartedExpression> charted;
-    if (!isBlank(expression)) {
+    StyledText pinnedStatistics;
+    for (const PinnedExpression& pin : pinned) {
+        charted.push_back({pin.title, pin.expression});
+        pinnedStatistics.append(pin.title + "\n", {});
+        pinnedStatistics.append(
+            report(pin.expression, DisplayArea::Statistics, kUnboundedHeight, isComparison(pin.expression)));
+        pinnedStatistics.append("\n", {});
+    }
+    const bool typedIsPinned = std::any_of(
+        pinned.begin(), pinned.end(), [&expression](const PinnedExpression& p) { return p.expression == expression; });
+    if (!isBlank(expression) && !typedIsPinned) {
         charted.push_back({expression->rawString(), expression});
     }
     if (comparable(expression, comparison)) {
         charted.push_back({comparison->rawString(), comparison});
     }
+    if (!pinned.empty() && isBlank(comparison)) {
+        showInFieldAndView(pinnedStatistics, *window_.compareStatisticsField, *views_.comparisonStatisticsView);
+    }
+    views_.chartTab->chart->setExpressions(charted);
     window_.chartTab->chart->setExpressions(std::move(charted));
 }
 
 const char* const Displays::kComparisonNeeded =
-    "A comparison is needed.\n\nChoose one in the Comparison menu to see how the expression fares against it. "
-    "Tick Mirror to choose from the expressions above, or pick a comparison list.";
+    "A comparison is needed.\n\nChoose one in the Comparison drop-down list above\n"
+    "to see how the expression fares against it.\n"
+    "Tick Mirror to choose from the expressions typed,\n"
+    "or pick a list of comparisons beside it.";
 
 void Displays::showComparisonNeeded() {
     const StyledText needed(kComparisonNeeded);

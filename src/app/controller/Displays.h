@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/controller/PinnedExpressions.h"
+
 #include "app/controller/DisplayArea.h"
 #include "expressions/Expression.h"
 #include "render/StyledText.h"
@@ -28,7 +30,10 @@ public:
     void showVersusWithTie(const ExpressionPtr& contest);
     // The chart of the expression, with the comparison overlaid when it is of the same
     // kind (Chart tab).
-    void showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison);
+    // The pinned expressions first, in the order pinned, then the expression and its
+    // comparison; the comparison's statistics box lists the pinned ones' too.
+    void showChart(const ExpressionPtr& expression, const ExpressionPtr& comparison,
+                   const std::vector<PinnedExpression>& pinned = {});
     // Both contest tabs without a comparison: what they need and how to choose it.
     void showComparisonNeeded();
     static const char* const kComparisonNeeded;
@@ -36,7 +41,8 @@ public:
     void showRoll(const StyledText& roll);
 
     // The report of `expression` no field limits (the log, the rolls).
-    StyledText unboundedReport(const ExpressionPtr& expression, DisplayArea area) const;
+    // A roll or past rolls in it go to `rolls`.
+    StyledText unboundedReport(const ExpressionPtr& expression, DisplayArea area, RollHistory* rolls = nullptr) const;
 
     // Empties what shows the expression alone; the comparison statistics and the Tables
     // and Diagrams tabs keep what they show.
@@ -65,7 +71,7 @@ private:
     int measureHeight();
     StyledText report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                       const SharedScale& shared = {}) const;
-    StyledText report(const Expression& expression, const RenderOptions& options) const;
+    StyledText report(const Expression& expression, const RenderOptions& options, RollHistory* rolls = nullptr) const;
     void show(TextView& target, const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
               const SharedScale& shared = {}) const;
 

@@ -30,7 +30,7 @@ void ExpressionBuilder::run(const std::function<void()>& job) {
     });
     if (done.wait_for(patience_) != std::future_status::ready) {
         dialogs_.waitWhileBusy(
-            "Calculating...", [&done] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
+            "Calculating…", [&done] { return done.wait_for(std::chrono::seconds(0)) == std::future_status::ready; },
             cancelled);
     }
     done.get();

@@ -43,7 +43,7 @@ public:
 
     // The list menu's action: loads the list chosen there (a list called "Delete" too).
     void chooseFromListMenu();
-    // A command of the Lists menu by its title ("Save", "Save As...", ...); nothing
+    // A command of the Lists menu by its title ("Save", "Save As…", ...); nothing
     // while one of the controller's panels is open.
     void runCommand(const std::string& title);
     // The comparison-list menu's action: the list's expressions into the comparison menu.

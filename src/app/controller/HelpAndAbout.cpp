@@ -2,6 +2,7 @@
 
 #include "app/controller/Preferences.h"
 #include "app/storage/UserDefaults.h"
+#include "app/toolkit/WindowPlacement.h"
 #include "app/windows/HelpWindows.h"
 #include "app/windows/MainWindow.h"
 
@@ -63,8 +64,7 @@ void HelpAndAbout::start() {
 }
 
 void HelpAndAbout::showHelp() {
-    helpWindow_->show();
-    helpWindow_->raise();
+    showWithinScreen(*helpWindow_);
     helpWindow_->activateWindow();
 }
 

@@ -3,6 +3,7 @@
 #include "app/controller/MenuTitles.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/Dialogs.h"
+#include "app/toolkit/WindowPlacement.h"
 #include "app/windows/ExpressionPanel.h"
 #include "app/windows/FullViewsWindow.h"
 #include "app/windows/LogPanel.h"
@@ -95,17 +96,19 @@ void invokeOnFocusedText(const char* method) {
 void KestroController::buildMenus() {
     QMenuBar& bar = *mainWindow_->menuBar();
     QMenu* file = bar.addMenu(tr("&File"));
-    file->addAction(tr("Import List..."), &exporter_, &ListExporter::importList);
-    file->addAction(tr("Export List..."), &exporter_, &ListExporter::exportList);
-    file->addAction(tr("Export Log..."), &exporter_, &ListExporter::exportLog);
-    file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
-    file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
+    QAction* exportChart = nullptr;
+    QAction* exportTable = nullptr;
+    file->addAction(tr("Import List…"), &exporter_, &ListExporter::importList);
+    file->addAction(tr("Export List…"), &exporter_, &ListExporter::exportList);
+    file->addAction(tr("Export Log…"), &exporter_, &ListExporter::exportLog);
+    exportChart = file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
+    exportTable = file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
     file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
     file->addSeparator();
-    file->addAction(tr("Print..."), QKeySequence::Print, this, [this] { printing_.printReports(); });
-    file->addAction(tr("Print Log..."), this, [this] { printing_.printLog(); });
+    file->addAction(tr("Print…"), QKeySequence::Print, this, [this] { printing_.printReports(); });
+    file->addAction(tr("Print Log…"), this, [this] { printing_.printLog(); });
     file->addSeparator();
-    file->addAction(tr("Reset All Settings and Quit..."), this, &KestroController::resetAllSettingsAndQuit);
+    file->addAction(tr("Reset All Settings and Quit…"), this, &KestroController::resetAllSettingsAndQuit);
     QAction* quitItem = file->addAction(tr("&Quit"), this, &KestroController::quit);
     quitItem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     quitItem->setMenuRole(QAction::QuitRole);
@@ -115,6 +118,15 @@ void KestroController::buildMenus() {
     copy->setShortcut(QKeySequence::Copy);
     QAction* selectAll = edit->addAction(tr("Select &All"), this, [] { invokeOnFocusedText("selectAll"); });
     selectAll->setShortcut(QKeySequence::SelectAll);
+    QAction* copyChart = edit->addAction(tr("Copy C&hart"), this, [this] { chartExport_.copyChart(); });
+    copyChart->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
+    // The chart's own context menu: copy it, or save it or its chances.
+    for (ChartWidget* chart : {mainWindow_->chartTab->chart, fullViews_->chartTab->chart}) {
+        chart->setContextMenuPolicy(Qt::ActionsContextMenu);
+        chart->addAction(copyChart);
+        chart->addAction(exportChart);
+        chart->addAction(exportTable);
+    }
     edit->addSeparator();
     runningCalculationItem_ = edit->addAction(tr("Running Calculation"));
     runningCalculationItem_->setCheckable(true);
@@ -126,7 +138,7 @@ void KestroController::buildMenus() {
     };
     connect(edit, &QMenu::aboutToShow, this, showRunningCalculation);
     showRunningCalculation();
-    QAction* preferences = edit->addAction(tr("Pr&eferences..."), this, &KestroController::openPreferences);
+    QAction* preferences = edit->addAction(tr("Pr&eferences…"), this, &KestroController::openPreferences);
     preferences->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma));
     preferences->setMenuRole(QAction::PreferencesRole);
 
@@ -138,7 +150,7 @@ void KestroController::buildMenus() {
     }
     lists->actions()[1]->setShortcut(QKeySequence::Save);
     lists->addSeparator();
-    lists->addAction(tr("Lists Folder..."), &lists_, &ExpressionLists::openFolderPanel);
+    lists->addAction(tr("Lists Folder…"), &lists_, &ExpressionLists::openFolderPanel);
     lists->addSeparator();
     lists->addAction(tr("Previous Expression"), QKeySequence(Qt::CTRL | Qt::Key_Up), &rolls_,
                      &RollPipeline::previousExpression);
@@ -156,10 +168,7 @@ void KestroController::buildMenus() {
 
     QMenu* window = bar.addMenu(tr("&Window"));
     const auto addShowItem = [this, window](const QString& title, Qt::Key key, QWidget* shown) {
-        window->addAction(title, QKeySequence(Qt::CTRL | key), this, [shown] {
-            shown->show();
-            shown->raise();
-        });
+        window->addAction(title, QKeySequence(Qt::CTRL | key), this, [shown] { showWithinScreen(*shown); });
     };
     addShowItem(tr("Log"), Qt::Key_L, logPanel_.get());
     addShowItem(tr("Full Views"), Qt::Key_F, fullViews_.get());
@@ -311,6 +320,21 @@ const QString kWindowGeometryKey = QStringLiteral("mainWindowGeometry");
 const QString kWindowDividersKey = QStringLiteral("mainWindowDividers");
 
 }  // namespace
+
+void KestroController::openFromCommandLine(const QStringList& arguments) {
+    QStringList expression;
+    for (const QString& argument : arguments) {
+        if (QFileInfo(argument).isFile()) {
+            exporter_.importListFile(argument);
+        } else {
+            expression.append(argument);
+        }
+    }
+    if (!expression.isEmpty()) {
+        mainWindow_->expressionField->setStringValue(expression.join(QLatin1Char(' ')).toStdString());
+        rolls_.roll();
+    }
+}
 
 // Where the user left it, or the preferred size; either way within the screen, whose
 // size may have changed since (another display, another scale factor).

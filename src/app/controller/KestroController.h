@@ -57,6 +57,10 @@ public:
     // Start-up: the offer to reset after a crash, the first-run flags, the preferences,
     // the lists, the log and the help; on a first run the sample list is shown.
     void launch();
+    // What `kestro` was given after its options, once launched: each argument that
+    // names a file is a list to import; the others, joined by blanks, are an
+    // expression, evaluated as if typed («kestro 3d6 vs 2d8»).
+    void openFromCommandLine(const QStringList& arguments);
     // Stores what the next run needs (preferences, log, crash flag), unless a factory
     // reset is under way.
     void storeStateAtQuit();

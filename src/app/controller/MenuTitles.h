@@ -16,9 +16,9 @@ inline const std::string kComparisonListPlaceholder = " Select Comparison List";
 inline const std::string kTitleBlank = " ";
 
 // The list commands of the Lists menu.
-inline const std::string kEditListCommand = "Edit Expressions...";
+inline const std::string kEditListCommand = "Edit Expressions…";
 inline const std::string kSaveListCommand = "Save";
-inline const std::string kSaveListAsCommand = "Save As...";
+inline const std::string kSaveListAsCommand = "Save As…";
 inline const std::string kRevertListCommand = "Revert";
 inline const std::string kDeleteListCommand = "Delete";
 

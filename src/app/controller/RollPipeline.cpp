@@ -8,12 +8,16 @@
 #include "app/storage/ListText.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/Dialogs.h"
+#include "app/toolkit/ExpressionField.h"
+#include "app/windows/ChartWidget.h"
 #include "app/windows/ExpressionPanel.h"
 #include "app/windows/MainWindow.h"
 #include "expressions/Diagnostics.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <QHBoxLayout>
 #include <QTimer>
+#include <QToolButton>
 
 namespace kestro {
 
@@ -54,6 +58,8 @@ RollPipeline::RollPipeline(const Parts& parts)
     connect(w.expressionField, &QLineEdit::returnPressed, this, &RollPipeline::roll);
     connect(w.evaluateButton, &QPushButton::clicked, this, &RollPipeline::roll);
     connect(w.clearButton, &QPushButton::clicked, this, &RollPipeline::clearField);
+    connect(w.compareButton, &QPushButton::clicked, this, &RollPipeline::pin);
+    connect(w.expressionField, &ExpressionField::pinRequested, this, &RollPipeline::pin);
     connect(w.expressionPop, &QComboBox::activated, this, &RollPipeline::expressionChosen);
     connect(w.comparePop, &QComboBox::activated, this, &RollPipeline::comparisonChosen);
     connect(w.mirror, &QCheckBox::clicked, this, &RollPipeline::mirrorChanged);
@@ -69,6 +75,8 @@ void RollPipeline::start() {
         expressions_.assign(Expression::cleanString(text), blank_);
     }
     expression_ = comparison_ = blank_;
+    pins_.clear();
+    showPins();
     lastRoll_ = {};
     lastExpressionTitle_ = kExpressionPlaceholder;
     lastComparisonTitle_ = kComparisonPlaceholder;
@@ -88,13 +96,61 @@ void RollPipeline::alertAborted(const EvaluationAborted& error) {
 
 void RollPipeline::roll() { rollField(true); }
 
+void RollPipeline::pin() {
+    if (rolling_) {
+        return;
+    }
+    roll();
+    if (expression_->rawString().empty()) {
+        return;
+    }
+    const std::string title = withoutTrailingBlanks(window_.expressionField->stringValue());
+    if (pins_.pin(title, expression_) == PinnedExpressions::Added::Full) {
+        window_.showFieldNote("At most eight expressions are compared at once: remove one above the chart first.");
+        return;
+    }
+    window_.expressionField->clear();
+    showPins();
+    displays_.showChart(expression_, comparison_, pins_.pinned());
+}
+
+void RollPipeline::unpin(std::size_t index) {
+    pins_.unpin(index);
+    showPins();
+    displays_.showChart(expression_, comparison_, pins_.pinned());
+}
+
+void RollPipeline::showPins() {
+    QWidget& row = *window_.chartTab->pinRow;
+    auto* layout = static_cast<QHBoxLayout*>(row.layout());
+    for (QToolButton* old : row.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+        delete old;
+    }
+    const std::vector<PinnedExpression>& pinned = pins_.pinned();
+    for (std::size_t i = 0; i < pinned.size(); ++i) {
+        auto* chip = new QToolButton(&row);
+        const QString title = QString::fromStdString(pinned[i].title);
+        chip->setText(title + QStringLiteral("  ×"));
+        chip->setToolTip(tr("Remove %1 from the comparison").arg(title));
+        chip->setAccessibleName(tr("Remove %1").arg(title));
+        connect(chip, &QToolButton::clicked, this, [this, i] { unpin(i); });
+        layout->insertWidget(static_cast<int>(i), chip);
+    }
+    row.setVisible(!pinned.empty());
+}
+
 void RollPipeline::rollField(bool recordsHistory) {
     if (rolling_) {
         return;
     }
     const FlagScope rolling(rolling_);
     try {
-        rollTypedTitle(trimLineBreaks(window_.expressionField->stringValue()), recordsHistory);
+        const std::string typed = trimLineBreaks(window_.expressionField->stringValue());
+        rollTypedTitle(typed, recordsHistory);
+        // The next text typed replaces this one, and Up brings it back.
+        ExpressionField& field = *window_.expressionField;
+        field.remember(QString::fromStdString(withoutTrailingBlanks(typed)));
+        field.selectAll();
     } catch (const EvaluationAborted& error) {
         alertAborted(error);
     }
@@ -218,7 +274,7 @@ void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool
     }
     versus_ = plan.versus;
     versusWithTie_ = plan.versusWithTie;
-    displays_.showChart(expression_, comparison_);
+    displays_.showChart(expression_, comparison_, pins_.pinned());
     showPair();
 }
 
@@ -241,12 +297,16 @@ void RollPipeline::showPair() {
 
 // One draw, into the newest log entry, the roll display and the record of the last roll.
 void RollPipeline::drawRoll(bool redisplayed) {
-    expression_->evaluate();
-    if (log_.writes()) {
-        log_.writeRoll(
-            displays_.unboundedReport(expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll));
+    if (rolledText_ != expression_->rawString()) {
+        rolls_.clear();
+        rolledText_ = expression_->rawString();
     }
-    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll));
+    rolls_.evaluate(expression_->profileReference());
+    if (log_.writes()) {
+        log_.writeRoll(displays_.unboundedReport(
+            expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll, &rolls_));
+    }
+    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll, &rolls_));
     // A running calculation goes on from the value rolled, the caret behind it once the
     // field has finished with the key press that rolled.
     if (defaults_.boolForKey(QStringLiteral("runningCalculation"))) {
@@ -295,7 +355,9 @@ void RollPipeline::comparisonChosen() {
     }
     try {
         const ExpressionPtr comparison = builder_.expressionWithString(chosen, expressions_);
-        m.expressionField->setStringValue(m.expressionPop->titleOfSelectedItem());
+        // The expression menu's title is no value: the field keeps what it has then.
+        const std::string expressionTitle = m.expressionPop->titleOfSelectedItem();
+        if (expressionTitle != kExpressionPlaceholder) m.expressionField->setStringValue(expressionTitle);
         comparison_ = comparison;
     } catch (const EvaluationAborted& error) {
         m.comparePop->selectItemWithTitle(lastComparisonTitle_);
@@ -314,6 +376,8 @@ void RollPipeline::mirrorChanged() {
     lastExpressionTitle_ = kExpressionPlaceholder;
     lastComparisonTitle_ = kComparisonPlaceholder;
     expression_ = comparison_ = blank_;
+    pins_.clear();
+    showPins();
     m.comparePop->removeAllItems();
     m.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
     m.comparePop->selectItemAtIndex(0);
@@ -408,6 +472,8 @@ void RollPipeline::startAfresh() {
     window_.comparePop->selectItemAtIndex(0);
     rememberShownTitles();
     expression_ = comparison_ = blank_;
+    pins_.clear();
+    showPins();
 }
 
 void RollPipeline::forgetShownTitles() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/controller/PinnedExpressions.h"
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 
@@ -55,6 +56,12 @@ public:
     // Evaluates the field: «3d6 vs 2d8» is displayed, logged and rolled; the same text
     // again is only rolled. A blank field empties the displays of the expression.
     void roll();
+    // Compare (Ctrl+Return): evaluates the field as roll() does, then keeps that
+    // expression on the chart beside the ones pinned before, and empties the field for
+    // the next one. Up to eight series are overlaid.
+    void pin();
+    void unpin(std::size_t index);
+    const PinnedExpressions& pins() const { return pins_; }
     // The actions of the two menus, of the mirror box, of the Clear button and of the
     // expression panel's buttons.
     void expressionChosen();
@@ -93,6 +100,8 @@ public:
     const ExpressionPtr& expression() const { return expression_; }
     const ExpressionPtr& comparison() const { return comparison_; }
     const LastRoll& lastRoll() const { return lastRoll_; }
+    // The rolls of the expression rolled last, oldest first.
+    const RollHistory& rollHistory() const { return rolls_; }
     const ExpressionDictionary& expressions() const { return expressions_; }
 
 signals:
@@ -101,6 +110,9 @@ signals:
     void comparisonMenuMirrored();
 
 private:
+    // The pinned expressions as buttons above the chart, each one unpinning its own.
+    void showPins();
+
     // What one roll will do, worked out and built before anything changes, so that
     // Cancel or an exhausted budget leaves the window exactly as it was.
     struct Plan {
@@ -148,8 +160,12 @@ private:
     ExpressionPtr versus_;
     ExpressionPtr versusWithTie_;
     LastRoll lastRoll_;
+    // Kept here, not in the shared expression: another expression rolled starts it afresh.
+    RollHistory rolls_;
+    std::string rolledText_;
     std::string lastExpressionTitle_;
     std::string lastComparisonTitle_;
+    PinnedExpressions pins_;
     bool newRoll_ = false;
     bool rolling_ = false;
 };

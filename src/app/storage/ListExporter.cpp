@@ -38,10 +38,13 @@ std::string ListExporter::dateString() const { return today_().toString(QStringL
 void ListExporter::importList() {
     const auto path = dialogs_.openFilePanel(
         {"Import Expression List", "Expressions will be added to the end of the current list.", {"txt"}, "", {}});
-    if (!path) {
-        return;
+    if (path) {
+        importListFile(QString::fromStdString(*path));
     }
-    QFile file(QString::fromStdString(*path));
+}
+
+void ListExporter::importListFile(const QString& path) {
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         alert("There was an error opening the list.");
         return;

@@ -27,6 +27,8 @@ public:
     // Reads a list file, UTF-8 when it is valid UTF-8 and Mac OS Roman otherwise, and
     // hands its text on in `listImported`.
     void importList();
+    // The same for a file named on the command line: no panel, the same alerts.
+    void importListFile(const QString& path);
     // Writes the expression menu's titles, «3d6 \\\n\n2d6 », as UTF-8 or, when chosen in
     // the panel, Mac OS Roman; a character Mac OS Roman lacks is named in the alert.
     void exportList();

@@ -23,6 +23,11 @@ bool isDarkColour(const QColor& colour) {
 
 bool isDarkPalette(const QPalette& palette) { return isDarkColour(palette.color(QPalette::Window)); }
 
+QColor readableOn(const QColor& colour, const QColor& background) {
+    const Rgb readable = render::readableColour(rgbOf(colour), rgbOf(background));
+    return QColor(readable.red, readable.green, readable.blue);
+}
+
 DarkPaletteColours::DarkPaletteColours(QTextDocument* document, const QColor& background)
     : QSyntaxHighlighter(document), background_(background) {}
 

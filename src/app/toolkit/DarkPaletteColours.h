@@ -30,5 +30,8 @@ private:
 bool isDarkColour(const QColor& colour);
 // Whether a palette is a dark one: its window colour is a dark ground.
 bool isDarkPalette(const QPalette& palette);
+// `colour` with its hue kept and its lightness moved as little as gives body text's
+// 4.5:1 contrast on `background`: a grey #777 on #EFEFEF becomes a darker grey.
+QColor readableOn(const QColor& colour, const QColor& background);
 
 }  // namespace kestro

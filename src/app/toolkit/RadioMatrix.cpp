@@ -10,8 +10,9 @@ RadioMatrix::RadioMatrix(const QString& row0, const QString& row1, QWidget* pare
     rows_[0] = new QRadioButton(row0, this);
     rows_[1] = new QRadioButton(row1, this);
     for (int row = 0; row < 2; ++row) {
-        group_.addButton(rows_[row], row);
-        layout->addWidget(rows_[row]);
+        QRadioButton* const button = rows_[static_cast<std::size_t>(row)];
+        group_.addButton(button, row);
+        layout->addWidget(button);
     }
     rows_[0]->setChecked(true);
 }
@@ -20,7 +21,7 @@ int RadioMatrix::selectedRow() const { return group_.checkedId() == 1 ? 1 : 0; }
 
 void RadioMatrix::selectRow(int row) {
     if (row == 0 || row == 1) {
-        rows_[row]->setChecked(true);
+        rows_[static_cast<std::size_t>(row)]->setChecked(true);
     }
 }
 

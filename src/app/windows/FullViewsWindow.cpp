@@ -22,11 +22,13 @@ FullViewsWindow::FullViewsWindow(QWidget* parent)
       versusAView(new TextView(this)),
       versusBView(new TextView(this)),
       versusWithTieAView(new TextView(this)),
-      versusWithTieBView(new TextView(this)) {
+      versusWithTieBView(new TextView(this)),
+      chartTab(new ChartTab(this)) {
     setWindowTitle(tr("Kestro Full Views"));
-    closeWithEscapeAndCtrlW(*this);
+    closeWithEscapeAndCtrlW(*this, QKeySequence(Qt::CTRL | Qt::Key_F));
     layOutAtWidgetWidth(rollView);
     auto* tabs = new QTabWidget(this);
+    tabs->addTab(chartTab, tr("Chart"));
     tabs->addTab(sideBySide(this, statisticsView, comparisonStatisticsView), tr("Statistics"));
     tabs->addTab(sideBySide(this, profileAView, profileBView), tr("Profile"));
     tabs->addTab(sideBySide(this, tablesAView, tablesBView), tr("Tables"));

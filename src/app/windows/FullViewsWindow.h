@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/toolkit/TextView.h"
+#include "app/windows/ChartWidget.h"
 
 #include <QWidget>
 
@@ -25,6 +26,7 @@ public:
     TextView* versusBView;
     TextView* versusWithTieAView;
     TextView* versusWithTieBView;
+    ChartTab* chartTab;  // the main window's chart, as large as this window
 };
 
 }  // namespace kestro

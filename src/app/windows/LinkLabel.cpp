@@ -1,5 +1,7 @@
 #include "app/windows/LinkLabel.h"
 
+#include "app/toolkit/DarkPaletteColours.h"
+
 #include "app/toolkit/Dialogs.h"
 
 #include <QClipboard>
@@ -22,8 +24,27 @@ bool isWebAddress(const QString& text) {
 LinkLabel::LinkLabel(const QString& title, const QString& placeholder, Dialogs& dialogs, QWidget* parent)
     : QLabel(title, parent), dialogs_(dialogs), urlString_(addressFor(placeholder)) {
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(QStringLiteral("color: #1a55c0; text-decoration: underline;"));
+    QFont underlined = font();
+    underlined.setUnderline(true);
+    setFont(underlined);
+    colourLink();
     setToolTip(QString::fromStdString(urlString_));
+}
+
+void LinkLabel::colourLink() {
+    const QColor shown = readableOn(QColor(0x1a, 0x55, 0xc0), palette().color(QPalette::Window));
+    if (palette().color(QPalette::WindowText) != shown) {  // setting it changes the palette again
+        QPalette link = palette();
+        link.setColor(QPalette::WindowText, shown);
+        setPalette(link);
+    }
+}
+
+void LinkLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        colourLink();
+    }
 }
 
 std::string LinkLabel::addressFor(const QString& placeholder) {

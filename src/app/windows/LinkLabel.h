@@ -28,8 +28,12 @@ public:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    // The link blue, made readable (4.5:1) on the window's colour, light or dark.
+    void colourLink();
+
     // The placeholder when it is a valid web address, else the maker's home page.
     static std::string addressFor(const QString& placeholder);
 

@@ -1,5 +1,7 @@
 #include "app/windows/LogPanel.h"
 
+#include "app/toolkit/WindowShortcuts.h"
+
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -15,6 +17,7 @@ LogPanel::LogPanel(QWidget* parent)
     layout->addWidget(logField);
     layout->addLayout(buttons);
     resize(640, 700);
+    closeWithEscapeAndCtrlW(*this, QKeySequence(Qt::CTRL | Qt::Key_L));
 }
 
 }  // namespace kestro

@@ -1,9 +1,12 @@
 #include "app/windows/MainWindow.h"
 
+#include "app/toolkit/DarkPaletteColours.h"
+#include "app/toolkit/WindowPlacement.h"
 #include "app/windows/Layout.h"
 
 #include <QCloseEvent>
 #include <QResizeEvent>
+#include <QTabBar>
 #include <QTimer>
 
 #include <QGridLayout>
@@ -32,13 +35,14 @@ MainWindow::MainWindow(QWidget* parent)
       fieldNote(new QLabel(this)),
       evaluateButton(new QPushButton(tr("Roll"), this)),
       clearButton(new QPushButton(tr("Clear"), this)),
+      compareButton(new QPushButton(tr("Compare"), this)),
       backButton(new QPushButton(tr("<"), this)),
       forwardButton(new QPushButton(tr(">"), this)),
       expressionPop(new PopUpMenu(this)),
       comparePop(new PopUpMenu(this)),
       expressionListPop(new PopUpMenu(this)),
       compareListPop(new PopUpMenu(this)),
-      expressionsButton(new QPushButton(tr("Edit..."), this)),
+      expressionsButton(new QPushButton(tr("Edit…"), this)),
       mirror(new CheckBox(tr("Mirror"), this)),
       cycle(new CheckBox(tr("Cycle"), this)),
       log(new CheckBox(tr("Log"), this)),
@@ -73,13 +77,20 @@ MainWindow::MainWindow(QWidget* parent)
     input->addWidget(forwardButton);
     input->addWidget(expressionField, 1);
     input->addWidget(clearButton);
+    input->addWidget(compareButton);
     input->addWidget(evaluateButton);
+    compareButton->setToolTip(
+        tr("Keep this expression on the chart and type the next one beside it (Ctrl+Return); up to 8"));
 
     // A quiet line, not an alert: the user may go on typing.
     fieldNote->setWordWrap(true);
     fieldNote->setTextFormat(Qt::PlainText);
-    fieldNote->setForegroundRole(QPalette::PlaceholderText);
     fieldNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    colourFieldNote();
+    // Its line is kept while it is empty, so that a note appearing moves nothing below.
+    QSizePolicy notePolicy = fieldNote->sizePolicy();
+    notePolicy.setRetainSizeWhenHidden(true);
+    fieldNote->setSizePolicy(notePolicy);
     fieldNote->hide();
 
     auto* menus = new QGridLayout;
@@ -90,12 +101,14 @@ MainWindow::MainWindow(QWidget* parent)
     menus->addWidget(new QLabel(tr("Comparison:"), this), 1, 0);
     menus->addWidget(comparePop, 1, 1);
     menus->addWidget(compareListPop, 1, 2);
+    // Beside the comparison lists rather than on a row of their own: at scale 2 the
+    // chart needs that height.
     auto* boxes = new QHBoxLayout;
     boxes->addWidget(mirror);
     boxes->addWidget(cycle);
     boxes->addWidget(log);
     boxes->addStretch();
-    menus->addLayout(boxes, 2, 1, 1, 3);
+    menus->addLayout(boxes, 1, 3);
 
     rollField->setMinimumHeight(kRollMinimumHeight);
     // A dark ground for the roll, whose colours are then drawn as their dark variants.
@@ -126,7 +139,9 @@ MainWindow::MainWindow(QWidget* parent)
     displaySplitter->setStretchFactor(1, 0);
     displaySplitter->setStretchFactor(2, 1);
     displaySplitter->setSizes({48, 140, 560});
-    displayTab->setMinimumHeight(kTableMinimumHeight);
+    // Never less than the chart tab needs, or the chart loses its axis.
+    displayTab->setMinimumHeight(std::max(
+        kTableMinimumHeight, chartTab->minimumSizeHint().height() + displayTab->tabBar()->sizeHint().height()));
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -137,6 +152,22 @@ MainWindow::MainWindow(QWidget* parent)
     setCentralWidget(central);
     resize(kPreferredSize);
     tableField->installEventFilter(this);
+}
+
+void MainWindow::colourFieldNote() {
+    const QColor shown = readableOn(palette().color(QPalette::PlaceholderText), palette().color(QPalette::Window));
+    if (fieldNote->palette().color(QPalette::WindowText) != shown) {
+        QPalette quiet = fieldNote->palette();
+        quiet.setColor(QPalette::WindowText, shown);
+        fieldNote->setPalette(quiet);
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        colourFieldNote();
+    }
 }
 
 void MainWindow::showFieldNote(const std::string& note) {
@@ -164,15 +195,7 @@ void MainWindow::announceResize() {
     });
 }
 
-// Before the window is shown its frame is not known yet: room is kept for a title bar.
-void MainWindow::fitWithin(const QRect& available) {
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(16, 48);
-    resize(size().boundedTo(available.size() - frame).expandedTo(minimumSizeHint()));
-    const QSize outer = size() + frame;
-    const QPoint at = frameGeometry().topLeft();
-    move(std::clamp(at.x(), available.left(), std::max(available.left(), available.right() - outer.width() + 1)),
-         std::clamp(at.y(), available.top(), std::max(available.top(), available.bottom() - outer.height() + 1)));
-}
+void MainWindow::fitWithin(const QRect& available) { fitWindowWithin(*this, available); }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched == tableField && event->type() == QEvent::Resize) {

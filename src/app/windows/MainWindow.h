@@ -24,8 +24,8 @@ public:
     static constexpr QSize kPreferredSize{900, 860};
     // The least the roll, the statistics and the tabs shrink to; the tabs keep room for
     // several rows of the table.
-    static constexpr int kRollMinimumHeight = 36;
-    static constexpr int kStatisticsMinimumHeight = 72;
+    static constexpr int kRollMinimumHeight = 30;
+    static constexpr int kStatisticsMinimumHeight = 56;
     static constexpr int kTableMinimumHeight = 180;
 
     ExpressionField* expressionField;
@@ -33,6 +33,7 @@ public:
     QLabel* fieldNote;
     QPushButton* evaluateButton;
     QPushButton* clearButton;
+    QPushButton* compareButton;  // pins the expression for comparison (Ctrl+Return)
     QPushButton* backButton;
     QPushButton* forwardButton;
     PopUpMenu* expressionPop;
@@ -84,9 +85,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void announceResize();
+    // The quiet line's grey, made readable on the window's colour (4.5:1).
+    void colourFieldNote();
 
     bool closeAccepted_ = false;
     bool resizeAnnounced_ = false;
