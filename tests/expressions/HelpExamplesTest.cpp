@@ -108,6 +108,7 @@ TEST(HelpExamples, NotationExplodingAndComparisonsShowWhatTheCoreComputes) {
         {"pairwins(pool(3d6),pool(2d6))", ", three attackers against two defenders:\n2 with 37.17%", Figure::PercentOf,
          2},
         {"sumpool(pool(2d6,1d8))", ": mean 11.5", Figure::Mean},
+        {"t=1;h=2;n=3;nth", " is still\n3 &times; 1 &times; 2 = 6", Figure::Value},
     };
     for (const auto& row : cases) {
         const std::string written = "<tt>" + htmlEscaped(row.example) + "</tt>" + row.phrase;
