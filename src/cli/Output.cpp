@@ -136,4 +136,45 @@ std::string textForMessage(const std::string& text) {
     return text.substr(0, cut) + " ... (" + std::to_string(text.size()) + " bytes)";
 }
 
+std::string escapedForTerminal(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&](const char* format, unsigned value) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, format, value);
+        out += escaped;
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x80) {
+            const std::size_t length = render::utf8SequenceLength(text, i);
+            if (length == 0) {
+                hex("\\x%02x", byte);
+                ++i;
+                continue;
+            }
+            // U+0080 to U+009F are controls too: some terminals read U+009B as an escape.
+            const auto second = static_cast<unsigned char>(text[i + 1]);
+            if (byte == 0xC2 && second < 0xA0)
+                hex("\\u%04x", second);
+            else
+                out.append(text, i, length);
+            i += length;
+            continue;
+        }
+        if (byte == '\t')
+            out += "\\t";
+        else if (byte == '\n')
+            out += "\\n";
+        else if (byte == '\r')
+            out += "\\r";
+        else if (byte < 0x20 || byte == 0x7F)
+            hex("\\x%02x", byte);
+        else
+            out.push_back(static_cast<char>(byte));
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace kestro

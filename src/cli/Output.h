@@ -36,6 +36,11 @@ bool separatesWithBlankLine(OutputMode mode);
 // that a megabyte line still gives a one-line message: "1+1+1+1+ ... (10485759 bytes)".
 std::string textForMessage(const std::string& text);
 
+// A message line as it may go to a terminal: control characters (ESC, the C1 controls,
+// line breaks) and bytes that are not UTF-8 written as escapes, so a text can neither
+// move the cursor nor recolour the terminal: «1d2+\x1b[31m».
+std::string escapedForTerminal(const std::string& text);
+
 // A JSON string literal; bytes that are not UTF-8 become U+FFFD.
 std::string jsonString(const std::string& text);
 

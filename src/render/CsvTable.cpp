@@ -18,8 +18,42 @@ std::string csvField(std::string_view text) {
     return field + "\"";
 }
 
+namespace {
+
+// «-3», «+2.5», «1e6»: a cell a spreadsheet reads as a number, and may.
+bool readsAsNumber(std::string_view text) {
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    const auto digits = [&] {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9') ++at;
+        return at - from;
+    };
+    std::size_t mantissa = digits();
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        mantissa += digits();
+    }
+    if (mantissa == 0) return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+        if (digits() == 0) return false;
+    }
+    return at == text.size();
+}
+
+}  // namespace
+
+std::string csvTextField(std::string_view text) {
+    constexpr std::string_view kFormulaStarts = "=+-@\t\r";
+    if (!text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos && !readsAsNumber(text))
+        return csvField("'" + std::string(text));
+    return csvField(text);
+}
+
 std::string csvRows(const std::string& expression, const Profile& profile) {
-    const std::string name = csvField(expression);
+    const std::string name = csvTextField(expression);
     std::string rows;
     for (const OutcomeShares& shares : outcomeShares(profile)) {
         rows += name;

@@ -16,12 +16,20 @@ namespace kestro::render {
 //   1d2,2,0.5,0.5,1
 //
 // Chances are shares of all outcomes with every digit (see outcomeShares); the
-// undefined outcome comes first with the value "undefined".
+// undefined outcome comes first with the value "undefined". The expression is written
+// by csvTextField.
 std::string csvHeader();
 std::string csvRows(const std::string& expression, const Profile& profile);
 
 // A field as CSV writes it: quoted, with quotes doubled, when it holds a comma, a
 // quote, a line break or space at either end; «drop(1d6,4,1,0)» becomes «"drop(1d6,4,1,0)"».
 std::string csvField(std::string_view text);
+
+// A field of text a person wrote (the expression column). A spreadsheet takes a cell
+// that starts with «=», «+», «-», «@», a tab or a carriage return for a formula, so
+// such text is written after an apostrophe, which spreadsheets show as text:
+// «=HYPERLINK("x")» becomes «"'=HYPERLINK(""x"")"», «-1d6» becomes «'-1d6». Text that
+// reads as a number («-3», «+2.5») stays as it is.
+std::string csvTextField(std::string_view text);
 
 }  // namespace kestro::render

@@ -211,6 +211,38 @@ TEST(CliCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
     for (const auto& c : cases) EXPECT_EQ(render::csvField(c.field), c.expected) << c.field;
 }
 
+// A spreadsheet runs a cell that starts with = + - @ (or a tab or carriage return) as
+// a formula; text cells such as these get an apostrophe, numbers stay numbers.
+TEST(CliCsv, TextThatASpreadsheetWouldRunIsPrefixed) {
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"=1+1", "'=1+1"},
+        {"+1d6", "'+1d6"},
+        {"-1d6", "'-1d6"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"-3", "-3"},
+        {"+2.5", "+2.5"},
+        {"-1e5", "-1e5"},
+        {"-.5", "-.5"},
+        {"-", "'-"},
+        {"-1e", "'-1e"},
+        {"-3-", "'-3-"},
+        {"1d6-3", "1d6-3"},
+        {"'=1", "'=1"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(render::csvTextField(c.text), c.field) << c.text;
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(runCliArguments({"--csv", "-1d2", "-3"}, in, out, err), kExitSuccess);
+    EXPECT_EQ(out.str(),
+              "expression,value,exactly,at least,at most\n'-1d2,-2,0.5,1,0.5\n'-1d2,-1,0.5,0.5,1\n-3,-3,1,1,1\n");
+}
+
 TEST(CliSvg, OneTitledBarPerOutcomeOfEveryExpression) {
     const SvgRead twoDice = readSvg(runCli({"--svg", "2d6"}));
     ASSERT_EQ(twoDice.bars.size(), 11u);
@@ -269,13 +301,41 @@ TEST(CliSvg, TheViewChoosesWhatTheBarsShow) {
 TEST(CliSvg, UnusableViewsAreUsageErrors) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--svg", "--view=sideways", "1d6"},
                                                       {"--svg", "1d6", "--view"},
-                                                      {"--csv", "--svg", "1d6"}}) {
+                                                      {"--csv", "--svg", "1d6"},
+                                                      {"--view=at-least", "1d6"},
+                                                      {"--profile", "--view", "at-most", "1d6"},
+                                                      {"--view=exactly", "--csv", "1d6"}}) {
         std::istringstream in;
         std::ostringstream out, err;
         EXPECT_EQ(runCliArguments(arguments, in, out, err), kExitUsage) << arguments[1];
         EXPECT_TRUE(out.str().empty());
         const std::string message = err.str();
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+}
+
+// A stopped evaluation has no chart: nothing at all is printed for it, and the
+// expressions that were evaluated are still charted.
+TEST(CliSvg, NothingToChartPrintsNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::size_t bars;  // 0: no document at all
+    } cases[] = {
+        {{"--svg", "--max-work", "10", "3d6"}, kExitAborted, 0},
+        {{"--svg", "--max-outcomes", "5", "1d10", "1d20"}, kExitAborted, 0},
+        {{"--svg", "--max-outcomes", "5", "1d10", "1d4"}, kExitAborted, 4},
+        {{"--svg", "1d4"}, kExitSuccess, 4},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(runCliArguments(c.arguments, in, out, err), c.status) << c.arguments.back();
+        if (c.bars == 0) {
+            EXPECT_EQ(out.str(), "") << c.arguments.back();
+        } else {
+            EXPECT_EQ(readSvg(out.str()).bars.size(), c.bars) << c.arguments.back();
+        }
     }
 }
 
