@@ -49,6 +49,10 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Arithmetic, comparisons and dice letters are undefined wherever an operand is, so
+    // an operand that reads as undefined makes the whole text undefined; a contest may
+    // still be decided, so it is not known. Numbers alone are made.
+    Reading readProfileWithExpressions(ExpressionDictionary* expressions) override;
 
     // A construction without a dictionary still remembers its operands for as long as
     // it is being built.

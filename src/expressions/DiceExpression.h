@@ -33,6 +33,8 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Dice and calls take work to make, and a read call may be defined for any argument.
+    Reading readProfileWithExpressions(ExpressionDictionary*) override { return Reading::Unknown; }
 
     // One die of the kind (y > 0); v and w cap y here.
     virtual dice::CountedDie countedDie() { return {}; }

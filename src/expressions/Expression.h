@@ -65,6 +65,17 @@ public:
     // text could not be read: that is what a front end shows.
     const std::string& diagnostic() const { return diagnostic_; }
 
+    // What reading the text told of the profile before any was made
+    // (ExpressionConstruction's reading pass): made already, as for a number or a text
+    // that could not be read; certainly undefined, as «dieMult(6d20,395)+x» is, whose
+    // «x» could not be read; or not known until the profile is made.
+    enum class Reading { Made, Undefined, Unknown };
+    Reading reading() const { return reading_; }
+    // Whether reading alone shows that no outcome is defined.
+    bool readsAsUndefined() const {
+        return reading_ == Reading::Undefined || (reading_ == Reading::Made && !profile_.isDefined());
+    }
+
     Profile profile() const { return profile_; }  // a copy
     const Profile& profileReference() const { return profile_; }
     const std::string& rawString() const { return rawString_; }
@@ -88,6 +99,10 @@ protected:
     virtual void parseRawStringWithExpressions(ExpressionDictionary* expressions);
     // Computes profile_ once the parse is done; the base class leaves it empty.
     virtual void makeProfileWithExpressions(ExpressionDictionary* expressions);
+    // Instead of making the profile, in the reading pass: what the parse tells of it.
+    // Makes it when that is as cheap as the parse (the base class's empty one, a
+    // number's); a class whose profile takes work gives Unknown.
+    virtual Reading readProfileWithExpressions(ExpressionDictionary* expressions);
 
     // Builds `text` through the shared construction, with or without a dictionary.
     static ExpressionPtr expressionWithStringAndExpressions(const std::string& text, ExpressionDictionary* expressions);
@@ -101,6 +116,7 @@ private:
     friend class ExpressionConstruction;
     std::size_t memoryBytes_ = 0;
     std::string diagnostic_;
+    Reading reading_ = Reading::Unknown;
 };
 
 }  // namespace kestro

@@ -35,6 +35,8 @@ struct ConstructionSession {
 };
 
 thread_local ConstructionSession* session = nullptr;
+// On while the reading pass runs: expressions are parsed and read, not made.
+thread_local bool readingOnly = false;
 
 class DepthGuard {
 public:
@@ -83,6 +85,7 @@ ExpressionPtr ExpressionConstruction::constructOutermost(const std::string& text
         ~SessionReset() { session = nullptr; }
     } reset;
     try {
+        if (ExpressionPtr undefined = readAsUndefined(text, expressions)) return undefined;
         return build(text, expressions);
     } catch (const NestingTooDeep&) {
         current.rollback();
@@ -112,13 +115,44 @@ ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionD
     expression->rawString_ = std::move(cleaned);
     expression->titleRawString_ = text;
     expression->parseRawStringWithExpressions(expressions);
-    expression->makeProfileWithExpressions(expressions);
+    if (readingOnly)
+        expression->reading_ = expression->readProfileWithExpressions(expressions);
+    else
+        expression->makeProfileWithExpressions(expressions);
     // A new expression has never been rolled, whatever profile it was copied from.
     expression->profile_.setEvaluationHistory({});
     expression->profile_.setTitleString(expression->rawString_);
     expression->memoryBytes_ = estimateBytes(*expression);
     if (expressions) store(*expressions, expression);
     return expression;
+}
+
+// A text with a part that cannot be read («dieMult(6d20,395)+x») is undefined however
+// its dice come out, so it is read first, into a dictionary of its own, and nothing is
+// made when that shows it. What the reading made whole (the unread parts, numbers,
+// the undefined result) is kept as a build would keep it, so that diagnoseText finds
+// the unread parts in the dictionary.
+ExpressionPtr ExpressionConstruction::readAsUndefined(const std::string& text, ExpressionDictionary* expressions) {
+    if (expressions) {
+        const auto found = expressions->find(Expression::cleanString(text));
+        if (found != expressions->end() && found->second) return nullptr;
+    }
+    ExpressionDictionary reading(ExpressionDictionary::Use::Working);
+    ExpressionPtr read;
+    {
+        readingOnly = true;
+        struct ReadingReset {
+            ~ReadingReset() { readingOnly = false; }
+        } reset;
+        read = build(text, &reading);
+    }
+    if (!read->readsAsUndefined()) return nullptr;
+    if (expressions) {
+        for (const auto& [key, expression] : reading) {
+            if (expression && expression->reading() != Expression::Reading::Unknown) store(*expressions, expression);
+        }
+    }
+    return read;
 }
 
 void ExpressionConstruction::checkNesting(std::string_view text) {

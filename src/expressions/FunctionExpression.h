@@ -26,6 +26,8 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Dice and calls take work to make, and a read call may be defined for any argument.
+    Reading readProfileWithExpressions(ExpressionDictionary*) override { return Reading::Unknown; }
 
 private:
     void addArgument(const std::string& text, ExpressionDictionary* expressions);

@@ -77,6 +77,24 @@ void HardCompoundExpression::makeProfileWithExpressions(ExpressionDictionary* gi
     releaseOwnDictionary();
 }
 
+// The rest is made under the value's outcomes, each standing for the name as an
+// ordinary definition would; reading that definition reads every one of them.
+Expression::Reading HardCompoundExpression::readProfileWithExpressions(ExpressionDictionary* given) {
+    ExpressionDictionary* expressions = dictionaryFor(given);
+    const std::string& rest = remainingExpressionString_;
+    if (hardSymbol_.empty()) {
+        releaseOwnDictionary();
+        return Reading::Made;
+    }
+    const std::string read =
+        rest.find(hardSymbol_) == std::string::npos ? rest : hardSymbol_ + "=" + hardValue_ + ";" + rest;
+    const bool undefined = expressionWithStringAndExpressions(read, expressions)->readsAsUndefined();
+    releaseOwnDictionary();
+    if (!undefined) return Reading::Unknown;
+    profile_.addQuantity(Decimal::notANumber(), Decimal::one());
+    return Reading::Undefined;
+}
+
 // After substitution the symbol, defined as itself, shows as «(S)»; two of them mean
 // that one roll is seen twice.
 bool HardCompoundExpression::symbolUsedMoreThanOnce(ExpressionDictionary* expressions) const {

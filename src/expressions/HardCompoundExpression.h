@@ -21,6 +21,8 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Reads the text the rest is made from with the name defined by the value.
+    Reading readProfileWithExpressions(ExpressionDictionary* expressions) override;
 
 private:
     bool symbolUsedMoreThanOnce(ExpressionDictionary* expressions) const;

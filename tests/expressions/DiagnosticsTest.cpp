@@ -37,6 +37,9 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
         {"if(1d6>3,1)", "if(1d6>3,1)", ""},
         {"2*keep(1d6,2,6)", "keep(1d6,2,6)", ""},
         {"explode(1d6,1,2)", "explode(1d6,1,2)", ""},
+        // Read before their dice are built: each answers at once.
+        {"dieMult(6d20,395)+x", "x", ""},
+        {"50d20!!", "50d20!!", "\u00ab50d20!\u00bb"},
     };
     for (const auto& row : cases) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(row.text);
