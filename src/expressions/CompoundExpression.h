@@ -40,6 +40,8 @@ public:
     Profile combineProfilesWithOperator(std::vector<Profile>& profiles, char op,
                                         ExpressionDictionary* expressions) const;
 
+    std::size_t partBytes() const override;
+
     const std::vector<ExpressionPtr>& subExpressions() const { return subExpressions_; }
     // One operator character per gap between operands; comparators appear as "%".
     const std::string& subOperators() const { return subOperators_; }

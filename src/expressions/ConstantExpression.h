@@ -15,6 +15,8 @@ public:
 
     const Decimal& constantDecimal() const { return constantDecimal_; }
 
+    std::size_t partBytes() const override { return sizeof(ConstantExpression); }
+
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;

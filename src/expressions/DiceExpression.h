@@ -30,6 +30,8 @@ public:
     std::int32_t x() const { return x_; }
     std::int32_t y() const { return y_; }
 
+    std::size_t partBytes() const override { return sizeof(DiceExpression); }
+
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;

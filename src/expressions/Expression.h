@@ -57,6 +57,14 @@ public:
     // What the expression keeps in memory (its profile above all), counted against the
     // dictionary's memory budget.
     std::size_t memoryBytes() const { return memoryBytes_; }
+    // What the object holds besides its texts and profile: its own size and its parts
+    // (operands' pointers, argument copies). Each class that adds parts adds them.
+    virtual std::size_t partBytes() const { return sizeof(Expression); }
+    // The heap block of a string, when it has one beyond the string itself.
+    static std::size_t stringBytes(const std::string& text) {
+        constexpr std::size_t kInPlace = 15, kBlockHeader = 16;
+        return text.capacity() > kInPlace ? text.capacity() + 1 + kBlockHeader : 0;
+    }
 
     // Why the text could not be read as written, for a front end to say; empty when
     // there is nothing to say. «((((…1…))))» nested past the bound gives

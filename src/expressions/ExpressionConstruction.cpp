@@ -21,6 +21,9 @@ struct ConstructionSession {
     // Every entry stored in the root dictionary, with what was there before (absent: none).
     std::vector<std::pair<std::string, std::optional<ExpressionPtr>>> journal;
     int depth = 0;
+    // The journal keeps every expression an entry replaced alive until the end: a text
+    // built again under the same key («a=1;a+a» is kept as «(1)+(1)») is held twice.
+    MemoryCharge replaced;
 
     void rollback() {
         for (auto entry = journal.rbegin(); entry != journal.rend(); ++entry) {
@@ -62,9 +65,10 @@ int parenthesisDepth(std::string_view text) {
     return deepest;
 }
 
-// A rough per-entry overhead: the map node, the shared control block, the profile's
-// fixed fields and styles.
-constexpr std::size_t kEntryOverhead = 512;
+// What keeping an entry costs besides the expression itself: the shared control block,
+// the dictionary's node and bucket, the rollback journal's entry with its copy of the
+// key, and the allocator's headers.
+constexpr std::size_t kEntryOverhead = 256;
 
 }  // namespace
 
@@ -163,6 +167,7 @@ void ExpressionConstruction::store(ExpressionDictionary& expressions, const Expr
     const std::string& key = expression->rawString();
     if (&expressions == session->root) {
         const auto previous = expressions.find(key);
+        if (previous != expressions.end() && previous->second) session->replaced.grow(previous->second->memoryBytes());
         session->journal.emplace_back(
             key, previous == expressions.end() ? std::nullopt : std::optional<ExpressionPtr>(previous->second));
     }
@@ -171,10 +176,13 @@ void ExpressionConstruction::store(ExpressionDictionary& expressions, const Expr
     EvaluationBudget::checkMemory();
 }
 
+// The key is held three times: as the raw text, the dictionary's key and the journal's.
 std::size_t ExpressionConstruction::estimateBytes(const Expression& expression) {
     const Profile& profile = expression.profileReference();
-    return kEntryOverhead + expression.rawString().capacity() + expression.titleRawString().capacity() +
-           profile.titleString().capacity() + profile.evaluations().size() * sizeof(Evaluation);
+    return kEntryOverhead + expression.partBytes() + 3 * Expression::stringBytes(expression.rawString()) +
+           Expression::stringBytes(expression.titleRawString()) + Expression::stringBytes(profile.titleString()) +
+           Expression::stringBytes(profile.comparatorString()) +
+           profile.rawEvaluations().capacity() * sizeof(Evaluation);
 }
 
 }  // namespace kestro

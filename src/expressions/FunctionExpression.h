@@ -23,6 +23,9 @@ public:
     const std::vector<std::string>& argumentStrings() const { return argumentStrings_; }
     const std::string& function() const { return function_; }
 
+    // The call keeps a copy of every argument's profile.
+    std::size_t partBytes() const override;
+
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;

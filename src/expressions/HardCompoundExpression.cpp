@@ -109,6 +109,7 @@ bool HardCompoundExpression::symbolUsedMoreThanOnce(ExpressionDictionary* expres
 Profile HardCompoundExpression::mixtureOverValue(const Profile& value, ExpressionDictionary* expressions,
                                                  std::string& comparator) const {
     std::vector<Evaluation> mixed;
+    MemoryCharge mixedBytes;
     for (const Evaluation& outcome : value.evaluations()) {
         EvaluationBudget::checkpoint();
         const std::string quantity = outcome.isDefined() ? outcome.quantity().stringValue() : "1/0";
@@ -117,6 +118,8 @@ Profile HardCompoundExpression::mixtureOverValue(const Profile& value, Expressio
                            ->profile();
         part.scaleToTotalWeight(outcome.weight());
         const std::vector<Evaluation> partOutcomes = part.evaluations();
+        // The list and its growth: up to twice its size while it is moved to a larger block.
+        mixedBytes.grow(2 * partOutcomes.size() * sizeof(Evaluation));
         mixed.insert(mixed.end(), partOutcomes.begin(), partOutcomes.end());
         EvaluationBudget::checkOutcomes(mixed.size());
         comparator = part.comparatorString();

@@ -14,6 +14,11 @@ public:
     static const ExpressionClass& expressionClass();
     std::string typeString() const override { return "hard compound"; }
 
+    std::size_t partBytes() const override {
+        return CompoundExpression::partBytes() + sizeof(HardCompoundExpression) - sizeof(CompoundExpression) +
+               stringBytes(hardSymbol_) + stringBytes(hardValue_) + stringBytes(remainingExpressionString_);
+    }
+
     const std::string& hardSymbol() const { return hardSymbol_; }
     const std::string& hardValue() const { return hardValue_; }
     const std::string& remainingExpressionString() const { return remainingExpressionString_; }
