@@ -69,17 +69,21 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     }
     ExpressionDictionary expressions;
     const bool chart = options.mode == OutputMode::Svg;
-    std::vector<std::pair<std::string, Profile>> charted;
+    // The charted expressions themselves, not copies of their profiles: the dictionary
+    // holds them already.
+    std::vector<std::pair<std::string, ExpressionPtr>> charted;
     int status = kExitSuccess;
     bool first = true;
     const auto evaluate = [&](const std::string& text) {
         try {
             const EvaluationBudget budget(options.limits, cancelled);
+            // The output's lists count on top of what the dictionary keeps.
+            const EvaluationBudget::KeptMemory kept(&expressions.runningMemoryBytes());
             const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
             if (chart)
-                charted.emplace_back(text, expression->profileReference().copy());
+                charted.emplace_back(text, expression);
             else
                 writeExpression(out, options, text, *expression);
             warnIfUnreadable(text, *expression, err, options, cancelled);
@@ -110,7 +114,19 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     }
     if (html) out << htmlPageTail();
     // A chart of nothing says nothing: when every evaluation stopped, no SVG at all.
-    if (chart && !charted.empty()) writeSvgChart(out, charted, options.view);
+    // The chart's lists count against the same limits as an evaluation.
+    if (chart && !charted.empty()) {
+        try {
+            const EvaluationBudget budget(options.limits, cancelled);
+            const EvaluationBudget::KeptMemory kept(&expressions.runningMemoryBytes());
+            writeSvgChart(out, charted, options.view);
+        } catch (const EvaluationAborted& aborted) {
+            err << escapedForTerminal("kestro-cli: the chart: " + std::string(aborted.what()) +
+                                      howToRaise(aborted, options.limits))
+                << '\n';
+            status = kExitAborted;
+        }
+    }
     out.flush();
     return status;
 }

@@ -1,5 +1,6 @@
 #include "cli/Output.h"
 
+#include "numbers/EvaluationBudget.h"
 #include "render/CsvTable.h"
 #include "render/SvgChart.h"
 #include "render/Utf8.h"
@@ -57,7 +58,7 @@ std::string jsonString(const std::string& text) {
 
 void writeProfile(std::ostream& out, const Expression& expression) {
     for (const Evaluation& outcome : expression.profileReference().evaluations()) {
-        out << outcome.quantity().stringValue() << '\t' << outcome.weight().stringValue() << '\n';
+        out << render::exactNumberText(outcome.quantity()) << '\t' << render::exactNumberText(outcome.weight()) << '\n';
     }
 }
 
@@ -67,34 +68,45 @@ void writeJson(std::ostream& out, const std::string& text, const Expression& exp
         << ", \"comparator\": " << jsonString(profile.comparatorString()) << ", \"outcomes\": [";
     bool first = true;
     for (const Evaluation& outcome : profile.evaluations()) {
-        out << (first ? "" : ", ") << "[" << jsonString(outcome.quantity().stringValue()) << ", "
-            << jsonString(outcome.weight().stringValue()) << "]";
+        out << (first ? "" : ", ") << "[" << jsonString(render::exactNumberText(outcome.quantity())) << ", "
+            << jsonString(render::exactNumberText(outcome.weight())) << "]";
         first = false;
     }
     out << "]}\n";
 }
 
 // Drawn in batches, so that a million rolls need no million-entry list at once. Every
-// roll is one of the profile's outcomes, so each outcome's text is written once.
+// roll is one of the profile's outcomes, so each outcome's text is written once. The
+// rolls are drawn from a copy whose history is emptied after each batch: nothing
+// reads them again, and fifty million would otherwise stay in memory.
 void writeRolls(std::ostream& out, const Expression& expression, long count) {
     constexpr long kBatch = 1 << 16;
+    const std::vector<Evaluation>& outcomes = expression.profileReference().rawEvaluations();
+    // The copy, its running weights while a batch is drawn, and the outcomes' texts.
+    constexpr std::size_t kTextBytes = sizeof(std::string) + 32;
+    const MemoryCharge held(outcomes.size() * (sizeof(Evaluation) + sizeof(Decimal) + kTextBytes) +
+                            static_cast<std::size_t>(kBatch) * (sizeof(std::size_t) + sizeof(Evaluation) + 32));
+    Profile drawing = expression.profileReference().copy();
+    drawing.setEvaluationHistory({});
     std::vector<std::string> texts;
-    for (const Evaluation& outcome : expression.profileReference().rawEvaluations())
-        texts.push_back(outcome.quantity().stringValue() + '\n');
+    texts.reserve(outcomes.size() + 1);
+    for (const Evaluation& outcome : outcomes) texts.push_back(outcome.quantity().stringValue() + '\n');
     texts.push_back(Decimal::notANumber().stringValue() + '\n');
     std::string lines;
     for (long done = 0; done < count; done += kBatch) {
         const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));
         lines.clear();
-        for (const std::size_t position : expression.drawPositions(batch)) lines += texts[position];
+        for (const std::size_t position : drawing.drawPositions(batch)) lines += texts[position];
+        drawing.setEvaluationHistory({});
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        EvaluationBudget::checkpoint();
     }
 }
 
-void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, ExpressionPtr>>& charted,
                    render::ChartView view) {
     std::vector<render::ChartSource> sources;
-    for (const auto& [text, profile] : charted) sources.push_back({text, &profile});
+    for (const auto& [text, expression] : charted) sources.push_back({text, &expression->profileReference()});
     out << render::svgChart(render::chartDescription(sources, view));
 }
 

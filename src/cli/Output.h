@@ -16,11 +16,11 @@ void writeProfile(std::ostream& out, const Expression& expression);
 // {"text": ..., "title": ..., "comparator": ..., "outcomes": [[quantity, weight], ...]} on one line.
 void writeJson(std::ostream& out, const std::string& text, const Expression& expression);
 
-// `count` draws by weight, one quantity a line; each is recorded in the profile's history.
+// `count` draws by weight, one quantity a line; none is kept in the profile's history.
 void writeRolls(std::ostream& out, const Expression& expression, long count);
 
 // One SVG chart of the profiles overlaid, each under the text it was given as.
-void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, Profile>>& charted,
+void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, ExpressionPtr>>& charted,
                    render::ChartView view);
 
 // Writes `expression` in the mode of `options`; --svg charts all expressions at the

@@ -14,6 +14,7 @@
 // 10^18) are summed in Decimal as they are.
 #include "render/Chart.h"
 
+#include "numbers/EvaluationBudget.h"
 #include "numbers/Profile.h"
 #include "render/LegendWords.h"
 #include "render/Styles.h"
@@ -160,12 +161,39 @@ struct Outcome {
     bool contest = false;
 };
 
-std::vector<Outcome> outcomesOf(const Profile& profile) {
+// The positions of the `most` likeliest shares (the lower value first among equals), ascending.
+std::vector<std::size_t> likeliest(const std::vector<OutcomeShares>& shares, std::size_t most) {
+    const MemoryCharge positionsBytes(shares.size() * sizeof(std::size_t));
+    std::vector<std::size_t> positions(shares.size());
+    std::iota(positions.begin(), positions.end(), std::size_t(0));
+    const auto likelier = [&](std::size_t a, std::size_t b) {
+        const int order = shares[a].exactly.compare(shares[b].exactly);
+        return order != 0 ? order > 0 : a < b;
+    };
+    std::nth_element(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(most), positions.end(),
+                     likelier);
+    positions.resize(most);
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+// A chart of millions of bars shows nothing a reader can see and fills the memory: past
+// kMostBars, a series keeps its likeliest outcomes and says how many it left out.
+std::vector<Outcome> outcomesOf(const Profile& profile, std::size_t& leftOut) {
+    const MemoryCharge sharesBytes(profile.rawEvaluations().size() * sizeof(OutcomeShares));
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
     std::vector<Outcome> outcomes;
+    leftOut = 0;
     if (!isContest(profile)) {
-        for (const OutcomeShares& share : shares)
+        const auto add = [&](const OutcomeShares& share) {
             outcomes.push_back({share, share.value.isNaN() ? "undefined" : share.value.stringValue(), false});
+        };
+        if (shares.size() <= kMostBars) {
+            for (const OutcomeShares& share : shares) add(share);
+        } else {
+            for (const std::size_t position : likeliest(shares, kMostBars)) add(shares[position]);
+            leftOut = shares.size() - kMostBars;
+        }
         return outcomes;
     }
     // Contests in the legend's order: the first operand's code (1) first.
@@ -371,11 +399,12 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
 
     std::vector<const ChartSource*> charted;
     std::vector<std::vector<Outcome>> outcomes;
+    std::vector<std::size_t> leftOut;
     bool anyContest = false;
     for (const ChartSource& source : sources) {
         if (!source.profile) continue;
         charted.push_back(&source);
-        outcomes.push_back(outcomesOf(*source.profile));
+        outcomes.push_back(outcomesOf(*source.profile, leftOut.emplace_back()));
         anyContest = anyContest || isContest(*source.profile);
     }
     if (anyContest) chart.values.title = "outcome";
@@ -389,6 +418,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view) 
         ChartSeries series;
         series.title = charted[s]->title;
         series.colour = seriesColours()[s % seriesColours().size()];
+        series.barsLeftOut = leftOut[s];
         if (!anyContest) {
             series.mean = markAt(profile.mean(), "mean");
             series.median = markAt(profile.median(), "median");

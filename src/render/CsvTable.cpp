@@ -2,6 +2,9 @@
 
 #include "render/Chart.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace kestro::render {
 
 std::string csvHeader() { return "expression,value,exactly,at least,at most\n"; }
@@ -52,6 +55,20 @@ std::string csvTextField(std::string_view text) {
     return csvField(text);
 }
 
+std::string exactNumberText(const Decimal& value) {
+    if (value.isNaN() || value.isZero()) return value.stringValue();
+    std::string digits;
+    for (unsigned __int128 c = value.coefficient(); c != 0; c /= 10) digits.push_back(static_cast<char>('0' + c % 10));
+    std::reverse(digits.begin(), digits.end());
+    const std::int64_t scientific = std::int64_t(value.exponent()) + static_cast<std::int64_t>(digits.size()) - 1;
+    if (scientific >= kSmallestPlainExponent) return value.stringValue();
+    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    std::string text = value.isNegative() ? "-" : "";
+    text += digits.front();
+    if (digits.size() > 1) text += "." + digits.substr(1);
+    return text + "e" + std::to_string(scientific);
+}
+
 std::string csvRows(const std::string& expression, const Profile& profile) {
     const std::string name = csvTextField(expression);
     std::string rows;
@@ -61,7 +78,7 @@ std::string csvRows(const std::string& expression, const Profile& profile) {
         rows += shares.value.isNaN() ? "undefined" : shares.value.stringValue();
         for (const Decimal* share : {&shares.exactly, &shares.atLeast, &shares.atMost}) {
             rows += ',';
-            rows += share->stringValue();
+            rows += exactNumberText(*share);
         }
         rows += '\n';
     }

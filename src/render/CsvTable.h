@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace kestro {
+class Decimal;
 class Profile;
 }  // namespace kestro
 
@@ -20,6 +22,13 @@ namespace kestro::render {
 // by csvTextField.
 std::string csvHeader();
 std::string csvRows(const std::string& expression, const Profile& profile);
+
+// Every digit of a number, as Decimal::stringValue writes it, except that a magnitude
+// below 10^-100 is written in exponent form: the weights of «explode(1d6,1000000)» reach
+// 10^-778000, and «0.000…» with every zero would take gigabytes. «1.2345e-779»; the
+// readers of numbers (Decimal::decimalNumberWithString) take both forms.
+constexpr std::int64_t kSmallestPlainExponent = -100;
+std::string exactNumberText(const Decimal& value);
 
 // A field as CSV writes it: quoted, with quotes doubled, when it holds a comma, a
 // quote, a line break or space at either end; «drop(1d6,4,1,0)» becomes «"drop(1d6,4,1,0)"».

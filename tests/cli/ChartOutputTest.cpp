@@ -243,6 +243,52 @@ TEST(CliCsv, TextThatASpreadsheetWouldRunIsPrefixed) {
               "expression,value,exactly,at least,at most\n'-1d2,-2,0.5,1,0.5\n'-1d2,-1,0.5,0.5,1\n-3,-3,1,1,1\n");
 }
 
+// Every digit, as before, down to 10^-100; below it the exponent form, which the
+// reader of numbers takes back exactly.
+TEST(CliCsv, TinyNumbersTakeTheExponentForm) {
+    const struct {
+        std::string value, text;
+    } cases[] = {
+        {"0.5", "0.5"},
+        {"1e-100", "0." + std::string(99, '0') + "1"},
+        {"9.99e-101", "9.99e-101"},
+        {"1.2345e-779", "1.2345e-779"},
+        {"-3e-200", "-3e-200"},
+        {"1e-999999", "1e-999999"},
+        {"12345678901234567890123456789012345678e-938", "1.2345678901234567890123456789012345678e-901"},
+        {"0", "0"},
+        {"123456", "123456"},
+    };
+    for (const auto& c : cases) {
+        const Decimal value = Decimal::decimalNumberWithString(c.value);
+        EXPECT_EQ(render::exactNumberText(value), c.text) << c.value;
+        EXPECT_EQ(Decimal::decimalNumberWithString(render::exactNumberText(value)).compare(value), 0) << c.value;
+    }
+    // explode(1d6,60) is the largest whose weights all print in full; 1000 faces more
+    // reach below 10^-100.
+    const std::string profile = runCli({"--profile", "explode(1d6,200)"});
+    EXPECT_EQ(profile.find("0." + std::string(100, '0')), std::string::npos);
+    EXPECT_NE(profile.find("e-157\n"), std::string::npos);
+    EXPECT_NE(runCli({"--json", "explode(1d6,200)"}).find("e-157\"]"), std::string::npos);
+    EXPECT_NE(runCli({"--csv", "explode(1d6,200)"}).find("e-157,"), std::string::npos);
+}
+
+// A series keeps its likeliest bars up to the cap, with their shares of the whole
+// profile, and the chart says how many outcomes it left out.
+TEST(CliSvg, ManyOutcomesAreCappedWithANote) {
+    const std::string svg = runCli({"--svg", "--view=at-least", "1d6000+1d2"});
+    const SvgRead read = readSvg(svg);
+    ASSERT_EQ(read.bars.size(), render::kMostBars);
+    // 1d6000+1d2: the values 3 to 6001 are twice as likely as 2 and 6002; the first
+    // bar kept is 3, at least 3 being everything but 2.
+    EXPECT_EQ(titleOf(*read.bars[0]).rfind("1d6000+1d2 = 3: exactly 0.02%, at least 99.99%", 0), 0u)
+        << titleOf(*read.bars[0]);
+    EXPECT_NE(svg.find("1d6000+1d2: 1001 less likely outcomes have no bar; the 5000 likeliest are shown"),
+              std::string::npos);
+    EXPECT_EQ(readSvg(runCli({"--svg", "1d5000"})).bars.size(), 5000u);
+    EXPECT_EQ(runCli({"--svg", "1d5000"}).find("class=\"note\""), std::string::npos);
+}
+
 TEST(CliSvg, OneTitledBarPerOutcomeOfEveryExpression) {
     const SvgRead twoDice = readSvg(runCli({"--svg", "2d6"}));
     ASSERT_EQ(twoDice.bars.size(), 11u);

@@ -82,6 +82,17 @@ TEST(CliRoll, DrawsTheRequestedNumberOfRolls) {
     EXPECT_EQ(run({"--roll", "3", "1/0"}).out, "NaN\nNaN\nNaN\n");
 }
 
+// Rolls are streamed: the expression's history keeps none of them.
+TEST(CliRoll, RollsAreNotKeptInTheHistory) {
+    ExpressionDictionary expressions;
+    const ExpressionPtr dice = Expression::expressionWithString("3d6", expressions);
+    std::ostringstream out;
+    writeRolls(out, *dice, 70000);
+    const std::string rolls = out.str();
+    EXPECT_EQ(std::count(rolls.begin(), rolls.end(), '\n'), 70000);
+    EXPECT_TRUE(dice->profileReference().evaluationHistory().empty());
+}
+
 long quarterSteps() {
     // u = 1/4, 1/2, 3/4, 0, 1/4, ...
     static long step = 0;
