@@ -74,12 +74,27 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     std::vector<std::pair<std::string, ExpressionPtr>> charted;
     int status = kExitSuccess;
     bool first = true;
+    // The expressions of one run share one dictionary, so repeated parts are built once.
+    // It keeps at most half the memory limit: past that, the least recently used go
+    // down to a quarter, and a text the memory refuses is tried once more with nothing
+    // kept, so a long batch gives each line what it would get alone.
+    const std::size_t keptMost = options.limits.maxMemoryBytes / 2;
+    const auto built = [&](const std::string& text) {
+        if (expressions.memoryBytes() > keptMost) expressions.evictLeastRecentlyUsed(keptMost / 2);
+        try {
+            return Expression::expressionWithString(text, expressions);
+        } catch (const EvaluationAborted& aborted) {
+            if (aborted.reason() != EvaluationAborted::Reason::TooMuchMemory || expressions.empty()) throw;
+        }
+        expressions.evictLeastRecentlyUsed(0);
+        return Expression::expressionWithString(text, expressions);
+    };
     const auto evaluate = [&](const std::string& text) {
         try {
             const EvaluationBudget budget(options.limits, cancelled);
             // The output's lists count on top of what the dictionary keeps.
             const EvaluationBudget::KeptMemory kept(&expressions.runningMemoryBytes());
-            const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
+            const ExpressionPtr expression = built(text);
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
             if (chart)

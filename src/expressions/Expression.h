@@ -5,6 +5,7 @@
 #include "render/Report.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -84,6 +85,10 @@ public:
         return reading_ == Reading::Undefined || (reading_ == Reading::Made && !profile_.isDefined());
     }
 
+    // When the expression was last built or found, on a clock that only moves forward:
+    // a dictionary that must shrink lets the least recently used go first.
+    std::uint64_t lastUse() const { return lastUse_; }
+
     Profile profile() const { return profile_; }  // a copy
     const Profile& profileReference() const { return profile_; }
     const std::string& rawString() const { return rawString_; }
@@ -125,6 +130,7 @@ private:
     std::size_t memoryBytes_ = 0;
     std::string diagnostic_;
     Reading reading_ = Reading::Unknown;
+    mutable std::uint64_t lastUse_ = 0;
 };
 
 }  // namespace kestro

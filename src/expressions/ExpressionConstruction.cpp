@@ -3,6 +3,8 @@
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -38,6 +40,9 @@ struct ConstructionSession {
 };
 
 thread_local ConstructionSession* session = nullptr;
+// The clock of Expression::lastUse.
+std::atomic<std::uint64_t> useClock{0};
+
 // On while the reading pass runs: expressions are parsed and read, not made.
 thread_local bool readingOnly = false;
 
@@ -113,7 +118,10 @@ ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionD
     std::string cleaned = Expression::cleanString(text);
     if (expressions) {
         const auto found = expressions->find(cleaned);
-        if (found != expressions->end() && found->second) return found->second;
+        if (found != expressions->end() && found->second) {
+            found->second->lastUse_ = useClock.fetch_add(1, std::memory_order_relaxed) + 1;
+            return found->second;
+        }
     }
     std::shared_ptr<Expression> expression = Expression::finalClassForString(text).create();
     expression->rawString_ = std::move(cleaned);
@@ -127,6 +135,7 @@ ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionD
     expression->profile_.setEvaluationHistory({});
     expression->profile_.setTitleString(expression->rawString_);
     expression->memoryBytes_ = estimateBytes(*expression);
+    expression->lastUse_ = useClock.fetch_add(1, std::memory_order_relaxed) + 1;
     if (expressions) store(*expressions, expression);
     return expression;
 }

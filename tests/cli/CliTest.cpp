@@ -51,6 +51,20 @@ TEST(CliProfile, StandardInputSharesOneDictionaryAndSkipsBlankLines) {
     EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n\n2\t0.5\n4\t0.5\n");
 }
 
+// A batch far larger than its memory limit keeps answering: the dictionary lets the
+// least recently used go, and every line prints what it prints alone.
+TEST(CliProfile, ALongBatchNeverOutgrowsItsMemory) {
+    std::string lines, expected;
+    for (int i = 1; i <= 3000; ++i) {
+        lines += "1d2+" + std::to_string(i) + "\n";
+        expected += (i > 1 ? "\n" : "") + std::to_string(i + 1) + "\t0.5\n" + std::to_string(i + 2) + "\t0.5\n";
+    }
+    const CliRun result = run({"--profile", "--max-memory", "256K", "-"}, lines);
+    EXPECT_EQ(result.status, kExitSuccess) << result.err.substr(0, 200);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected);
+}
+
 TEST(CliJson, OneObjectPerExpression) {
     const CliRun result = run({"--json", "-"}, "Fire: 1d2\n1 vt 2\n");
     EXPECT_EQ(result.status, kExitSuccess);

@@ -3,6 +3,7 @@
 #include "expressions/ExpressionConstruction.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <cstring>
 #include <random>
 
 namespace kestro {
@@ -136,6 +137,40 @@ TEST(ExpressionBudget, TheDictionaryKeepsAnExactRunningTotal) {
     expressions.clear();
     EXPECT_EQ(expressions.memoryBytes(), 0u);
     expectExact("after clearing");
+}
+
+// The least recently used entries go first, and only those nothing else holds: an
+// operand stays while an expression built on it is kept or held.
+TEST(ExpressionBudget, EvictionFreesTheLeastRecentlyUsedFirst) {
+    ExpressionDictionary expressions;
+    for (const char* text : {"2d6", "3d6", "4d6", "5d6"}) Expression::expressionWithString(text, expressions);
+    Expression::expressionWithString("2d6", expressions);  // used again: now the most recent
+    const ExpressionPtr held = Expression::expressionWithString("3d6", expressions);
+    const auto bytesOf = [&](const char* key) { return expressions.at(key)->memoryBytes() + std::strlen(key); };
+
+    // Room for all but the oldest entry nothing holds: 4d6.
+    expressions.evictLeastRecentlyUsed(expressions.memoryBytes() - 1);
+    EXPECT_FALSE(expressions.contains("4d6"));
+    for (const char* key : {"2d6", "3d6", "5d6"}) EXPECT_TRUE(expressions.contains(key)) << key;
+    EXPECT_EQ(expressions.memoryBytes(), recountedBytes(expressions));
+
+    // Nothing kept: what is held stays, with the operands it holds.
+    ExpressionPtr sum = Expression::expressionWithString("(5d6)+7", expressions);
+    expressions.evictLeastRecentlyUsed(0);
+    EXPECT_FALSE(expressions.contains("2d6"));
+    EXPECT_FALSE(expressions.contains("5d6"));  // built on the way, but held by nothing
+    std::size_t heldBytes = 0;
+    for (const char* key : {"3d6", "(5d6)+7", "(5d6)", "5", "6", "7"}) {
+        ASSERT_TRUE(expressions.contains(key)) << key;
+        heldBytes += bytesOf(key);
+    }
+    EXPECT_EQ(expressions.memoryBytes(), heldBytes);
+    // Let go, the sum goes and then its operands, whose memory is freed.
+    const std::weak_ptr<const Expression> operand = expressions.at("(5d6)");
+    sum.reset();
+    expressions.evictLeastRecentlyUsed(bytesOf("3d6"));
+    EXPECT_EQ(expressions.size(), 1u);
+    EXPECT_TRUE(operand.expired());
 }
 
 TEST(ExpressionBudget, CancellationStopsTheEvaluation) {
