@@ -129,7 +129,7 @@ void writeExpression(std::ostream& out, const CliOptions& options, const std::st
             writeRolls(out, expression, options.rollCount);
             break;
         case OutputMode::Csv:
-            out << render::csvRows(text, expression.profileReference());
+            render::writeCsvRows(out, text, expression.profileReference());
             break;
         case OutputMode::Svg:
             break;

@@ -321,6 +321,10 @@ const Decimal& OutcomeShares::in(ChartView view) const {
 }
 
 std::vector<OutcomeShares> outcomeShares(const Profile& profile) {
+    // The copy of the outcomes, their shares, the counts of one fraction with their
+    // running sums, and the result.
+    const MemoryCharge lists(profile.rawEvaluations().size() * (sizeof(Evaluation) + sizeof(Decimal) +
+                                                                2 * sizeof(std::uint64_t) + sizeof(OutcomeShares)));
     const std::vector<Evaluation> outcomes = profile.evaluations();
     Decimal total;
     for (const Evaluation& outcome : outcomes) total = total + outcome.weight();

@@ -1,9 +1,12 @@
 #include "render/CsvTable.h"
 
+#include "numbers/EvaluationBudget.h"
+#include "numbers/Profile.h"
 #include "render/Chart.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 
 namespace kestro::render {
 
@@ -56,7 +59,8 @@ std::string csvTextField(std::string_view text) {
 }
 
 std::string exactNumberText(const Decimal& value) {
-    if (value.isNaN() || value.isZero()) return value.stringValue();
+    // A coefficient has at most 38 digits, so most exponents settle it without them.
+    if (value.isNaN() || value.isZero() || value.exponent() >= kSmallestPlainExponent) return value.stringValue();
     std::string digits;
     for (unsigned __int128 c = value.coefficient(); c != 0; c /= 10) digits.push_back(static_cast<char>('0' + c % 10));
     std::reverse(digits.begin(), digits.end());
@@ -70,7 +74,15 @@ std::string exactNumberText(const Decimal& value) {
 }
 
 std::string csvRows(const std::string& expression, const Profile& profile) {
+    std::ostringstream rows;
+    writeCsvRows(rows, expression, profile);
+    return rows.str();
+}
+
+// Written a row at a time: a table of a million outcomes is never one string.
+void writeCsvRows(std::ostream& out, const std::string& expression, const Profile& profile) {
     const std::string name = csvTextField(expression);
+    const MemoryCharge sharesBytes(profile.rawEvaluations().size() * sizeof(OutcomeShares));
     std::string rows;
     for (const OutcomeShares& shares : outcomeShares(profile)) {
         rows += name;
@@ -81,8 +93,9 @@ std::string csvRows(const std::string& expression, const Profile& profile) {
             rows += exactNumberText(*share);
         }
         rows += '\n';
+        out << rows;
+        rows.clear();
     }
-    return rows;
 }
 
 }  // namespace kestro::render

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ namespace kestro::render {
 // by csvTextField.
 std::string csvHeader();
 std::string csvRows(const std::string& expression, const Profile& profile);
+void writeCsvRows(std::ostream& out, const std::string& expression, const Profile& profile);
 
 // Every digit of a number, as Decimal::stringValue writes it, except that a magnitude
 // below 10^-100 is written in exponent form: the weights of «explode(1d6,1000000)» reach
