@@ -180,8 +180,8 @@ std::vector<std::size_t> likeliest(const std::vector<OutcomeShares>& shares, std
 // A chart of millions of bars shows nothing a reader can see and fills the memory: past
 // kMostBars, a series keeps its likeliest outcomes and says how many it left out.
 std::vector<Outcome> outcomesOf(const Profile& profile, std::size_t& leftOut) {
-    const MemoryCharge sharesBytes(profile.rawEvaluations().size() * sizeof(OutcomeShares));
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
+    const MemoryCharge sharesBytes(shares.size() * sizeof(OutcomeShares));
     std::vector<Outcome> outcomes;
     leftOut = 0;
     if (!isContest(profile)) {

@@ -82,9 +82,10 @@ std::string csvRows(const std::string& expression, const Profile& profile) {
 // Written a row at a time: a table of a million outcomes is never one string.
 void writeCsvRows(std::ostream& out, const std::string& expression, const Profile& profile) {
     const std::string name = csvTextField(expression);
-    const MemoryCharge sharesBytes(profile.rawEvaluations().size() * sizeof(OutcomeShares));
+    const std::vector<OutcomeShares> table = outcomeShares(profile);
+    const MemoryCharge sharesBytes(table.size() * sizeof(OutcomeShares));
     std::string rows;
-    for (const OutcomeShares& shares : outcomeShares(profile)) {
+    for (const OutcomeShares& shares : table) {
         rows += name;
         rows += ',';
         rows += shares.value.isNaN() ? "undefined" : shares.value.stringValue();
