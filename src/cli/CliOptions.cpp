@@ -150,7 +150,8 @@ std::string cliHelpText() {
            "Computes the exact distribution (profile) of dice expressions such as 3d6+2,\n"
            "drop(1d6,4,1,0), x~1d6;x+x or 3d6 vs 2d8. With -, reads expressions from standard\n"
            "input, one a line (blank lines are skipped); all expressions of one run share one\n"
-           "memory of expressions, so repeated parts are computed once.\n"
+           "memory of expressions, so repeated parts are computed once; past half the\n"
+           "--max-memory limit the least recently used are let go.\n"
            "\n"
            "Output (one of):\n" +
            reportModesHelpText() +
