@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -94,6 +95,7 @@ ExpressionPtr ExpressionConstruction::constructOutermost(const std::string& text
         ~SessionReset() { session = nullptr; }
     } reset;
     try {
+        if (ExpressionPtr built = buildIfSmall(text, expressions)) return built;
         if (ExpressionPtr undefined = readAsUndefined(text, expressions)) return undefined;
         return build(text, expressions);
     } catch (const NestingTooDeep&) {
@@ -138,6 +140,40 @@ ExpressionPtr ExpressionConstruction::build(const std::string& text, ExpressionD
     expression->lastUse_ = useClock.fetch_add(1, std::memory_order_relaxed) + 1;
     if (expressions) store(*expressions, expression);
     return expression;
+}
+
+// Most texts take little work and memory, and reading them first would double their
+// cost: they are built within a small budget of their own, and only a text that needs
+// more is taken back, read, and then built in full. Under limits no larger than that
+// budget, the text is read first.
+ExpressionPtr ExpressionConstruction::buildIfSmall(const std::string& text, ExpressionDictionary* expressions) {
+    constexpr std::uint64_t kSmallWork = 1'000'000;
+    constexpr std::size_t kSmallMemory = std::size_t(16) << 20;
+    EvaluationLimits small = EvaluationBudget::limits();
+    const std::size_t held = EvaluationBudget::heldBytes();
+    if (held >= small.maxMemoryBytes || (small.maxWork <= kSmallWork && small.maxMemoryBytes - held <= kSmallMemory))
+        return nullptr;
+    small.maxWork = std::min(small.maxWork, kSmallWork);
+    small.maxMemoryBytes = std::min(small.maxMemoryBytes, held + kSmallMemory);
+    ExpressionPtr built;
+    std::uint64_t work = 0;
+    try {
+        const EvaluationBudget budget(small);
+        built = build(text, expressions);
+        work = EvaluationBudget::workCharged();
+    } catch (const EvaluationAborted& aborted) {
+        if (aborted.reason() != EvaluationAborted::Reason::TooMuchWork &&
+            aborted.reason() != EvaluationAborted::Reason::TooMuchMemory)
+            throw;
+    }
+    if (built) {
+        // The work done counts in the budget the caller set.
+        EvaluationBudget::chargeWork(work);
+        return built;
+    }
+    session->rollback();
+    session->replaced.shrink(std::numeric_limits<std::size_t>::max());
+    return nullptr;
 }
 
 // A text with a part that cannot be read («dieMult(6d20,395)+x») is undefined however

@@ -249,6 +249,14 @@ TEST(ExpressionReading, AnUnreadablePartIsUndefinedBeforeAnyDiceAreBuilt) {
         EXPECT_FALSE(expressions.contains(row.neverBuilt)) << row.text;
         EXPECT_EQ(expressions.at(built->rawString()), built) << row.text;
     }
+    // Under the default limits a text is first tried within a small budget; what that
+    // try stored of the dice it did not finish is taken back.
+    for (const auto& row : {cases[0], cases[1]}) {
+        ExpressionDictionary expressions;
+        const ExpressionPtr built = Expression::expressionWithString(row.text, expressions);
+        EXPECT_TRUE(testing::hasDistribution(built->profile(), {{"NaN", "1"}})) << row.text;
+        EXPECT_FALSE(expressions.contains(row.neverBuilt)) << row.text;
+    }
 }
 
 // Where an unread part leaves something to decide (a call, a contest, a hard definition
