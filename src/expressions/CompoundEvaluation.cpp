@@ -194,6 +194,26 @@ void CompoundExpression::makeProfileWithExpressions(ExpressionDictionary* given)
     releaseOwnDictionary();
 }
 
+Expression::Reading CompoundExpression::readProfileWithExpressions(ExpressionDictionary* expressions) {
+    bool numbersOnly = true;
+    for (const ExpressionPtr& operand : subExpressions_) {
+        if (comparator_.empty() && operand->readsAsUndefined()) {
+            profile_ = Profile();
+            profile_.addQuantity(Decimal::notANumber(), Decimal::one());
+            releaseOwnDictionary();
+            return Reading::Undefined;
+        }
+        if (operand->reading() != Reading::Made) numbersOnly = false;
+    }
+    // A dice letter between numbers builds dice, which take work.
+    if (!numbersOnly || std::any_of(subOperators_.begin(), subOperators_.end(), isDiceLetter)) {
+        releaseOwnDictionary();
+        return Reading::Unknown;
+    }
+    makeProfileWithExpressions(expressions);
+    return Reading::Made;
+}
+
 Profile CompoundExpression::combineProfilesWithOperator(std::vector<Profile>& profiles, char op,
                                                         ExpressionDictionary* expressions) const {
     if (profiles.size() < 2 || op == '\0') return Profile();

@@ -14,6 +14,7 @@
 // 10^18) are summed in Decimal as they are.
 #include "render/Chart.h"
 
+#include "numbers/EvaluationBudget.h"
 #include "numbers/Profile.h"
 #include "render/LegendWords.h"
 #include "render/Styles.h"
@@ -160,13 +161,40 @@ struct Outcome {
     bool contest = false;
 };
 
-std::vector<Outcome> outcomesOf(const ChartSource& source) {
+// The positions of the `most` likeliest shares (the lower value first among equals), ascending.
+std::vector<std::size_t> likeliest(const std::vector<OutcomeShares>& shares, std::size_t most) {
+    const MemoryCharge positionsBytes(shares.size() * sizeof(std::size_t));
+    std::vector<std::size_t> positions(shares.size());
+    std::iota(positions.begin(), positions.end(), std::size_t(0));
+    const auto likelier = [&](std::size_t a, std::size_t b) {
+        const int order = shares[a].exactly.compare(shares[b].exactly);
+        return order != 0 ? order > 0 : a < b;
+    };
+    std::nth_element(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(most), positions.end(),
+                     likelier);
+    positions.resize(most);
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+// A chart of millions of bars shows nothing a reader can see and fills the memory: past
+// kMostBars, a series keeps its likeliest outcomes and says how many it left out.
+std::vector<Outcome> outcomesOf(const ChartSource& source, std::size_t& leftOut) {
     const Profile& profile = *source.profile;
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
+    const MemoryCharge sharesBytes(shares.size() * sizeof(OutcomeShares));
     std::vector<Outcome> outcomes;
+    leftOut = 0;
     if (!isContest(source)) {
-        for (const OutcomeShares& share : shares)
+        const auto add = [&](const OutcomeShares& share) {
             outcomes.push_back({share, share.value.isNaN() ? "undefined" : share.value.stringValue(), false});
+        };
+        if (shares.size() <= kMostBars) {
+            for (const OutcomeShares& share : shares) add(share);
+        } else {
+            for (const std::size_t position : likeliest(shares, kMostBars)) add(shares[position]);
+            leftOut = shares.size() - kMostBars;
+        }
         return outcomes;
     }
     // Contests in the legend's order: the first operand's code (1) first.
@@ -349,6 +377,10 @@ const Decimal& OutcomeShares::in(ChartView view) const {
 }
 
 std::vector<OutcomeShares> outcomeShares(const Profile& profile) {
+    // The copy of the outcomes, their shares, the counts of one fraction with their
+    // running sums, and the result.
+    const MemoryCharge lists(profile.rawEvaluations().size() * (sizeof(Evaluation) + sizeof(Decimal) +
+                                                                2 * sizeof(std::uint64_t) + sizeof(OutcomeShares)));
     const std::vector<Evaluation> outcomes = profile.evaluations();
     Decimal total;
     for (const Evaluation& outcome : outcomes) total = total + outcome.weight();
@@ -427,11 +459,12 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
 
     std::vector<const ChartSource*> charted;
     std::vector<std::vector<Outcome>> outcomes;
+    std::vector<std::size_t> leftOut;
     bool anyContest = false;
     for (const ChartSource& source : sources) {
         if (!source.profile) continue;
         charted.push_back(&source);
-        outcomes.push_back(outcomesOf(source));
+        outcomes.push_back(outcomesOf(source, leftOut.emplace_back()));
         anyContest = anyContest || isContest(source);
     }
     if (anyContest) chart.values.title = "outcome";
@@ -446,6 +479,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
         ChartSeries series;
         series.title = charted[s]->title;
         series.colour = seriesColours()[s % seriesColours().size()];
+        series.barsLeftOut = leftOut[s];
         if (!anyContest) {
             series.mean = markAt(profile.mean(), "mean");
             series.median = markAt(weightedMedian(outcomes[s]), "median");

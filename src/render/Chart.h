@@ -66,10 +66,14 @@ struct ChartMark {
     std::string label;  // "mean 7", "median 7"
 };
 
+// The most bars one series shows: past it, its likeliest outcomes.
+constexpr std::size_t kMostBars = 5000;
+
 struct ChartSeries {
     std::string title;
     Rgb colour;
     std::vector<ChartBar> bars;
+    std::size_t barsLeftOut = 0;  // outcomes without a bar, the least likely
     std::optional<ChartMark> mean;
     std::optional<ChartMark> median;
 };

@@ -126,6 +126,17 @@ std::string svgChart(const Chart& chart, int width, int height) {
         text(svg, entry.title, "start");
     }
     if (!layout.beyondNote.text.empty()) text(svg, layout.beyondNote, "end", " class=\"beyond\"");
+    // What a capped series left out, under the chart.
+    double noteY = layout.height - 6;
+    for (auto series = chart.series.rbegin(); series != chart.series.rend(); ++series) {
+        if (series->barsLeftOut == 0) continue;
+        text(svg,
+             {8, noteY,
+              series->title + ": " + std::to_string(series->barsLeftOut) + " less likely outcomes have no bar; the " +
+                  std::to_string(series->bars.size()) + " likeliest are shown"},
+             "start", " class=\"note\" font-size=\"10\"");
+        noteY -= 12;
+    }
     svg += "</svg>\n";
     return svg;
 }

@@ -517,5 +517,17 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     EXPECT_EQ(dialogs.alerts.size(), 2u);
 }
 
+// A budget that ran out says why and what the user can do, since the window's limits
+// cannot be raised.
+TEST_F(LongEvaluation, ABudgetThatRanOutSaysWhatToDo) {
+    type("1d5000*1d5000");
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "The calculation was stopped.");
+    const std::string& text = dialogs.alerts[0].informativeText;
+    EXPECT_EQ(text.rfind("The expression has more outcomes than Kestro can hold. Try fewer dice", 0), 0u) << text;
+    EXPECT_NE(text.find("kestro-cli"), std::string::npos) << text;
+    EXPECT_NE(text.find("--max-memory"), std::string::npos) << text;
+}
+
 }  // namespace
 }  // namespace kestro

@@ -89,7 +89,10 @@ void RollPipeline::alertAborted(const EvaluationAborted& error) {
     Alert alert;
     alert.message = "The calculation was stopped.";
     if (error.reason() != EvaluationAborted::Reason::Cancelled) {
-        alert.informativeText = error.what();
+        // The window's limits are fixed; say what the user can change instead.
+        alert.informativeText = std::string(error.what()) +
+                                " Try fewer dice, fewer sides or fewer outcomes, or split the expression into "
+                                "parts; kestro-cli can compute it with higher limits (--max-work, --max-memory).";
     }
     dialogs_.runAlert(alert);
 }
