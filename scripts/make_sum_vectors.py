@@ -28,6 +28,29 @@ def binomial(low, high, a, b, n):
     return rows
 
 
+def dice(zero, face, faces, counts):
+    """n dice of weight `zero` on 0 and `face` on each of 1 to `faces`, for each n of
+    counts (ascending): one die a step over a sliding window of whole numbers."""
+    total = zero + face * faces
+    ways = [1]
+    done = 0
+    results = {}
+    for n in counts:
+        for _ in range(n - done):
+            grown = [0] * (len(ways) + faces)
+            window = 0
+            for k in range(len(grown)):
+                if 0 < k <= len(ways):
+                    window += ways[k - 1]
+                if k - faces - 1 >= 0:
+                    window -= ways[k - faces - 1]
+                grown[k] = face * window + (zero * ways[k] if k < len(ways) else 0)
+            ways = grown
+        done = n
+        results[n] = [(k, Fraction(v, total**n)) for k, v in enumerate(ways)]
+    return results
+
+
 def repeated(profile, n):
     """profile: (quantity text, weight text); the quantities on a grid of 1/10^6."""
     scale = 10 ** 6
@@ -67,8 +90,16 @@ def ends_and_between(n):
     return {0, 1, 2, n // 7, n // 3, n // 2, 2 * n // 3, n - 2, n - 1, n} | set(range(0, n + 1, max(n // 40, 1)))
 
 
+def write_dice():
+    # «n v6» and «n w6»: a weight on 0 besides the faces.
+    for letter, zero in (("v", 4), ("w", 94)):
+        for n, rows in dice(zero, 1, 6, [1000, 2000, 3000]).items():
+            write(f"{n}{letter}6", rows, keep=ends_and_between(len(rows) - 1))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
+    write_dice()
     # 10000c3 and successes(1d10,10000,8,10).
     write("binomial-7-3-10000", binomial(0, 1, 7, 3, 10000), keep=ends_and_between(10000))
     write("binomial-1-5-1500", binomial(1, 2, 1, 5, 1500), keep=ends_and_between(1500))

@@ -328,6 +328,15 @@ long double roundingWork(long double limbs) { return (limbs * limbs / 4 + 4 * li
 // Limbs of totalWeight^n, the widest count of n dice.
 long double limbsOf(long double n, long double bits) { return std::floor(n * bits / 64) + 1; }
 
+// Past the cost of the exact counts of 1000d6 (about a twentieth of a second), sums
+// of dice go to dice/RepeatedSums, whose cost grows as n² instead of n³: 1000d6 and
+// everything cheaper stay the exactly rounded probabilities.
+bool countsExactly(const CountedDie& die, std::uint64_t n) {
+    static const long double kExactLimbSteps = limbSteps(0, 1000, 5, std::log2(6.0L));
+    const long double bits = std::log2(static_cast<long double>(die.totalWeight()));
+    return limbSteps(0, static_cast<long double>(n), static_cast<long double>(die.more), bits) <= kExactLimbSteps;
+}
+
 }  // namespace
 
 std::vector<Evaluation> CountedDie::faces() const {
@@ -673,6 +682,7 @@ std::vector<Evaluation> diceProbabilities(const CountedDie& die, std::uint64_t n
     const CountedDie reduced = die.reduced();
     if (reduced.more == 1 && n > kExactTwoFacedDice)
         return binomialSum(Decimal(reduced.lowest), Decimal(reduced.lowest + 1), reduced.first, reduced.each, n);
+    if (reduced.more > 1 && !countsExactly(reduced, n)) return diceSum(reduced, n);
     DiceCounts::refuseMove(die, 0, n);
     DiceCounts& counts = remembered.countsOf(die);
     counts.moveTo(n);

@@ -1,6 +1,7 @@
 #include "dice/RepeatedSums.h"
 
 #include "dice/BinaryProbability.h"
+#include "dice/DiceMixture.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -102,6 +103,120 @@ std::vector<Evaluation> binomialSum(const Decimal& low, const Decimal& high, std
         if (k == n) break;
         p = p * BinaryProbability::fromInteger(static_cast<u128>(n - k) * highWeight);
         p = oneDivision ? p.dividedBy((k + 1) * lowWeight) : p.dividedBy(k + 1).dividedBy(lowWeight);
+    }
+    return result;
+}
+
+namespace {
+
+// Windows up to this wide are summed by doubling; wider ones by the mixtures' blocks.
+constexpr std::size_t kWidestDoubling = 16;
+constexpr int kLevels = 4;  // 2^4 = kWidestDoubling
+
+// The lower half (and middle) of n dice of equal weights on `window` faces 0 .. window -
+// 1: the counts read the same from either end, so a step computes only the entries up
+// to its middle, reading the few past the old middle as their mirror images. Each
+// window is summed by doubling: pairs, then fours, ..., and the window from the powers
+// of two its width is made of, each level one addition an entry, none depending on
+// the one before it in the same level, so the additions run in parallel instead of
+// along a chain. Entries sit `window` places in, after zeros.
+std::vector<BinaryProbability> evenDiceHalf(std::size_t window, std::uint64_t n) {
+    const std::size_t pad = window;
+    int levels = 0;
+    while ((std::size_t(2) << levels) <= window) ++levels;
+    const std::size_t highest = static_cast<std::size_t>(n) * (window - 1) / 2;  // the last middle
+    std::vector<std::vector<BinaryProbability>> sums(static_cast<std::size_t>(levels) + 1,
+                                                     std::vector<BinaryProbability>(pad + highest + window + 1));
+    std::vector<BinaryProbability>& list = sums[0];
+    list[pad] = BinaryProbability::fromInteger(1);
+    std::vector<BinaryProbability> next(list.size());  // zeros in its pad as well
+    std::size_t length = 1;                            // the sums of the dice so far: 0 .. length - 1
+    for (std::uint64_t k = 0; k < n; ++k) {
+        const std::size_t grown = length + window - 1;
+        const std::size_t half = (grown - 1) / 2;  // the new middle
+        // Entries past the old middle, up to the new one, as their mirrors.
+        for (std::size_t j = (length - 1) / 2 + 1; j <= half && j < length; ++j)
+            list[pad + j] = list[pad + length - 1 - j];
+        for (std::size_t j = length; j <= half; ++j) list[pad + j] = BinaryProbability();
+        BinaryProbability* level[kLevels + 1];
+        for (int l = 0; l <= levels; ++l) level[l] = sums[static_cast<std::size_t>(l)].data() + pad;
+        // One pass over the entries: each level reads entries of the level below that
+        // are at most `window` places back, done by then, while they are still in the cache.
+        BinaryProbability* out = next.data() + pad;
+        for (std::size_t j = 0; j <= half; ++j) {
+            for (int l = 1; l <= levels; ++l)
+                level[l][j] = level[l - 1][j] + *(level[l - 1] + j - (std::size_t(1) << (l - 1)));
+            // The window ending at j: the widest power of two, then the smaller ones below it.
+            BinaryProbability sum = level[levels][j];
+            std::size_t offset = std::size_t(1) << levels;
+            for (int l = levels - 1; l >= 0; --l) {
+                if ((window >> l & 1) == 0) continue;
+                sum += *(level[l] + j - offset);
+                offset += std::size_t(1) << l;
+            }
+            out[j] = sum;
+        }
+        list.swap(next);
+        level[0] = list.data() + pad;
+        length = grown;
+        EvaluationBudget::chargeWork(half + 1);
+    }
+    list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(pad));
+    list.resize((length - 1) / 2 + 1);
+    return list;
+}
+
+}  // namespace
+
+std::vector<Evaluation> diceSum(const CountedDie& given, std::uint64_t n) {
+    const CountedDie die = given.reduced();
+    const std::size_t faces = static_cast<std::size_t>(die.more);
+    const auto dice = static_cast<long double>(n);
+    const long double length = dice * static_cast<long double>(faces) + 1;
+    EvaluationBudget::checkOutcomes(clampToSize(length));
+    // One unit an outcome of a step, as the dice mixtures charge.
+    EvaluationBudget::checkWorkAhead(static_cast<long double>(faces) * dice * (dice + 1) / 2 + length);
+    const std::size_t size = clampToSize(length + static_cast<long double>(faces));
+    const bool even = die.first == die.each;
+    const std::size_t window = faces + 1;
+    const bool doubling = even && window <= kWidestDoubling;
+    const std::size_t lists = doubling ? 5 : 2;
+    const MemoryCharge held(lists * size * sizeof(BinaryProbability) + size * sizeof(Evaluation));
+    std::vector<BinaryProbability> list;
+    if (doubling) {
+        list = evenDiceHalf(window, n);
+        const std::size_t count = static_cast<std::size_t>(length);
+        for (std::size_t j = list.size(); j < count; ++j) list.push_back(list[count - 1 - j]);
+    } else {
+        // Equal weights throughout are a window of more + 1 faces from lowest - 1 with
+        // nothing on the zero: no product and one addition fewer an outcome; their sums
+        // then start n entries in.
+        const DieFaces steps = even ? DieFaces{window, 0, 1} : DieFaces{faces, die.first, die.each};
+        const auto stepFaces = static_cast<std::size_t>(steps.faces);
+        const std::size_t skipped = even ? static_cast<std::size_t>(n) : 0;
+        list.resize(size + skipped);
+        std::vector<BinaryProbability> next(list.size()), prefix(stepFaces), suffix(stepFaces), previous(stepFaces);
+        list[0] = BinaryProbability::fromInteger(1);
+        std::size_t width = 1;
+        for (u64 k = 0; k < n; ++k) {
+            std::fill(list.begin() + static_cast<std::ptrdiff_t>(width),
+                      list.begin() + static_cast<std::ptrdiff_t>(width + stepFaces), BinaryProbability());
+            convolveWithDie(list, width, steps, next, prefix, suffix, previous);
+            width += stepFaces;
+            list.swap(next);
+            EvaluationBudget::chargeWork(width);
+        }
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(skipped));
+        list.resize(width - skipped);
+    }
+    const BinaryProbability normal = BinaryProbability::power(BinaryProbability::reciprocalOf(die.totalWeight()), n);
+    std::vector<Evaluation> result;
+    result.reserve(list.size());
+    DecimalConversion toDecimal;
+    const std::int64_t lowest = die.lowest * static_cast<std::int64_t>(n);
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        if (j % kBatch == 0) EvaluationBudget::chargeWork(std::min(kBatch, list.size() - j));
+        result.emplace_back(Decimal(lowest + static_cast<std::int64_t>(j)), toDecimal(list[j] * normal));
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dice/DiceCounts.h"
 #include "numbers/Evaluation.h"
 #include "numbers/Profile.h"
 
@@ -18,6 +19,13 @@ namespace kestro::dice {
 // low), normalised, by the ratio of neighbouring terms: two roundings per step.
 std::vector<Evaluation> binomialSum(const Decimal& low, const Decimal& high, std::uint64_t lowWeight,
                                     std::uint64_t highWeight, std::uint64_t n);
+
+// n ≥ 1 dice of a die of two faces or more, one die a step by the block sums of the
+// dice mixtures (three additions an outcome, none subtracting): n² × faces / 2
+// outcomes visited, where the exact counts cost n³. Within about n × (faces + 3) ×
+// 2^-128 relative of the exact probability. Refuses, by EvaluationAborted, a sum over
+// the budget.
+std::vector<Evaluation> diceSum(const CountedDie& die, std::uint64_t n);
 
 // The normalised sum of n ≥ 2 copies of a profile whose outcomes are all defined and lie
 // on a grid lowest + k × step with few holes; absent for any other profile, which is

@@ -46,6 +46,12 @@ Profile profileOfTexts(const std::vector<std::pair<std::string, std::string>>& o
     return ::testing::AssertionSuccess();
 }
 
+std::vector<ExactRow> rowsOf(const std::vector<Evaluation>& outcomes) {
+    std::vector<ExactRow> rows;
+    for (const Evaluation& e : outcomes) rows.push_back({e.quantity().stringValue(), e.weight().stringValue()});
+    return rows;
+}
+
 TEST(BinomialSum, EveryWeightIsWithinTheBoundOfTheExactFraction) {
     struct Case {
         const char* file;
@@ -84,11 +90,63 @@ TEST(BinomialSum, AgreesWithTheExactCountsOfTwoFacedDice) {
             SCOPED_TRACE(::testing::Message() << die.lowest << " " << die.first << " " << die.each << " n=" << n);
             dice::DiceCounts counts(die);
             counts.moveTo(n);
-            std::vector<ExactRow> rows;
-            for (const Evaluation& e : counts.probabilities())
-                rows.push_back({e.quantity().stringValue(), e.weight().stringValue()});
-            EXPECT_TRUE(matchesRows(dice::diceProbabilities(die, n), rows, true));
+            EXPECT_TRUE(matchesRows(dice::diceProbabilities(die, n), rowsOf(counts.probabilities()), true));
         }
+    }
+}
+
+// The sums by binary probabilities against the exact counts, each count of a die built
+// by moving its exact counts up: windows summed by doubling (up to 16 faces), by
+// blocks (17), and dice with a weight on 0.
+TEST(DiceSum, AgreesWithTheExactCountsAtThousandsOfDice) {
+    struct Case {
+        dice::CountedDie die;
+        std::vector<std::uint64_t> counts;
+    };
+    const Case cases[] = {
+        {{1, 1, 1, 5}, {1000, 2000, 3000}},  // d6
+        {{1, 1, 1, 1}, {1500}},              // a window of two
+        {{1, 1, 1, 15}, {1000}},             // the widest window summed by doubling
+        {{1, 1, 1, 16}, {1000}},             // the narrowest summed by blocks
+        {{-3, 1, 1, 9}, {1200}},
+        {{0, 4, 1, 6}, {1000}},  // 1v6
+        {{0, 1, 3, 2}, {1000}},
+    };
+    for (const Case& c : cases) {
+        dice::DiceCounts exact(c.die);
+        for (std::uint64_t n : c.counts) {
+            SCOPED_TRACE(::testing::Message()
+                         << c.die.lowest << " " << c.die.first << " " << c.die.each << " " << c.die.more << " n=" << n);
+            exact.moveTo(n);
+            EXPECT_TRUE(matchesRows(dice::diceSum(c.die, n), rowsOf(exact.probabilities()), true));
+        }
+    }
+}
+
+// Dice texts past the exact counts, against exact fractions.
+TEST(DiceSum, DiceWithAWeightOnZeroAreWithinTheBound) {
+    for (const char* text : {"1000v6", "2000v6", "3000v6", "1000w6", "2000w6", "3000w6"}) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(matchesRows(Expression::expressionWithString(text)->profile().evaluations(),
+                                readExactRows("sums", text), false));
+    }
+}
+
+// Many dice are allowed by the default budget; their ends have closed forms: one way to
+// the lowest total, n to the next, n(n + 1)/2 to the one after.
+TEST(DiceSum, ManyDiceFitTheDefaultBudget) {
+    const std::int64_t n = 4000;
+    const std::vector<Evaluation> outcomes =
+        Expression::expressionWithString(std::to_string(n) + "d6")->profile().evaluations();
+    ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(5 * n + 1));
+    const Decimal lowest = Decimal::one() / Decimal(6).decimalNumberByRaisingToPower(static_cast<unsigned>(n));
+    const Decimal ways[] = {Decimal(1), Decimal(n), Decimal(n * (n + 1) / 2)};
+    for (std::size_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const Decimal exact = lowest * ways[k];
+        EXPECT_EQ(outcomes[k].quantity(), Decimal(n + static_cast<std::int64_t>(k)));
+        EXPECT_LT(relativeError(outcomes[k].weight(), exact), kBound);
+        EXPECT_LT(relativeError(outcomes[outcomes.size() - 1 - k].weight(), exact), kBound);
     }
 }
 
@@ -137,9 +195,7 @@ TEST(RepeatedSum, AgreesWithAssimilationCopyByCopy) {
             const Profile base = profileOfTexts(outcomes);
             Profile assimilated = base.copy();
             for (std::uint64_t k = 1; k < n; ++k) assimilated.assimilateProfile(base, combining::add);
-            std::vector<ExactRow> rows;
-            for (const Evaluation& e : assimilated.evaluations())
-                rows.push_back({e.quantity().stringValue(), e.weight().stringValue()});
+            const std::vector<ExactRow> rows = rowsOf(assimilated.evaluations());
             const std::optional<std::vector<Evaluation>> sum = dice::repeatedSum(base, n);
             ASSERT_TRUE(sum.has_value());
             EXPECT_TRUE(matchesRows(*sum, rows, true));
