@@ -55,13 +55,12 @@ public:
         u128 high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
         u64 low = static_cast<u64>(middle);  // the bits below `high` that decide the rounding
         std::int64_t exponent = a.exponent_ + b.exponent_ + 128;
-        // Both significands are at least 2^127, so the product needs at most one shift.
-        if ((high >> 127) == 0) {
-            high = (high << 1) | (low >> 63);
-            low <<= 1;
-            --exponent;
-        }
-        return rounded(high, low >> 63, exponent);
+        // Both significands are at least 2^127, so the product needs at most one shift,
+        // taken without a branch: whether it is needed is a coin toss.
+        const auto shift = static_cast<u64>(1 - (high >> 127));
+        high = (high << shift) | ((low >> 63) & shift);
+        exponent -= static_cast<std::int64_t>(shift);
+        return rounded(high, (low >> (63 - shift)) & 1, exponent);
     }
 
     // Without data-dependent branches but the rare one for a negligible operand: the

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 // Why the convolution is one copy at a time and not by squaring: for a profile of m
 // outcomes over a span of s grid steps, n copies one at a time cost about m s n² / 2
@@ -221,6 +224,36 @@ std::vector<Evaluation> diceSum(const CountedDie& given, std::uint64_t n) {
     return result;
 }
 
+namespace {
+
+// A step of this many products (a millisecond or more) is shared among threads.
+constexpr long double kProductsForWorkers = 1 << 17;
+constexpr std::size_t kWorkers = 8;
+
+// part(low, high) for `parts` consecutive ranges that cover 0 .. length, each on its own
+// thread but the first, which this thread takes; when no more threads are to be had,
+// this thread takes the ranges left. Each part writes only its own range, so the digits
+// never depend on how many threads there were.
+template <typename Part>
+void inParallel(std::size_t parts, std::size_t length, const Part& part) {
+    const auto range = [&](std::size_t k) { return std::pair{length * k / parts, length * (k + 1) / parts}; };
+    std::vector<std::jthread> threads;
+    std::size_t started = 1;
+    try {
+        for (; started < parts; ++started) {
+            const auto [low, high] = range(started);
+            threads.emplace_back([&part, low, high] { part(low, high); });
+        }
+    } catch (const std::system_error&) {
+        // Fewer threads: this one takes over the ranges left.
+    }
+    part(range(0).first, range(0).second);
+    for (std::size_t k = started; k < parts; ++k) part(range(k).first, range(k).second);
+    for (std::jthread& thread : threads) thread.join();
+}
+
+}  // namespace
+
 std::optional<std::vector<Evaluation>> repeatedSum(const Profile& base, std::uint64_t n) {
     const std::vector<Evaluation>& outcomes = base.rawEvaluations();
     if (n < 2 || outcomes.size() < 2 || !outcomes.front().isDefined()) return std::nullopt;
@@ -252,14 +285,25 @@ std::optional<std::vector<Evaluation>> repeatedSum(const Profile& base, std::uin
     std::vector<BinaryProbability> sum(size), next(size);
     for (const auto& [index, weight] : die) sum[index] = weight;
     std::size_t width = span + 1;
+    const std::size_t workerCount = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kWorkers);
     for (u64 copy = 1; copy < n; ++copy) {
         const std::size_t grown = width + span;
-        std::fill(next.begin(), next.begin() + static_cast<std::ptrdiff_t>(grown), BinaryProbability());
-        for (const auto& [index, weight] : die) {
-            BinaryProbability* out = next.data() + index;
-            for (std::size_t j = 0; j < width; ++j) out[j] += weight * sum[j];
-            EvaluationBudget::chargeWork(width);
-        }
+        // The sums from `low` to `high`, each over the outcomes in their order.
+        const auto convolve = [&](std::size_t low, std::size_t high) {
+            std::fill(next.begin() + static_cast<std::ptrdiff_t>(low), next.begin() + static_cast<std::ptrdiff_t>(high),
+                      BinaryProbability());
+            for (const auto& [index, weight] : die) {
+                if (high <= index) break;  // the outcomes ascend
+                const std::size_t from = std::max(low, index) - index;
+                const std::size_t to = std::min(high - index, width);
+                BinaryProbability* out = next.data() + index;
+                for (std::size_t j = from; j < to; ++j) out[j] += weight * sum[j];
+            }
+        };
+        const auto products = static_cast<long double>(width) * static_cast<long double>(die.size());
+        const std::size_t workers = products < kProductsForWorkers ? 1 : workerCount;
+        inParallel(workers, grown, convolve);
+        EvaluationBudget::chargeWork(width * die.size());
         sum.swap(next);
         width = grown;
     }
