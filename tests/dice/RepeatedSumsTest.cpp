@@ -203,6 +203,20 @@ TEST(RepeatedSum, AgreesWithAssimilationCopyByCopy) {
     }
 }
 
+// Steps this large are shared among threads by ranges of outcomes; the ranges meet
+// without gaps or overlaps.
+TEST(RepeatedSum, AStepSharedAmongThreadsAgreesWithAssimilation) {
+    std::vector<Evaluation> outcomes;
+    for (std::int64_t q = 0; q < 700; ++q) outcomes.emplace_back(Decimal(q), Decimal(q % 7 + 1));
+    Profile base;
+    base.addEvaluations(outcomes);
+    Profile assimilated = base.copy();
+    for (int k = 1; k < 3; ++k) assimilated.assimilateProfile(base, combining::add);
+    const std::optional<std::vector<Evaluation>> sum = dice::repeatedSum(base, 3);
+    ASSERT_TRUE(sum.has_value());
+    EXPECT_TRUE(matchesRows(*sum, rowsOf(assimilated.evaluations()), true));
+}
+
 // What the convolution cannot hold is left to assimilation.
 TEST(RepeatedSum, LeavesProfilesOffAGridToAssimilation) {
     const std::vector<std::vector<std::pair<std::string, std::string>>> profiles = {
