@@ -172,8 +172,9 @@ Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunc
         }
     }
     refuseHopelessRepetition(base, n, function);
+    const auto width = static_cast<long double>(base.evaluations().size());
     if (function == combining::add &&
-        pairsOfRepeatedSum(n, static_cast<long double>(base.rawEvaluations().size()), 1) >= kConvolvedProducts) {
+        pairsOfRepeatedSum(n, width, width - 1) >= kConvolvedProducts) {
         if (std::optional<std::vector<Evaluation>> outcomes = repeatedSum(base, n)) {
             Profile sum = base.copy();
             sum.setEvaluations(std::move(*outcomes));
@@ -181,7 +182,6 @@ Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunc
         }
     }
     Profile result = base.copy();
-    const auto width = static_cast<long double>(base.evaluations().size());
     std::vector<Evaluation> previous = result.evaluations();
     for (std::uint64_t k = 1; k < n; ++k) {
         result.assimilateProfile(base, function);
