@@ -5,6 +5,8 @@
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <limits>
 #include <numeric>
 #include <system_error>
@@ -25,6 +27,8 @@ namespace {
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
+// Large sums share their steps among at most this many threads.
+constexpr std::size_t kWorkers = 8;
 // Steps are charged, and cancellation checked, in batches of this many.
 constexpr std::size_t kBatch = 1024;
 // A grid with more holes than this many per outcome is left to assimilation.
@@ -116,53 +120,138 @@ namespace {
 constexpr std::size_t kWidestDoubling = 16;
 constexpr int kLevels = 4;  // 2^4 = kWidestDoubling
 
+// The windows of `window` entries of `list` ending at a .. b - 1, into out[a .. b - 1],
+// summed by doubling: pairs, then fours, ..., and each window from the powers of two
+// its width is made of, each level one addition an entry, none waiting on the one
+// before it in the same level, so the additions run side by side instead of along a
+// chain. The levels are worked out from `window` entries before a (the farthest any
+// window reaches back), into this part's own lists, so that parts of one list can be
+// summed at the same time and give the same digits as the whole. `list` holds zeros
+// for `window` entries before its first.
+void windowSums(const BinaryProbability* list, std::size_t a, std::size_t b, std::size_t window, int levels,
+                std::vector<std::vector<BinaryProbability>>& scratch, BinaryProbability* out) {
+    const std::size_t margin = window;
+    const std::size_t length = b - a + margin;
+    const BinaryProbability* level[kLevels + 1];
+    BinaryProbability* own[kLevels + 1];
+    level[0] = list + a - margin;
+    for (int l = 1; l <= levels; ++l) {
+        std::vector<BinaryProbability>& part = scratch[static_cast<std::size_t>(l) - 1];
+        if (part.size() < length) part.resize(length);
+        own[l] = part.data();
+        level[l] = own[l];
+    }
+    for (std::size_t p = 0; p < length; ++p) {
+        // Level l at p sums 2^l entries back from p, so it exists from 2^l - 1 on.
+        for (int l = 1; l <= levels; ++l) {
+            const std::size_t reach = std::size_t(1) << (l - 1);
+            if (p + 1 >= 2 * reach) own[l][p] = level[l - 1][p] + level[l - 1][p - reach];
+        }
+        if (p < margin) continue;
+        // The window ending at p: the widest power of two, then the smaller ones below it.
+        BinaryProbability sum = level[levels][p];
+        std::size_t offset = std::size_t(1) << levels;
+        for (int l = levels - 1; l >= 0; --l) {
+            if ((window >> l & 1) == 0) continue;
+            sum += level[l][p - offset];
+            offset += std::size_t(1) << l;
+        }
+        out[a + p - margin] = sum;
+    }
+}
+
+// Steps of this many entries or more in all are shared among threads.
+constexpr long double kEntriesForWorkers = 1e7;
+
 // The lower half (and middle) of n dice of equal weights on `window` faces 0 .. window -
 // 1: the counts read the same from either end, so a step computes only the entries up
-// to its middle, reading the few past the old middle as their mirror images. Each
-// window is summed by doubling: pairs, then fours, ..., and the window from the powers
-// of two its width is made of, each level one addition an entry, none depending on
-// the one before it in the same level, so the additions run in parallel instead of
-// along a chain. Entries sit `window` places in, after zeros.
+// to its middle, reading the few past the old middle as their mirror images. A large
+// sum shares each step among threads by ranges of entries, which meet at a barrier
+// before the next step; only this thread charges the budget. Entries sit `window`
+// places in, after zeros.
 std::vector<BinaryProbability> evenDiceHalf(std::size_t window, std::uint64_t n) {
     const std::size_t pad = window;
     int levels = 0;
     while ((std::size_t(2) << levels) <= window) ++levels;
-    const std::size_t highest = static_cast<std::size_t>(n) * (window - 1) / 2;  // the last middle
-    std::vector<std::vector<BinaryProbability>> sums(static_cast<std::size_t>(levels) + 1,
-                                                     std::vector<BinaryProbability>(pad + highest + window + 1));
-    std::vector<BinaryProbability>& list = sums[0];
+    const std::size_t highest = static_cast<std::size_t>(n) * (window - 1) / 2;          // the last middle
+    std::vector<BinaryProbability> list(pad + highest + window + 1), next(list.size());  // zeros in the pads
     list[pad] = BinaryProbability::fromInteger(1);
-    std::vector<BinaryProbability> next(list.size());  // zeros in its pad as well
-    std::size_t length = 1;                            // the sums of the dice so far: 0 .. length - 1
-    for (std::uint64_t k = 0; k < n; ++k) {
-        const std::size_t grown = length + window - 1;
-        const std::size_t half = (grown - 1) / 2;  // the new middle
-        // Entries past the old middle, up to the new one, as their mirrors.
+    std::size_t length = 1;  // the sums of the dice so far: 0 .. length - 1
+    std::size_t half = 0;    // the middle of the step under way
+    std::uint64_t k = 0;     // the step under way
+    // Entries past the old middle, up to the new one, as their mirrors.
+    const auto prepare = [&]() noexcept {
+        half = (length + window - 2) / 2;
         for (std::size_t j = (length - 1) / 2 + 1; j <= half && j < length; ++j)
             list[pad + j] = list[pad + length - 1 - j];
         for (std::size_t j = length; j <= half; ++j) list[pad + j] = BinaryProbability();
-        BinaryProbability* level[kLevels + 1];
-        for (int l = 0; l <= levels; ++l) level[l] = sums[static_cast<std::size_t>(l)].data() + pad;
-        // One pass over the entries: each level reads entries of the level below that
-        // are at most `window` places back, done by then, while they are still in the cache.
-        BinaryProbability* out = next.data() + pad;
-        for (std::size_t j = 0; j <= half; ++j) {
-            for (int l = 1; l <= levels; ++l)
-                level[l][j] = level[l - 1][j] + *(level[l - 1] + j - (std::size_t(1) << (l - 1)));
-            // The window ending at j: the widest power of two, then the smaller ones below it.
-            BinaryProbability sum = level[levels][j];
-            std::size_t offset = std::size_t(1) << levels;
-            for (int l = levels - 1; l >= 0; --l) {
-                if ((window >> l & 1) == 0) continue;
-                sum += *(level[l] + j - offset);
-                offset += std::size_t(1) << l;
-            }
-            out[j] = sum;
-        }
+    };
+    const auto finish = [&]() noexcept {
         list.swap(next);
-        level[0] = list.data() + pad;
-        length = grown;
-        EvaluationBudget::chargeWork(half + 1);
+        length += window - 1;
+        if (++k < n) prepare();
+    };
+    prepare();
+
+    const auto entries = static_cast<long double>(n) * static_cast<long double>(highest) / 2;
+    const std::size_t parts =
+        entries < kEntriesForWorkers ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kWorkers);
+    // Each part's levels, as long as its widest range will need, so that the threads
+    // allocate nothing.
+    const std::size_t widestPart = (highest + 1) / parts + 2 + window;
+    std::vector<std::vector<std::vector<BinaryProbability>>> scratch(
+        parts, std::vector<std::vector<BinaryProbability>>(static_cast<std::size_t>(levels),
+                                                           std::vector<BinaryProbability>(widestPart)));
+    const auto sumPart = [&](std::size_t part) {
+        const std::size_t count = half + 1;
+        windowSums(list.data() + pad, count * part / parts, count * (part + 1) / parts, window, levels, scratch[part],
+                   next.data() + pad);
+    };
+    if (parts == 1) {
+        for (; k < n;) {
+            sumPart(0);
+            const std::size_t done = half + 1;
+            finish();
+            EvaluationBudget::chargeWork(done);
+        }
+    } else {
+        std::atomic<bool> stop = false;
+        std::barrier sync(static_cast<std::ptrdiff_t>(parts), finish);
+        std::vector<std::jthread> threads;
+        std::size_t started = 1;
+        try {
+            for (; started < parts; ++started) {
+                // Every thread arrives once a step, also the step that stops.
+                threads.emplace_back([&, part = started] {
+                    do {
+                        if (!stop.load(std::memory_order_relaxed)) sumPart(part);
+                        sync.arrive_and_wait();
+                    } while (k < n && !stop.load(std::memory_order_relaxed));
+                });
+            }
+        } catch (const std::system_error&) {
+            // Fewer threads: this one takes the parts left, and arrives for them too.
+        }
+        const auto missing = static_cast<std::ptrdiff_t>(parts - started);
+        const auto arrive = [&] {
+            if (missing > 0) {
+                [[maybe_unused]] const auto token = sync.arrive(missing);
+            }
+            sync.arrive_and_wait();
+        };
+        try {
+            while (k < n) {
+                sumPart(0);
+                for (std::size_t part = started; part < parts; ++part) sumPart(part);
+                EvaluationBudget::chargeWork(half + 1);
+                arrive();
+            }
+        } catch (...) {
+            // The step ends as every step does, and the threads see `stop` after it.
+            stop = true;
+            arrive();
+            throw;
+        }
     }
     list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(pad));
     list.resize((length - 1) / 2 + 1);
@@ -228,7 +317,6 @@ namespace {
 
 // A step of this many products (a millisecond or more) is shared among threads.
 constexpr long double kProductsForWorkers = 1 << 17;
-constexpr std::size_t kWorkers = 8;
 
 // part(low, high) for `parts` consecutive ranges that cover 0 .. length, each on its own
 // thread but the first, which this thread takes; when no more threads are to be had,

@@ -7,6 +7,7 @@
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -147,6 +148,17 @@ TEST(DiceSum, ManyDiceFitTheDefaultBudget) {
         EXPECT_EQ(outcomes[k].quantity(), Decimal(n + static_cast<std::int64_t>(k)));
         EXPECT_LT(relativeError(outcomes[k].weight(), exact), kBound);
         EXPECT_LT(relativeError(outcomes[outcomes.size() - 1 - k].weight(), exact), kBound);
+    }
+}
+
+// A cancelled sum stops at its next step, also while threads share the steps.
+TEST(DiceSum, ACancelledSumStops) {
+    const std::atomic<bool> cancelled = true;
+    const EvaluationBudget budget({}, &cancelled);
+    for (std::uint64_t n : {1500, 6000}) {
+        SCOPED_TRACE(n);
+        EXPECT_THROW(dice::diceSum({1, 1, 1, 5}, n), EvaluationAborted);
+        EXPECT_THROW(dice::diceSum({0, 4, 1, 6}, n), EvaluationAborted);
     }
 }
 
