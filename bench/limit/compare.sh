@@ -16,7 +16,7 @@ echo 1 > "$out/dicelab-1.txt"
 run() {
   name=$1
   shift
-  hyperfine -N --output=null --export-markdown "$out/$name.md" "$@"
+  hyperfine -N --output=null --export-markdown "$out/$name.md" --export-json "$out/$name.json" "$@"
 }
 run start-up --warmup 20 --runs 300 "$old 1" "$new 1" "dicelab -c -f $out/dicelab-1.txt"
 run 3200d6 --runs 5 "$old --profile 3200d6" "$new --profile 3200d6" \
