@@ -33,7 +33,7 @@ struct SoakStep {
 // Texts that run into the evaluation budget at once: a roll of one only shows an alert.
 inline const std::vector<std::string>& budgetAbortedTexts() {
     static const std::vector<std::string> texts = {"999999999d6", "drop(1d6,1000000,1,0)", "dieMult(1d6,10000000)",
-                                                   "(1d1000)d(1d1000)", "1000d1000"};
+                                                   "(1d1000)d(1d1000)", "10000d1000"};
     return texts;
 }
 
