@@ -306,11 +306,12 @@ void RollPipeline::drawRoll(bool redisplayed) {
         log_.writeRoll(displays_.unboundedReport(
             expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll, &rolls_));
     }
-    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll, &rolls_));
+    const StyledText roll = displays_.unboundedReport(expression_, DisplayArea::Roll, &rolls_);
+    displays_.showRoll(roll, expression_);
     // A running calculation goes on from the value rolled, the caret behind it once the
     // field has finished with the key press that rolled.
     if (defaults_.boolForKey(QStringLiteral("runningCalculation"))) {
-        const std::string rolled = window_.rollField->string();
+        const std::string rolled = roll.plainText();
         window_.expressionField->setStringValue("(" + rolled + ")");
         QTimer::singleShot(0, this, &RollPipeline::placeCaretAtEnd);
     }

@@ -2,6 +2,7 @@
 
 #include "app/toolkit/DarkPaletteColours.h"
 #include "expressions/Expression.h"
+#include "expressions/YesNo.h"
 #include "render/Contrast.h"
 
 #include <QButtonGroup>
@@ -70,7 +71,8 @@ void ChartWidget::setRange(render::ChartRange range) {
 void ChartWidget::rebuild() {
     std::vector<render::ChartSource> sources;
     for (const ChartedExpression& charted : expressions_) {
-        sources.push_back({charted.title, &charted.expression->profileReference(), charted.expression->rawString()});
+        const Expression& expression = *charted.expression;
+        sources.push_back({charted.title, &expression.profileReference(), expression.rawString(), isYesNo(expression)});
     }
     chart_ = render::chartDescription(sources, chart_.view, range_);
     applyZoom();
