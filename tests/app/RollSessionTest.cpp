@@ -43,35 +43,41 @@ TEST(RollSession, ANewExpressionIsShownAndLoggedTheSamePairOnlyRolled) {
     const ExpressionPtr threeDice = Expression::expressionWithString("3d6", session.expressions());
     const ExpressionPtr twoDice = Expression::expressionWithString("2d6", session.expressions());
 
-    RollStep step = session.stepFor(*threeDice, false, true);
+    RollStep step = session.stepFor(*threeDice, true);
     EXPECT_TRUE(step.redisplay && step.logsReport);
     session.setExpression(threeDice);
     session.draw();
     session.recordShown();
     EXPECT_EQ(session.lastRoll(), (LastRoll{"3d6", "", true}));
 
-    step = session.stepFor(*threeDice, false, false);
+    step = session.stepFor(*threeDice, false);
     EXPECT_FALSE(step.redisplay || step.logsReport);  // only rolled again
     session.requestRedisplay();
-    step = session.stepFor(*threeDice, false, false);
+    step = session.stepFor(*threeDice, false);
     EXPECT_TRUE(step.redisplay && step.logsReport);
     session.rolled();
 
     // Another comparison beside the same expression: shown again, not logged.
     session.setComparison(twoDice);
-    step = session.stepFor(*threeDice, false, false);
+    step = session.stepFor(*threeDice, false);
     EXPECT_TRUE(step.redisplay);
     EXPECT_FALSE(step.logsReport);
 
     // Mirror and cycle move the expression shown into the comparison, unless the
     // placeholder was shown; a roll that is not redisplayed never cycles.
-    EXPECT_TRUE(session.stepFor(*twoDice, true, false).cycles);
-    EXPECT_FALSE(session.stepFor(*twoDice, true, true).cycles);
+    EXPECT_FALSE(session.stepFor(*twoDice, false).cycles);
+    session.setMirror(true);
+    EXPECT_FALSE(session.stepFor(*twoDice, false).cycles);  // cycle is off
+    session.setCycle(true);
+    EXPECT_TRUE(session.stepFor(*twoDice, false).cycles);
+    EXPECT_FALSE(session.stepFor(*twoDice, true).cycles);
     session.setComparison(session.blank());
-    EXPECT_FALSE(session.stepFor(*threeDice, true, false).cycles);
+    session.recordShown();
+    EXPECT_FALSE(session.stepFor(*threeDice, false).cycles);
+    session.setComparison(twoDice);
 
     session.markBlank();
-    EXPECT_TRUE(session.stepFor(*threeDice, false, false).redisplay);
+    EXPECT_TRUE(session.stepFor(*threeDice, false).redisplay);
 }
 
 TEST(RollSession, RollsBelongToTheExpressionRolled) {

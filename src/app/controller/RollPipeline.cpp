@@ -63,6 +63,9 @@ RollPipeline::RollPipeline(const Parts& parts)
     connect(w.expressionPop, &QComboBox::activated, this, &RollPipeline::expressionChosen);
     connect(w.comparePop, &QComboBox::activated, this, &RollPipeline::comparisonChosen);
     connect(w.mirror, &QCheckBox::clicked, this, &RollPipeline::mirrorChanged);
+    // The session follows the boxes, whoever sets them.
+    connect(w.mirror, &QCheckBox::toggled, this, [this](bool on) { session_.setMirror(on); });
+    connect(w.cycle, &QCheckBox::toggled, this, [this](bool on) { session_.setCycle(on); });
     connect(&w, &MainWindow::resized, this, &RollPipeline::windowResized);
     connect(expressionPanel_.rollButton, &QPushButton::clicked, this, &RollPipeline::panelRoll);
     connect(expressionPanel_.cancelButton, &QPushButton::clicked, this, &RollPipeline::panelCancel);
@@ -70,6 +73,8 @@ RollPipeline::RollPipeline(const Parts& parts)
 
 void RollPipeline::start() {
     session_.start(kExpressionPlaceholder, kComparisonPlaceholder);
+    session_.setMirror(window_.mirror->isOn());
+    session_.setCycle(window_.cycle->isOn());
     showPins();
 }
 
@@ -181,8 +186,7 @@ RollPipeline::Plan RollPipeline::planFor(const std::string& text) {
     ExpressionDictionary& expressions = session_.expressions();
     plan.expression = builder_.expressionWithString(text, expressions);
     plan.note = noteFor(text, *plan.expression);
-    plan.step = session_.stepFor(*plan.expression, window_.mirror->isOn() && window_.cycle->isOn(),
-                                 session_.lastExpressionTitle() == kExpressionPlaceholder);
+    plan.step = session_.stepFor(*plan.expression, session_.lastExpressionTitle() == kExpressionPlaceholder);
     if (!plan.step.redisplay) {
         return plan;
     }
@@ -233,7 +237,7 @@ void RollPipeline::listTypedTitle(const std::string& typedTitle, const std::stri
     const MenuPlacement placed = RollSession::placeTitle(menu.itemTitles(), typedTitle, text, kTitleBlank);
     if (placed.inserted) {
         menu.insertItemWithTitle(placed.title, 1);
-        if (window_.mirror->isOn()) {
+        if (session_.mirror()) {
             window_.comparePop->insertItemWithTitle(placed.title, 1);
         }
     }

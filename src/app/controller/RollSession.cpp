@@ -28,14 +28,14 @@ void RollSession::start(const std::string& expressionPlaceholder, const std::str
     newRoll_ = false;
 }
 
-RollStep RollSession::stepFor(const Expression& built, bool mirrorAndCycle, bool placeholderShown) const {
+RollStep RollSession::stepFor(const Expression& built, bool placeholderShown) const {
     const std::string& raw = built.rawString();
     const bool sameExpression = lastRoll_.expression == raw;
     const bool samePair = sameExpression && lastRoll_.displayed && lastRoll_.comparison == comparison_->rawString();
     RollStep step;
     step.logsReport = !sameExpression || newRoll_;
     step.redisplay = !samePair || newRoll_;
-    step.cycles = step.redisplay && mirrorAndCycle && !placeholderShown;
+    step.cycles = step.redisplay && mirror_ && cycle_ && !placeholderShown;
     return step;
 }
 

@@ -61,7 +61,14 @@ public:
     // is displayed again but not logged; the same pair is only rolled. A requested
     // redisplay overrides both once. With mirror and cycle on, the expression shown so
     // far (unless its title was the placeholder) becomes the comparison.
-    RollStep stepFor(const Expression& built, bool mirrorAndCycle, bool placeholderShown) const;
+    RollStep stepFor(const Expression& built, bool placeholderShown) const;
+
+    // Mirror: the comparison menu repeats the expression menu. Cycle, only while
+    // mirroring: each new expression pushes the one shown before into the comparison.
+    bool mirror() const { return mirror_; }
+    bool cycle() const { return cycle_; }
+    void setMirror(bool on) { mirror_ = on; }
+    void setCycle(bool on) { cycle_ = on; }
 
     // The contests of the pair shown last.
     const ExpressionPtr& versus() const { return versus_; }
@@ -115,6 +122,8 @@ private:
     std::string lastComparisonTitle_;
     PinnedExpressions pins_;
     bool newRoll_ = false;
+    bool mirror_ = false;
+    bool cycle_ = false;
 };
 
 }  // namespace kestro
