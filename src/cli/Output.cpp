@@ -1,5 +1,6 @@
 #include "cli/Output.h"
 
+#include "expressions/YesNo.h"
 #include "numbers/EvaluationBudget.h"
 #include "numbers/RollHistory.h"
 #include "render/CsvTable.h"
@@ -105,7 +106,7 @@ void writeSvgChart(std::ostream& out, const std::vector<std::pair<std::string, E
                    render::ChartView view) {
     std::vector<render::ChartSource> sources;
     for (const auto& [text, expression] : charted)
-        sources.push_back({text, &expression->profileReference(), expression->rawString()});
+        sources.push_back({text, &expression->profileReference(), expression->rawString(), isYesNo(*expression)});
     out << render::svgChart(render::chartDescription(sources, view));
 }
 

@@ -161,6 +161,13 @@ struct Outcome {
     bool contest = false;
 };
 
+std::string valueLabel(const Decimal& value, bool yesNo) {
+    if (value.isNaN()) return "undefined";
+    if (yesNo && value.isZero()) return "no";
+    if (yesNo && value == Decimal::one()) return "yes";
+    return value.stringValue();
+}
+
 // The positions of the `most` likeliest shares (the lower value first among equals), ascending.
 std::vector<std::size_t> likeliest(const std::vector<OutcomeShares>& shares, std::size_t most) {
     const MemoryCharge positionsBytes(shares.size() * sizeof(std::size_t));
@@ -187,7 +194,7 @@ std::vector<Outcome> outcomesOf(const ChartSource& source, std::size_t& leftOut)
     leftOut = 0;
     if (!isContest(source)) {
         const auto add = [&](const OutcomeShares& share) {
-            outcomes.push_back({share, share.value.isNaN() ? "undefined" : share.value.stringValue(), false});
+            outcomes.push_back({share, valueLabel(share.value, source.yesNo), false});
         };
         if (shares.size() <= kMostBars) {
             for (const OutcomeShares& share : shares) add(share);
@@ -262,6 +269,27 @@ Slots labelSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
             if (slots.labelCentres.emplace(outcome.label, static_cast<double>(axis.ticks.size())).second)
                 axis.ticks.push_back({static_cast<double>(axis.ticks.size()), outcome.label});
     axis.low = -0.5;
+    axis.high = static_cast<double>(axis.ticks.size()) - 0.5;
+    return slots;
+}
+
+// Yes/no results: "no" and "yes" always, in that order, "undefined" before them when
+// any series has it.
+Slots yesNoSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& axis) {
+    const bool undefined = std::any_of(outcomes.begin(), outcomes.end(), [](const std::vector<Outcome>& series) {
+        return std::any_of(series.begin(), series.end(),
+                           [](const Outcome& outcome) { return outcome.shares.value.isNaN(); });
+    });
+    std::vector<std::vector<Outcome>> order(1);
+    if (undefined) order.front().push_back({{}, "undefined", false});
+    order.front().push_back({{}, "no", false});
+    order.front().push_back({{}, "yes", false});
+    Slots slots = labelSlots(order, axis);
+    // A value no yes/no result takes keeps a slot of its own after them.
+    for (const auto& series : outcomes)
+        for (const Outcome& outcome : series)
+            if (slots.labelCentres.emplace(outcome.label, static_cast<double>(axis.ticks.size())).second)
+                axis.ticks.push_back({static_cast<double>(axis.ticks.size()), outcome.label});
     axis.high = static_cast<double>(axis.ticks.size()) - 0.5;
     return slots;
 }
@@ -461,15 +489,21 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
     std::vector<std::vector<Outcome>> outcomes;
     std::vector<std::size_t> leftOut;
     bool anyContest = false;
+    bool allYesNo = true;
     for (const ChartSource& source : sources) {
         if (!source.profile) continue;
         charted.push_back(&source);
         outcomes.push_back(outcomesOf(source, leftOut.emplace_back()));
         anyContest = anyContest || isContest(source);
+        allYesNo = allYesNo && source.yesNo;
     }
+    allYesNo = allYesNo && !anyContest && !charted.empty();
     if (anyContest) chart.values.title = "outcome";
-    if (!anyContest && range == ChartRange::Likely) chart.beyondNote = keepLikelyValues(outcomes);
-    const Slots slots = anyContest ? labelSlots(outcomes, chart.values) : valueSlots(outcomes, chart.values);
+    if (allYesNo) chart.values.title = "answer";
+    if (!anyContest && !allYesNo && range == ChartRange::Likely) chart.beyondNote = keepLikelyValues(outcomes);
+    const Slots slots = anyContest ? labelSlots(outcomes, chart.values)
+                        : allYesNo ? yesNoSlots(outcomes, chart.values)
+                                   : valueSlots(outcomes, chart.values);
 
     const double inner = slots.width * 0.8;
     const double barWidth = inner / static_cast<double>(std::max<std::size_t>(charted.size(), 1));
@@ -480,7 +514,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
         series.title = charted[s]->title;
         series.colour = seriesColours()[s % seriesColours().size()];
         series.barsLeftOut = leftOut[s];
-        if (!anyContest) {
+        if (!anyContest && !allYesNo) {
             series.mean = markAt(profile.mean(), "mean");
             series.median = markAt(weightedMedian(outcomes[s]), "median");
         }

@@ -314,6 +314,54 @@ TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison"}));
 }
 
+// A yes/no result reads as its chance of yes on the roll strip and first in the
+// statistics, below the title; a contest says who wins in words. Numbers that happen to
+// be 0 and 1 are no yes/no.
+TEST_F(RollPipeline, YesNoResultsAndContestsReadAsChances) {
+    struct Case {
+        const char* text;
+        const char* firstLines;  // of the statistics, after the title line
+        bool stripShowsChance;
+    };
+    const Case cases[] = {
+        {"1d20+5>=15", "55% (yes)\n", true},
+        {"1d6 cw 1d6", "58.33% (yes)\n", true},
+        {"1d4vt1d6", "1d4 wins 25%\ntie 16.67%\n1d6 wins 58.33%\n", false},
+        {"1d2-1", "Mean", false},
+    };
+    for (const Case& c : cases) {
+        type(c.text);
+        const std::string statistics = window().statisticsField->string();
+        const std::size_t afterTitle = statistics.find("\n\n");
+        ASSERT_NE(afterTitle, std::string::npos) << c.text;
+        EXPECT_EQ(statistics.substr(0, afterTitle), rolls().expression()->rawString()) << c.text;
+        EXPECT_EQ(statistics.substr(afterTitle + 2, std::string(c.firstLines).size()), c.firstLines) << c.text;
+        EXPECT_NE(statistics.find("Mean"), std::string::npos) << c.text;  // the statistics follow
+        const std::string strip = window().rollField->string();
+        EXPECT_EQ(strip.find(std::string(c.firstLines).substr(0, std::string(c.firstLines).find('\n'))) == 0,
+                  c.stripShowsChance)
+            << c.text << ": " << strip;
+        EXPECT_EQ(views().statisticsView->string(), statistics);
+    }
+    // The chart labels a yes/no result's bars.
+    type("1d20+5>=15");
+    const render::Chart& chart = window().chartTab->chart->chart();
+    ASSERT_FALSE(chart.series.empty());
+    std::vector<std::string> labels;
+    for (const render::ChartBar& bar : chart.series.front().bars) labels.push_back(bar.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"no", "yes"}));
+}
+
+// A running calculation goes on from the value rolled, not from the chance beside it.
+TEST_F(RollPipeline, RunningCalculationOfAYesNoTakesTheRolledValue) {
+    controller->runningCalculationItem().trigger();
+    type("1d6>=1");
+    EXPECT_EQ(window().expressionField->stringValue().find("(100%"), std::string::npos);
+    type("1d6>=1");
+    const std::string again = window().expressionField->stringValue();
+    EXPECT_EQ(again.find('%'), std::string::npos) << again;
+}
+
 TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
     QAction& item = controller->runningCalculationItem();
     ASSERT_FALSE(item.isChecked());

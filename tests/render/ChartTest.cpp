@@ -285,3 +285,37 @@ TEST(ChartDescription, LongTailsAreLeftOutUnlessTheWholeRangeIsAsked) {
 
 }  // namespace
 }  // namespace kestro::render
+
+namespace kestro::render {
+namespace {
+
+// Yes/no results stand in a "no" and a "yes" slot, whatever values they happen to take;
+// numbers of 0 and 1 keep their values.
+TEST(ChartDescription, YesNoResultsAreLabelledNoAndYes) {
+    const Profile hit = profileOfExpression("1d20+5>=15");
+    const Profile sure = profileOfExpression("1d6<=6");
+    const Chart chart =
+        chartDescription({{"hit", &hit, "1d20+5>=15", true}, {"sure", &sure, "1d6<=6", true}}, ChartView::Exactly);
+    EXPECT_EQ(tickLabels(chart.values.ticks), (std::vector<std::string>{"no", "yes"}));
+    EXPECT_EQ(chart.values.title, "answer");
+    EXPECT_EQ(labels(chart.series[0]), (std::vector<std::string>{"no", "yes"}));
+    EXPECT_NEAR(chart.series[0].bars[1].height, 0.55, 1e-12);
+    // «1d6<=6» is always yes: its one bar stands in the yes slot, right of the first
+    // series' yes bar.
+    ASSERT_EQ(labels(chart.series[1]), (std::vector<std::string>{"yes"}));
+    EXPECT_GT(chart.series[1].bars[0].left, chart.series[0].bars[0].right);
+    EXPECT_LE(chart.series[0].bars[1].right, chart.series[1].bars[0].left);
+    EXPECT_FALSE(chart.series[0].mean || chart.series[0].median);
+
+    const Profile undefinedToo = profileOfExpression("6/(1d2-1)>1");
+    const Chart withUndefined = chartDescription({{"u", &undefinedToo, "6/(1d2-1)>1", true}}, ChartView::Exactly);
+    EXPECT_EQ(tickLabels(withUndefined.values.ticks), (std::vector<std::string>{"undefined", "no", "yes"}));
+
+    const Profile coin = profileOfExpression("1d2-1");
+    const Chart numbers = chartDescription({{"coin", &coin, "1d2-1", false}}, ChartView::Exactly);
+    EXPECT_EQ(labels(numbers.series[0]), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(numbers.values.title, "value");
+}
+
+}  // namespace
+}  // namespace kestro::render
