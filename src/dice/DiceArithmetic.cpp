@@ -175,8 +175,7 @@ Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunc
     }
     refuseHopelessRepetition(base, n, function);
     const auto width = static_cast<long double>(base.evaluations().size());
-    if (function == combining::add &&
-        pairsOfRepeatedSum(n, width, width - 1) >= kConvolvedProducts) {
+    if (function == combining::add && pairsOfRepeatedSum(n, width, width - 1) >= kConvolvedProducts) {
         if (std::optional<std::vector<Evaluation>> outcomes = repeatedSum(base, n)) {
             Profile sum = base.copy();
             sum.setEvaluations(std::move(*outcomes));

@@ -221,8 +221,7 @@ void ExpressionConstruction::store(ExpressionDictionary& expressions, const Expr
 std::size_t ExpressionConstruction::estimateBytes(const Expression& expression) {
     const Profile& profile = expression.profileReference();
     return kEntryOverhead + expression.partBytes() + 3 * Expression::stringBytes(expression.rawString()) +
-           Expression::stringBytes(expression.titleRawString()) +
-           Expression::stringBytes(profile.comparatorString()) +
+           Expression::stringBytes(expression.titleRawString()) + Expression::stringBytes(profile.comparatorString()) +
            profile.rawEvaluations().capacity() * sizeof(Evaluation);
 }
 

@@ -2,8 +2,8 @@
 // seen, what the controller keeps (the expressions, the log, the history and the menus)
 // stops growing, and every roll leaves the displays showing the pair it rolled.
 #include "ControllerFixture.h"
-#include "app/controller/MenuTitles.h"
 #include "SoakMix.h"
+#include "app/controller/MenuTitles.h"
 
 #include <algorithm>
 #include <string>
