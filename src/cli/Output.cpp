@@ -90,8 +90,8 @@ void writeRolls(std::ostream& out, const Expression& expression, long count) {
                             static_cast<std::size_t>(kBatch) * (sizeof(std::size_t) + 32));
     std::vector<std::string> texts;
     texts.reserve(outcomes.size() + 1);
-    for (const Evaluation& outcome : outcomes) texts.push_back(outcome.quantity().stringValue() + '\n');
-    texts.push_back(Decimal::notANumber().stringValue() + '\n');
+    for (const Evaluation& outcome : outcomes) texts.push_back(outcome.quantity().toString() + '\n');
+    texts.push_back(Decimal::notANumber().toString() + '\n');
     std::string lines;
     for (long done = 0; done < count; done += kBatch) {
         const auto batch = static_cast<std::size_t>(std::min(kBatch, count - done));

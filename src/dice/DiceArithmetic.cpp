@@ -29,7 +29,7 @@ std::size_t clampToSize(long double value) {
 bool quantitiesOnGrid(const Profile& profile) {
     for (const Evaluation& e : profile.definedEvaluations()) {
         bool changed = false;
-        e.quantity().roundToScale(profile.error(), RoundingMode::Plain, &changed);
+        e.quantity().rounded(profile.mergePlaces(), &changed);
         if (changed) return false;
     }
     return true;
@@ -131,8 +131,8 @@ Profile constantProfile(const Decimal& quantity) {
 WholeCount wholeCountOf(const Decimal& value) {
     WholeCount count;
     // A count left as 2.49999999999999999999999999999999999999 by arithmetic is 2.5, and 3.
-    const Decimal rounded = shortValueOf(value).roundToScale(0, RoundingMode::Plain, nullptr);
-    count.magnitude = rounded.absoluteValueChanged(&count.negative, &count.zero);
+    const Decimal rounded = shortValueOf(value).rounded(0);
+    count.magnitude = rounded.abs(&count.negative, &count.zero);
     return count;
 }
 
@@ -140,15 +140,14 @@ std::uint64_t countAsInteger(const Decimal& magnitude) {
     if (magnitude.compare(Decimal(kLargestCount)) > 0)
         throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
                                 "The expression rolls more dice than Kestro can count.");
-    return magnitude.unsignedIntegerValue();
+    return magnitude.toUnsigned();
 }
 
 Decimal decimalPower(const Decimal& x, std::uint64_t power) {
     constexpr std::uint64_t kLargestUnsigned = std::numeric_limits<unsigned>::max();
-    if (power <= kLargestUnsigned) return x.decimalNumberByRaisingToPower(static_cast<unsigned>(power));
-    const Decimal toThe32 = x.decimalNumberByRaisingToPower(1U << 31).decimalNumberByRaisingToPower(2);
-    return toThe32.decimalNumberByRaisingToPower(static_cast<unsigned>(power >> 32)) *
-           x.decimalNumberByRaisingToPower(static_cast<unsigned>(power & kLargestUnsigned));
+    if (power <= kLargestUnsigned) return x.power(static_cast<unsigned>(power));
+    const Decimal toThe32 = x.power(1U << 31).power(2);
+    return toThe32.power(static_cast<unsigned>(power >> 32)) * x.power(static_cast<unsigned>(power & kLargestUnsigned));
 }
 
 Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunction function) {
@@ -222,7 +221,7 @@ bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
 std::uint64_t DiceSums::wholeNumberOf(const Decimal& value) {
     const Decimal magnitude = wholeCountOf(value).magnitude;
     return magnitude.compare(Decimal(kLargestDiceNumber)) > 0 ? std::uint64_t(kLargestDiceNumber)
-                                                              : magnitude.unsignedIntegerValue();
+                                                              : magnitude.toUnsigned();
 }
 
 void DiceSums::refuseHopelessDice(const std::vector<Evaluation>& counts, const std::vector<Evaluation>& sides) {

@@ -295,7 +295,7 @@ public:
                     coefficient = kThirtySeven;
                     --scale;
                 }
-                return Decimal::decimalNumberWithMantissa(coefficient, static_cast<int>(-scale), false);
+                return Decimal::fromMantissa(coefficient, static_cast<int>(-scale), false);
             }
         }
     }
@@ -356,10 +356,10 @@ std::optional<CountedDie> countedDieOf(const Profile& profile, std::uint64_t dic
     if (faces.empty() || dice == 0 || dice > (std::uint64_t(1) << 20)) return std::nullopt;
     const auto wholeBelow = [](const Decimal& value, std::int64_t bound, std::int64_t& whole) {
         bool changed = false;
-        value.roundToScale(0, RoundingMode::Plain, &changed);
+        value.rounded(0, &changed);
         if (changed || value.isNaN() || value.compare(Decimal(bound)) >= 0 || value.compare(Decimal(-bound)) <= 0)
             return false;
-        const std::uint64_t magnitude = value.absoluteValueChanged(nullptr, nullptr).unsignedIntegerValue();
+        const std::uint64_t magnitude = value.abs().toUnsigned();
         whole = value.isNegative() ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
         return true;
     };

@@ -35,11 +35,9 @@ constexpr bool kStartsThreads = true;
 #endif
 
 std::uint64_t wholeNumberOf(const Decimal& value) {
-    const Decimal magnitude =
-        roundDecimal(shortValueOf(value), 0, RoundingMode::Plain).absoluteValueChanged(nullptr, nullptr);
-    return magnitude.compare(Decimal(static_cast<std::int64_t>(kLargestDiceNumber))) > 0
-               ? kLargestDiceNumber
-               : magnitude.unsignedIntegerValue();
+    const Decimal magnitude = shortValueOf(value).rounded(0).abs();
+    return magnitude.compare(Decimal(static_cast<std::int64_t>(kLargestDiceNumber))) > 0 ? kLargestDiceNumber
+                                                                                         : magnitude.toUnsigned();
 }
 
 Decimal decimalOf(std::uint64_t n) { return Decimal(static_cast<std::int64_t>(n)); }

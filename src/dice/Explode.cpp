@@ -16,7 +16,7 @@ namespace kestro::dice {
 
 namespace {
 
-const Decimal kNegligibleShare = Decimal::decimalNumberWithString("1e-30");
+const Decimal kNegligibleShare = Decimal::parse("1e-30");
 
 bool inRange(const Evaluation& e, const Decimal& low, const Decimal& high) {
     return e.isDefined() && e.quantity().compare(low) >= 0 && e.quantity().compare(high) <= 0;

@@ -62,19 +62,19 @@ std::optional<Grid> gridOf(const std::vector<Evaluation>& outcomes, int places) 
     // would not merge here, so such profiles are left to assimilation.
     const int finest = std::clamp(places, 0, 18);
     for (int scale = 0; scale <= finest; ++scale) {
-        const Decimal unit = Decimal::decimalNumberWithMantissa(1, scale, false);
+        const Decimal unit = Decimal::fromMantissa(1, scale, false);
         std::vector<u64> whole;
         whole.reserve(offsets.size());
         bool onGrid = true;
         for (const Decimal& offset : offsets) {
             const Decimal scaled = offset * unit;
             bool changed = false;
-            scaled.roundToScale(0, RoundingMode::Plain, &changed);
+            scaled.rounded(0, &changed);
             if (changed || scaled.compare(Decimal(static_cast<std::int64_t>(kLargestOffset))) > 0) {
                 onGrid = false;
                 break;
             }
-            whole.push_back(scaled.unsignedIntegerValue());
+            whole.push_back(scaled.toUnsigned());
         }
         if (!onGrid) continue;
         Grid grid;
@@ -345,7 +345,7 @@ void inParallel(std::size_t parts, std::size_t length, const Part& part) {
 std::optional<std::vector<Evaluation>> repeatedSum(const Profile& base, std::uint64_t n) {
     const std::vector<Evaluation>& outcomes = base.rawEvaluations();
     if (n < 2 || outcomes.size() < 2 || !outcomes.front().isDefined()) return std::nullopt;
-    const std::optional<Grid> grid = gridOf(outcomes, base.error());
+    const std::optional<Grid> grid = gridOf(outcomes, base.mergePlaces());
     if (!grid) return std::nullopt;
     const std::size_t span = grid->index.back();
     if (span + 1 > (kHolesPerOutcome + 1) * outcomes.size()) return std::nullopt;
@@ -403,8 +403,7 @@ std::optional<std::vector<Evaluation>> repeatedSum(const Profile& base, std::uin
     for (std::size_t j = 0; j < width; ++j) {
         if (j % kBatch == 0) EvaluationBudget::chargeWork(std::min(kBatch, width - j));
         if (sum[j].isZero()) continue;
-        const Decimal offset =
-            Decimal::decimalNumberWithMantissa(static_cast<u128>(j) * grid->step, -grid->scale, false);
+        const Decimal offset = Decimal::fromMantissa(static_cast<u128>(j) * grid->step, -grid->scale, false);
         result.emplace_back(start + offset, toDecimal(sum[j]));
     }
     return result;

@@ -121,7 +121,7 @@ private:
 long double wholeCount(const Decimal& value) {
     const Decimal shortValue = shortValueOf(value);
     const Decimal magnitude = shortValue.isNegative() ? -shortValue : shortValue;
-    const double whole = roundDecimal(magnitude, 0, RoundingMode::Plain).doubleValue();
+    const double whole = magnitude.rounded(0).toDouble();
     return std::min<long double>(whole, std::numeric_limits<std::int32_t>::max());
 }
 
@@ -368,7 +368,7 @@ std::string diceExpressionText(const Decimal& x, const Decimal& y, char letter) 
     const auto whole = [](const Decimal& given) {
         const Decimal value = shortValueOf(given);
         const Decimal magnitude = value.isNegative() ? -value : value;
-        return roundDecimal(magnitude, 0, RoundingMode::Plain).stringValue();
+        return magnitude.rounded(0).toString();
     };
     return (negative ? "0-" : "") + whole(x) + letter + whole(y);
 }

@@ -118,7 +118,7 @@ Profile HardCompoundExpression::mixtureOverValue(const Profile& value, Expressio
                                                  std::string& comparator) const {
     std::vector<std::pair<std::string, Decimal>> values;
     for (const Evaluation& outcome : value.evaluations())
-        values.emplace_back(outcome.isDefined() ? outcome.quantity().stringValue() : "1/0", outcome.weight());
+        values.emplace_back(outcome.isDefined() ? outcome.quantity().toString() : "1/0", outcome.weight());
     return mixtureOverTexts(values, expressions, comparator);
 }
 

@@ -31,7 +31,7 @@ namespace {
 // How far a share may lie from its count and still be read as that count: a few units
 // of the last of its 38 digits.
 const Decimal& shareNoise() {
-    static const Decimal noise = Decimal::decimalNumberWithString("1e-35");
+    static const Decimal noise = Decimal::parse("1e-35");
     return noise;
 }
 
@@ -49,9 +49,7 @@ bool isCount(const Decimal& share, std::uint64_t count, std::uint64_t denominato
 
 // The share times the denominator, rounded to a whole count.
 std::uint64_t nearestCount(const Decimal& share, std::uint64_t denominator) {
-    return (share * Decimal(static_cast<std::int64_t>(denominator)))
-        .roundToScale(0, RoundingMode::Plain, nullptr)
-        .unsignedIntegerValue();
+    return (share * Decimal(static_cast<std::int64_t>(denominator))).rounded(0).toUnsigned();
 }
 
 // The smallest denominator of a fraction within the noise of the share, from the
@@ -142,9 +140,8 @@ std::vector<ChartTick> ticksOf(double low, double high, RoundStep step) {
         return ticks;
     for (auto k = static_cast<long long>(first); k <= static_cast<long long>(last); ++k) {
         // The label is exact: k × mantissa × 10^exponent written as a decimal.
-        const Decimal value =
-            Decimal::decimalNumberWithString(std::to_string(k * step.mantissa) + "e" + std::to_string(step.exponent));
-        ticks.push_back({static_cast<double>(k) * size, value.stringValue()});
+        const Decimal value = Decimal::parse(std::to_string(k * step.mantissa) + "e" + std::to_string(step.exponent));
+        ticks.push_back({static_cast<double>(k) * size, value.toString()});
     }
     return ticks;
 }
@@ -165,7 +162,7 @@ std::string valueLabel(const Decimal& value, bool yesNo) {
     if (value.isNaN()) return "undefined";
     if (yesNo && value.isZero()) return "no";
     if (yesNo && value == Decimal::one()) return "yes";
-    return value.stringValue();
+    return value.toString();
 }
 
 // The positions of the `most` likeliest shares (the lower value first among equals), ascending.
@@ -211,7 +208,7 @@ std::vector<Outcome> outcomesOf(const ChartSource& source, std::size_t& leftOut)
     for (auto share = shares.rbegin(); share != shares.rend(); ++share) {
         if (share->value.isNaN()) continue;
         const std::optional<OutcomeWords> words = outcomeWords(comparator, operands, share->value, true);
-        outcomes.push_back({*share, words ? words->text() : share->value.stringValue(), true});
+        outcomes.push_back({*share, words ? words->text() : share->value.toString(), true});
     }
     return outcomes;
 }
@@ -244,7 +241,7 @@ Decimal weightedMedian(const std::vector<Outcome>& outcomes) {
 
 std::optional<ChartMark> markAt(const Decimal& value, const std::string& name) {
     if (value.isNaN()) return std::nullopt;
-    return ChartMark{value.doubleValue(), name + " " + numberText(value, 2)};
+    return ChartMark{value.toDouble(), name + " " + numberText(value, 2)};
 }
 
 // Where each slot of the value axis stands: its centre, by value or by label.
@@ -256,7 +253,7 @@ struct Slots {
 
     double centre(const Outcome& outcome) const {
         if (byLabel) return labelCentres.at(outcome.label);
-        return outcome.shares.value.isNaN() ? undefinedCentre : outcome.shares.value.doubleValue();
+        return outcome.shares.value.isNaN() ? undefinedCentre : outcome.shares.value.toDouble();
     }
 };
 
@@ -307,7 +304,7 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
                 undefined = true;
                 continue;
             }
-            values.push_back(value.doubleValue());
+            values.push_back(value.toDouble());
             if (!lowestValue || value < *lowestValue) lowestValue = value;
             if (!highestValue || value > *highestValue) highestValue = value;
         }
@@ -322,8 +319,8 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
     const double highest = values.empty() ? 0 : values.back();
     if (!values.empty()) axis.ticks = ticksOf(lowest, highest, roundStep(highest - lowest, 10, slots.width));
     if (!values.empty() && axis.ticks.empty()) {
-        axis.ticks.push_back({lowest, lowestValue->stringValue()});
-        if (highest > lowest) axis.ticks.push_back({highest, highestValue->stringValue()});
+        axis.ticks.push_back({lowest, lowestValue->toString()});
+        if (highest > lowest) axis.ticks.push_back({highest, highestValue->toString()});
     }
     slots.undefinedCentre = values.empty() ? lowest : lowest - 2 * slots.width;
     if (undefined) axis.ticks.insert(axis.ticks.begin(), ChartTick{slots.undefinedCentre, "undefined"});
@@ -334,7 +331,7 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
 
 // The chance each tail may leave out: together at most 10^-4 of a series.
 const Decimal& tailShare() {
-    static const Decimal share = Decimal::decimalNumberWithString("0.00005");
+    static const Decimal share = Decimal::parse("0.00005");
     return share;
 }
 
@@ -367,8 +364,8 @@ std::string keepLikelyValues(std::vector<std::vector<Outcome>>& outcomes) {
         });
         beyond = std::max(beyond, left);
     }
-    return percentText(beyond) + " lies beyond the values shown, " + low->stringValue() + " to " + high->stringValue() +
-           " (all: " + lowest->stringValue() + " to " + highest->stringValue() + ")";
+    return percentText(beyond) + " lies beyond the values shown, " + low->toString() + " to " + high->toString() +
+           " (all: " + lowest->toString() + " to " + highest->toString() + ")";
 }
 
 }  // namespace
@@ -456,7 +453,7 @@ std::string percentText(const Decimal& share) {
     if (share.isNaN()) return "undefined";
     const Decimal percent = share * Decimal(100);
     int places = 2;
-    const double magnitude = std::fabs(percent.doubleValue());
+    const double magnitude = std::fabs(percent.toDouble());
     if (magnitude > 0 && magnitude < 0.01) places = 1 - static_cast<int>(std::floor(std::log10(magnitude)));
     return numberText(percent, places) + "%";
 }
@@ -523,7 +520,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
             ChartBar bar;
             bar.left = slots.centre(outcome) - inner / 2 + static_cast<double>(s) * barWidth;
             bar.right = bar.left + barWidth;
-            bar.height = (outcome.contest ? outcome.shares.exactly : outcome.shares.in(view)).doubleValue();
+            bar.height = (outcome.contest ? outcome.shares.exactly : outcome.shares.in(view)).toDouble();
             tallest = std::max(tallest, bar.height);
             bar.hoverText = hoverText(series.title, outcome);
             bar.label = outcome.label;

@@ -60,12 +60,12 @@ std::string csvTextField(std::string_view text) {
 
 std::string exactNumberText(const Decimal& value) {
     // A coefficient has at most 38 digits, so most exponents settle it without them.
-    if (value.isNaN() || value.isZero() || value.exponent() >= kSmallestPlainExponent) return value.stringValue();
+    if (value.isNaN() || value.isZero() || value.exponent() >= kSmallestPlainExponent) return value.toString();
     std::string digits;
     for (unsigned __int128 c = value.coefficient(); c != 0; c /= 10) digits.push_back(static_cast<char>('0' + c % 10));
     std::reverse(digits.begin(), digits.end());
     const std::int64_t scientific = std::int64_t(value.exponent()) + static_cast<std::int64_t>(digits.size()) - 1;
-    if (scientific >= kSmallestPlainExponent) return value.stringValue();
+    if (scientific >= kSmallestPlainExponent) return value.toString();
     while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
     std::string text = value.isNegative() ? "-" : "";
     text += digits.front();
@@ -88,7 +88,7 @@ void writeCsvRows(std::ostream& out, const std::string& expression, const Profil
     for (const OutcomeShares& shares : table) {
         rows += name;
         rows += ',';
-        rows += shares.value.isNaN() ? "undefined" : shares.value.stringValue();
+        rows += shares.value.isNaN() ? "undefined" : shares.value.toString();
         for (const Decimal* share : {&shares.exactly, &shares.atLeast, &shares.atMost}) {
             rows += ',';
             rows += exactNumberText(*share);

@@ -31,7 +31,7 @@ void writeCsvRows(std::ostream& out, const std::string& expression, const Profil
 // Every digit of a number, as Decimal::stringValue writes it, except that a magnitude
 // below 10^-100 is written in exponent form: the weights of «explode(1d6,1000000)» reach
 // 10^-778000, and «0.000…» with every zero would take gigabytes. «1.2345e-779»; the
-// readers of numbers (Decimal::decimalNumberWithString) take both forms.
+// readers of numbers (Decimal::parse) take both forms.
 constexpr std::int64_t kSmallestPlainExponent = -100;
 std::string exactNumberText(const Decimal& value);
 

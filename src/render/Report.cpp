@@ -152,7 +152,7 @@ StyledText statistics(const Profile& profile, const RenderOptions& options, cons
 StyledText roll(const Profile& profile, RollHistory& rolls, const RenderOptions& options, const StyleMap& styles) {
     ReportWriter out(styles);
     if (optionIsOn(options, "roll heading")) out.text("ROLL:   ", "heading");
-    writeRolledQuantity(out, rolls.evaluate(profile), integerOption(options, "roll precision"));
+    writeRolledQuantity(out, rolls.roll(profile).quantity(), integerOption(options, "roll precision"));
     out.text("\n\n", "default");
     return out.take();
 }

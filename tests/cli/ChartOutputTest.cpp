@@ -176,11 +176,11 @@ TEST(CliCsv, TwoDiceInElevenRowsWithEveryDigit) {
     const std::vector<std::string> lines = splitLines(runCli({"--csv", "2d6"}));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "expression,value,exactly,at least,at most");
-    const std::string twentyOneIn36 = (Decimal(21) / Decimal(36)).stringValue();
+    const std::string twentyOneIn36 = (Decimal(21) / Decimal(36)).toString();
     EXPECT_EQ(twentyOneIn36, "0.58333333333333333333333333333333333333");
-    EXPECT_EQ(lines[6], "2d6,7," + (Decimal(1) / Decimal(6)).stringValue() + "," + twentyOneIn36 + "," + twentyOneIn36);
+    EXPECT_EQ(lines[6], "2d6,7," + (Decimal(1) / Decimal(6)).toString() + "," + twentyOneIn36 + "," + twentyOneIn36);
     EXPECT_EQ(lines[1],
-              "2d6,2," + (Decimal(1) / Decimal(36)).stringValue() + ",1," + (Decimal(1) / Decimal(36)).stringValue());
+              "2d6,2," + (Decimal(1) / Decimal(36)).toString() + ",1," + (Decimal(1) / Decimal(36)).toString());
     EXPECT_EQ(lines[11].substr(0, 7), "2d6,12,");
 }
 
@@ -260,9 +260,9 @@ TEST(CliCsv, TinyNumbersTakeTheExponentForm) {
         {"123456", "123456"},
     };
     for (const auto& c : cases) {
-        const Decimal value = Decimal::decimalNumberWithString(c.value);
+        const Decimal value = Decimal::parse(c.value);
         EXPECT_EQ(render::exactNumberText(value), c.text) << c.value;
-        EXPECT_EQ(Decimal::decimalNumberWithString(render::exactNumberText(value)).compare(value), 0) << c.value;
+        EXPECT_EQ(Decimal::parse(render::exactNumberText(value)).compare(value), 0) << c.value;
     }
     // explode(1d6,60) is the largest whose weights all print in full; 1000 faces more
     // reach below 10^-100.

@@ -14,12 +14,11 @@
 namespace kestro::testing {
 namespace {
 
-const Decimal kBound = Decimal::decimalNumberWithString("1e-34");
+const Decimal kBound = Decimal::parse("1e-34");
 
 Profile profileOfTexts(const std::vector<std::pair<std::string, std::string>>& outcomes) {
     std::vector<Evaluation> list;
-    for (const auto& [q, w] : outcomes)
-        list.emplace_back(Decimal::decimalNumberWithString(q), Decimal::decimalNumberWithString(w));
+    for (const auto& [q, w] : outcomes) list.emplace_back(Decimal::parse(q), Decimal::parse(w));
     Profile profile;
     profile.addEvaluations(list);
     return profile;
@@ -34,11 +33,11 @@ Profile profileOfTexts(const std::vector<std::pair<std::string, std::string>>& o
         return ::testing::AssertionFailure() << outcomes.size() << " outcomes instead of " << rows.size();
     std::size_t next = 0;
     for (const ExactRow& row : rows) {
-        const Decimal quantity = Decimal::decimalNumberWithString(row.quantity);
+        const Decimal quantity = Decimal::parse(row.quantity);
         while (next < outcomes.size() && outcomes[next].quantity().compare(quantity) < 0) ++next;
         if (next == outcomes.size() || outcomes[next].quantity() != quantity)
             return ::testing::AssertionFailure() << "no outcome " << row.quantity;
-        const Decimal exact = Decimal::decimalNumberWithString(row.weight);
+        const Decimal exact = Decimal::parse(row.weight);
         const Decimal error = relativeError(outcomes[next].weight(), exact);
         if (!(error < kBound))
             return ::testing::AssertionFailure() << "outcome " << row.quantity << ": " << outcomes[next].weight()
@@ -49,7 +48,7 @@ Profile profileOfTexts(const std::vector<std::pair<std::string, std::string>>& o
 
 std::vector<ExactRow> rowsOf(const std::vector<Evaluation>& outcomes) {
     std::vector<ExactRow> rows;
-    for (const Evaluation& e : outcomes) rows.push_back({e.quantity().stringValue(), e.weight().stringValue()});
+    for (const Evaluation& e : outcomes) rows.push_back({e.quantity().toString(), e.weight().toString()});
     return rows;
 }
 
@@ -140,7 +139,7 @@ TEST(DiceSum, ManyDiceFitTheDefaultBudget) {
     const std::vector<Evaluation> outcomes =
         Expression::expressionWithString(std::to_string(n) + "d6")->profile().evaluations();
     ASSERT_EQ(outcomes.size(), static_cast<std::size_t>(5 * n + 1));
-    const Decimal lowest = Decimal::one() / Decimal(6).decimalNumberByRaisingToPower(static_cast<unsigned>(n));
+    const Decimal lowest = Decimal::one() / Decimal(6).power(static_cast<unsigned>(n));
     const Decimal ways[] = {Decimal(1), Decimal(n), Decimal(n * (n + 1) / 2)};
     for (std::size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);

@@ -63,9 +63,9 @@ TEST(ChartShares, CumulativeSharesAreTheExactFractions) {
     };
     for (const Case& c : cases) {
         const OutcomeShares shares = sharesOf(outcomeShares(c.profile), dec(c.value));
-        EXPECT_EQ(shares.exactly.stringValue(), c.exactly.stringValue()) << c.name << " exactly " << c.value;
-        EXPECT_EQ(shares.atLeast.stringValue(), c.atLeast.stringValue()) << c.name << " at least " << c.value;
-        EXPECT_EQ(shares.atMost.stringValue(), c.atMost.stringValue()) << c.name << " at most " << c.value;
+        EXPECT_EQ(shares.exactly.toString(), c.exactly.toString()) << c.name << " exactly " << c.value;
+        EXPECT_EQ(shares.atLeast.toString(), c.atLeast.toString()) << c.name << " at least " << c.value;
+        EXPECT_EQ(shares.atMost.toString(), c.atMost.toString()) << c.name << " at most " << c.value;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(ChartShares, CumulativeSharesAreTheExactFractions) {
 // towards a fraction near them.
 TEST(ChartShares, WeightsThatAreNoCountsAreSummedAsTheyAre) {
     const Decimal root = dec("1.4142135623730950488016887242096980786");
-    const Profile profile = profileOf({{"1", "1"}, {"2", root.stringValue()}, {"3", "1"}});
+    const Profile profile = profileOf({{"1", "1"}, {"2", root.toString()}, {"3", "1"}});
     const Decimal total = Decimal(2) + root;
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
     ASSERT_EQ(shares.size(), 3u);
@@ -85,7 +85,7 @@ TEST(ChartShares, WeightsThatAreNoCountsAreSummedAsTheyAre) {
     // A share one part in 10^30 away from a half is not a half.
     const Profile nearHalf =
         profileOf({{"1", "0.500000000000000000000000000001"}, {"2", "0.499999999999999999999999999999"}});
-    EXPECT_EQ(outcomeShares(nearHalf)[0].exactly.stringValue(), "0.500000000000000000000000000001");
+    EXPECT_EQ(outcomeShares(nearHalf)[0].exactly.toString(), "0.500000000000000000000000000001");
 }
 
 TEST(ChartShares, PercentTextsKeepSmallChancesVisible) {
@@ -101,7 +101,7 @@ TEST(ChartShares, PercentTextsKeepSmallChancesVisible) {
         {dec("0.0001"), "0.01%"},
         {Decimal::notANumber(), "undefined"},
     };
-    for (const auto& c : cases) EXPECT_EQ(percentText(c.share), c.expected) << c.share.stringValue();
+    for (const auto& c : cases) EXPECT_EQ(percentText(c.share), c.expected) << c.share.toString();
 }
 
 TEST(ChartAxes, TicksAreRoundValuesWrittenExactly) {

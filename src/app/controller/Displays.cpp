@@ -194,11 +194,11 @@ void Displays::showTables(const ExpressionPtr& expression, const ExpressionPtr& 
         const RenderOptions options = preferences_.optionsFor(DisplayArea::Table, height, isComparison(expression));
         const Evaluation e1 = render::heaviestRow(expression->profileReference(), options);
         const Evaluation e2 = render::heaviestRow(comparison->profileReference(), options);
-        shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
+        shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().toDouble());
     }
     showSideBySide(expression, comparison, height,
-                   {DisplayArea::Table, DisplayArea::Table, *window_.tableCompareField1, *views_.tablesAView,
-                    *window_.tableCompareField2, *views_.tablesBView},
+                   {DisplayArea::Table, DisplayArea::Table, *window_.firstTable, *views_.tablesAView,
+                    *window_.secondTable, *views_.tablesBView},
                    shared);
 }
 
@@ -215,8 +215,8 @@ void Displays::showDiagrams(const ExpressionPtr& expression, const ExpressionPtr
         }
     }
     showSideBySide(expression, comparison, height,
-                   {DisplayArea::Diagram, DisplayArea::DiagramView, *window_.diagramCompareField1,
-                    *views_.diagramsAView, *window_.diagramCompareField2, *views_.diagramsBView},
+                   {DisplayArea::Diagram, DisplayArea::DiagramView, *window_.firstDiagram, *views_.diagramsAView,
+                    *window_.secondDiagram, *views_.diagramsBView},
                    shared);
 }
 
@@ -321,8 +321,8 @@ void Displays::clearAll() {
     MainWindow& m = window_;
     FullViewsWindow& v = views_;
     for (TextView* field : {m.rollField, m.statisticsField, m.compareStatisticsField, m.tableField, m.diagramField,
-                            m.tableCompareField1, m.tableCompareField2, m.diagramCompareField1, m.diagramCompareField2,
-                            m.versusField, m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
+                            m.firstTable, m.secondTable, m.firstDiagram, m.secondDiagram, m.versusField,
+                            m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
         clearDisplay(*field);
     }
     m.chartTab->chart->clear();

@@ -73,8 +73,8 @@ RollPipeline::RollPipeline(const Parts& parts)
 
 void RollPipeline::start() {
     session_.start(kExpressionPlaceholder, kComparisonPlaceholder);
-    session_.setMirror(window_.mirror->isOn());
-    session_.setCycle(window_.cycle->isOn());
+    session_.setMirror(window_.mirror->isChecked());
+    session_.setCycle(window_.cycle->isChecked());
     showPins();
 }
 
@@ -102,7 +102,7 @@ void RollPipeline::pin() {
     if (session_.expression()->rawString().empty()) {
         return;
     }
-    const std::string title = withoutTrailingBlanks(window_.expressionField->stringValue());
+    const std::string title = withoutTrailingBlanks(window_.expressionField->typedText());
     if (session_.pins().pin(title, session_.expression()) == PinnedExpressions::Added::Full) {
         window_.showFieldNote("At most eight expressions are compared at once: remove one above the chart first.");
         return;
@@ -143,7 +143,7 @@ bool RollPipeline::rollField(bool recordsHistory) {
     }
     const FlagScope rolling(rolling_);
     try {
-        const std::string typed = trimLineBreaks(window_.expressionField->stringValue());
+        const std::string typed = trimLineBreaks(window_.expressionField->typedText());
         rollTypedTitle(typed, recordsHistory);
         // The next text typed replaces this one, and Up brings it back.
         ExpressionField& field = *window_.expressionField;
@@ -353,12 +353,12 @@ void RollPipeline::comparisonChosen() {
         alertAborted(error);
         return;
     }
-    const bool cycled = m.cycle->isOn();
-    m.cycle->setState(0);
+    const bool cycled = m.cycle->isChecked();
+    m.cycle->setChecked(false);
     // A text in the field that runs into the budget leaves the comparison as it was.
     if (!rollField(true)) {
         session_.setComparison(previous);
-        m.cycle->setState(cycled ? 1 : 0);
+        m.cycle->setChecked(cycled);
         m.comparePop->selectItemWithTitle(session_.lastComparisonTitle());
     }
 }
@@ -376,8 +376,8 @@ void RollPipeline::mirrorChanged() {
     m.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
     m.comparePop->selectItemAtIndex(0);
     m.expressionPop->selectItemWithTitle(kExpressionPlaceholder);
-    m.cycle->setEnabled(m.mirror->isOn());
-    if (m.mirror->isOn()) {
+    m.cycle->setEnabled(m.mirror->isChecked());
+    if (m.mirror->isChecked()) {
         const std::vector<std::string> titles = m.expressionPop->itemTitles();
         for (std::size_t i = 1; i < titles.size(); ++i) {
             m.comparePop->insertItemWithTitle(titles[i], static_cast<int>(i));
@@ -393,7 +393,7 @@ void RollPipeline::panelRoll() {
     roll();
 }
 
-void RollPipeline::panelCancel() { expressionPanel_.expressionView->setString(window_.expressionField->stringValue()); }
+void RollPipeline::panelCancel() { expressionPanel_.expressionView->setString(window_.expressionField->typedText()); }
 
 // Only while the displays show the current pair: a comparison chosen whose roll was
 // cancelled is not shown.
@@ -413,7 +413,7 @@ void RollPipeline::windowResized() {
 
 void RollPipeline::step(PopUpMenu& menu, int delta, void (RollPipeline::*choose)()) {
     const int index = menu.indexOfSelectedItem();
-    const bool canStep = delta > 0 ? index < menu.numberOfItems() - 1 : index >= 2;
+    const bool canStep = delta > 0 ? index < menu.count() - 1 : index >= 2;
     if (canStep) {
         menu.selectItemAtIndex(index + delta);
         (this->*choose)();
@@ -444,13 +444,13 @@ bool RollPipeline::replay(const HistoryEntry& entry) {
         alertAborted(error);
         return false;
     }
-    const int mirrorState = m.mirror->state();
-    const int cycleState = m.cycle->state();
-    m.mirror->setState(0);
-    m.cycle->setState(0);
+    const bool mirrorState = m.mirror->isChecked();
+    const bool cycleState = m.cycle->isChecked();
+    m.mirror->setChecked(false);
+    m.cycle->setChecked(false);
     rollField(false);
-    m.mirror->setState(mirrorState);
-    m.cycle->setState(cycleState);
+    m.mirror->setChecked(mirrorState);
+    m.cycle->setChecked(cycleState);
     return true;
 }
 

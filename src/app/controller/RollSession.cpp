@@ -49,7 +49,7 @@ void RollSession::draw() {
         rolls_.clear();
         rolledText_ = expression_->rawString();
     }
-    rolls_.evaluate(expression_->profileReference());
+    rolls_.roll(expression_->profileReference()).quantity();
 }
 
 bool RollSession::showsCurrentPair() const {
