@@ -119,7 +119,7 @@ std::string svgChart(const Chart& chart, int width, int height) {
         const std::string colour = colourText(mark.colour);
         line(svg, mark.x, layout.plot.top, mark.x, layout.plot.bottom(), colour,
              mark.mean ? " stroke-dasharray=\"6 3\"" : " stroke-dasharray=\"2 3\"");
-        text(svg, mark.label, "start", " fill=\"" + colour + "\"");
+        if (!mark.label.text.empty()) text(svg, mark.label, "start", " fill=\"" + colour + "\"");
     }
     for (const ChartLayout::LegendEntry& entry : layout.legend) {
         rect(svg, entry.swatch, "fill=\"" + colourText(entry.colour) + "\" ");
