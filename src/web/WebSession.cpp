@@ -5,6 +5,7 @@
 #include "expressions/Diagnostics.h"
 #include "expressions/Expression.h"
 #include "expressions/ExpressionDictionary.h"
+#include "expressions/YesNo.h"
 #include "render/CsvTable.h"
 #include "render/RenderOptions.h"
 #include "render/SvgChart.h"
@@ -141,7 +142,9 @@ std::vector<Computed> compute(const std::string& texts, const EvaluationLimits& 
 std::vector<render::ChartSource> chartSources(const std::vector<Computed>& computed) {
     std::vector<render::ChartSource> sources;
     for (const Computed& c : computed)
-        if (c.expression) sources.push_back({c.text, &c.expression->profileReference(), c.expression->rawString()});
+        if (c.expression)
+            sources.push_back(
+                {c.text, &c.expression->profileReference(), c.expression->rawString(), isYesNo(*c.expression)});
     return sources;
 }
 
