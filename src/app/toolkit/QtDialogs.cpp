@@ -20,6 +20,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QUrl>
+#include <QVariant>
 
 #include <algorithm>
 
@@ -104,10 +105,18 @@ int QtDialogs::runAlert(const Alert& alert) {
     return 0;
 }
 
+// A panel shown again goes back where it was: Qt would put its client where its frame
+// stood, 20 pixels lower each time under a window manager with title bars.
 void QtDialogs::runModal(QDialog& panel) {
-    if (!abandoned_) {
-        panel.exec();
+    if (abandoned_) {
+        return;
     }
+    const QVariant placed = panel.property("kestroFramePosition");
+    if (placed.isValid()) {
+        panel.move(placed.toPoint());
+    }
+    panel.exec();
+    panel.setProperty("kestroFramePosition", panel.frameGeometry().topLeft());
 }
 
 void QtDialogs::stopModal(QDialog& panel) { panel.done(QDialog::Accepted); }
