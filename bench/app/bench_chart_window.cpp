@@ -62,6 +62,30 @@ void BM_ReturnToChartOfAContest(benchmark::State& state) {
 }
 BENCHMARK(BM_ReturnToChartOfAContest)->Unit(benchmark::kMillisecond);
 
+// Return on one more expression to the chart painted, with range(0) - 1 expressions
+// pinned before it: one series alone, and eight overlaid.
+void BM_ReturnToChartOfSeries(benchmark::State& state) {
+    const char* const texts[] = {"3d6", "2d8+2", "4d6kh3", "1d20", "2d10", "3d4+2", "1d12+1d8"};
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto app = std::make_unique<kestro::bench::LaunchedWindow<>>();
+        kestro::MainWindow& window = app->controller->mainWindow();
+        window.displayTab->setCurrentWidget(window.chartTab);
+        for (std::int64_t pinned = 0; pinned + 1 < state.range(0); ++pinned) {
+            window.expressionField->setStringValue(texts[pinned]);
+            app->controller->rolls().pin();
+        }
+        state.ResumeTiming();
+        app->type("5d6");
+        window.chartTab->chart->repaint();
+        state.PauseTiming();
+        state.counters["series"] = static_cast<double>(window.chartTab->chart->chart().series.size());
+        app.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReturnToChartOfSeries)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv) { return kestro::bench::runWindowBenchmarks(argc, argv); }
