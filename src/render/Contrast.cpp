@@ -1,5 +1,7 @@
 #include "render/Contrast.h"
 
+#include <cstdio>
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,6 +94,12 @@ Rgb darkVariant(const Rgb& colour) {
     Hsl hsl = hslOf(colour);
     hsl.lightness = 1 - hsl.lightness;
     return readableColour(rgbOf(hsl), kDarkBackground);
+}
+
+std::string hexColour(const Rgb& colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
+    return text;
 }
 
 }  // namespace kestro::render

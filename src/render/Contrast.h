@@ -5,6 +5,8 @@
 
 #include "render/TextAttributes.h"
 
+#include <string>
+
 namespace kestro::render {
 
 // Contrast of text colours by the WCAG 2 formulas, and readable variants of a colour.
@@ -35,5 +37,8 @@ Rgb readableColour(const Rgb& colour, const Rgb& background, double ratio = kRea
 // lightness L becomes 1 - L, so black text turns white and dark red light red, and
 // colours told apart by lightness stay apart), then made readable there.
 Rgb darkVariant(const Rgb& colour);
+
+// The colour as web pages and SVG write it: {0x00, 0x72, 0xB2} is "#0072B2".
+std::string hexColour(const Rgb& colour);
 
 }  // namespace kestro::render

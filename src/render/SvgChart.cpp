@@ -1,6 +1,7 @@
 #include "render/SvgChart.h"
 
 #include "render/ChartLayout.h"
+#include "render/Contrast.h"
 #include "render/Utf8.h"
 
 #include <cstdio>
@@ -16,12 +17,6 @@ constexpr const char* kAxis = "#404040";
 std::string number(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", value);
-    return text;
-}
-
-std::string colourText(const Rgb& colour) {
-    char text[8];
-    std::snprintf(text, sizeof text, "#%02X%02X%02X", colour.red, colour.green, colour.blue);
     return text;
 }
 
@@ -109,20 +104,20 @@ std::string svgChart(const Chart& chart, int width, int height) {
     svg += "<rect width=\"" + w + "\" height=\"" + h + "\" fill=\"#FFFFFF\"/>\n";
     axes(svg, layout);
     for (std::size_t s = 0; s < chart.series.size(); ++s) {
-        svg += "<g fill=\"" + colourText(chart.series[s].colour) + "\">\n";
+        svg += "<g fill=\"" + hexColour(chart.series[s].colour) + "\">\n";
         for (std::size_t b = 0; b < chart.series[s].bars.size(); ++b)
             rect(svg, layout.bars[s][b], "class=\"bar\" ",
                  "<title>" + xmlText(chart.series[s].bars[b].hoverText) + "</title>");
         svg += "</g>\n";
     }
     for (const ChartLayout::Mark& mark : layout.marks) {
-        const std::string colour = colourText(mark.colour);
+        const std::string colour = hexColour(mark.colour);
         line(svg, mark.x, layout.plot.top, mark.x, layout.plot.bottom(), colour,
              mark.mean ? " stroke-dasharray=\"6 3\"" : " stroke-dasharray=\"2 3\"");
         if (!mark.label.text.empty()) text(svg, mark.label, "start", " fill=\"" + colour + "\"");
     }
     for (const ChartLayout::LegendEntry& entry : layout.legend) {
-        rect(svg, entry.swatch, "fill=\"" + colourText(entry.colour) + "\" ");
+        rect(svg, entry.swatch, "fill=\"" + hexColour(entry.colour) + "\" ");
         text(svg, entry.title, "start");
     }
     if (!layout.beyondNote.text.empty()) text(svg, layout.beyondNote, "end", " class=\"beyond\"");

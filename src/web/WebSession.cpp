@@ -6,6 +6,7 @@
 #include "expressions/Expression.h"
 #include "expressions/ExpressionDictionary.h"
 #include "expressions/YesNo.h"
+#include "render/Contrast.h"
 #include "render/CsvTable.h"
 #include "render/RenderOptions.h"
 #include "render/SvgChart.h"
@@ -33,12 +34,6 @@ std::string jsonNumber(double value) {
     return buffer;
 }
 
-std::string colourText(const Rgb& colour) {
-    char buffer[8];
-    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
-    return buffer;
-}
-
 std::string markJson(const std::optional<render::ChartMark>& mark) {
     if (!mark) return "null";
     return "{\"position\": " + jsonNumber(mark->position) + ", \"label\": " + jsonString(mark->label) + "}";
@@ -57,8 +52,8 @@ std::string chartJson(const render::Chart& chart) {
     for (std::size_t s = 0; s < chart.series.size(); ++s) {
         const render::ChartSeries& series = chart.series[s];
         out += (s ? ", " : "") + std::string("{\"title\": ") + jsonString(series.title) +
-               ", \"colour\": " + jsonString(colourText(series.colour)) + ", \"mean\": " + markJson(series.mean) +
-               ", \"median\": " + markJson(series.median) + ", \"bars\": [";
+               ", \"colour\": " + jsonString(render::hexColour(series.colour)) +
+               ", \"mean\": " + markJson(series.mean) + ", \"median\": " + markJson(series.median) + ", \"bars\": [";
         for (std::size_t b = 0; b < series.bars.size(); ++b) {
             const render::ChartBar& bar = series.bars[b];
             out += (b ? ", [" : "[") + jsonNumber(bar.left) + ", " + jsonNumber(bar.right) + ", " +
