@@ -41,6 +41,18 @@ Profile rangeEnd(ProfileArguments& arguments) {
     return range;
 }
 
+// «case(c1,a1,c2,a2,...,else)»: the value of the first condition that holds, each
+// condition weighing what the ones before it left.
+Profile multiwayCase(ProfileArguments& arguments) {
+    if (arguments.size() % 2 == 0) return Profile();
+    Profile result = arguments.back();
+    for (std::size_t k = arguments.size() - 1; k >= 2; k -= 2) {
+        ProfileArguments choice{std::move(arguments[k - 2]), std::move(arguments[k - 1]), std::move(result)};
+        result = dice::conditional(choice);
+    }
+    return result;
+}
+
 // The functions of one argument read only the first; later ones are ignored, as they
 // always were.
 constexpr ArgumentCounts kOneOrMore = ArgumentCounts::atLeast(1);
@@ -94,6 +106,7 @@ constexpr std::array kTable{
     FunctionRow{"successes", kFour, &dice::successes, kNewer},
     FunctionRow{"percentile", kTwo, &dice::percentile, kNewer},
     FunctionRow{"if", kThree, &dice::conditional, kNewer},
+    FunctionRow{"case", ArgumentCounts::atLeast(1, 2), &multiwayCase, kNewer},
 };
 
 }  // namespace

@@ -89,6 +89,7 @@ TEST(FunctionTable, ArgumentCountsAreTheOnesTheComputationsRead) {
         {"successes", {4}},
         {"percentile", {2}},
         {"if", {3}},
+        {"case", {1, 3, 5}},
     };
     for (const FunctionRow& row : functionTable()) {
         const auto listed = fixed.find(row.name);
