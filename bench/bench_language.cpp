@@ -31,6 +31,11 @@ void BM_ChainOfDiceOfDice(benchmark::State& state) { evaluateFresh(state, "a~1d6
 void BM_ThreeWayVersus(benchmark::State& state) { evaluateFresh(state, "10d10 vs 10d10 vs 10d10"); }
 void BM_SixWayTie(benchmark::State& state) { evaluateFresh(state, "3d6 tt 3d6 tt 3d6 tt 3d6 tt 3d6 tt 3d6"); }
 void BM_HardDefinition(benchmark::State& state) { evaluateFresh(state, "x~1d20;y~1d20;x*y+x"); }
+// A pool rolled once for several questions: the rest is built for each of its 2,002 sorted rolls.
+void BM_HardPool(benchmark::State& state) {
+    evaluateFresh(
+        state, "rr~pool(5d10);hits=countin(rr,6,10);ones=countof(rr,1);if(hits==0,if(ones>0,0-1,0),max(hits-ones,0))");
+}
 void BM_DeepParentheses(benchmark::State& state) {
     evaluateFresh(state, std::string(250, '(') + "1d6+1" + std::string(250, ')'));
 }
@@ -95,6 +100,7 @@ BENCHMARK(BM_ChainOfDiceOfDice)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ThreeWayVersus)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SixWayTie)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HardDefinition)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HardPool)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DeepParentheses)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixedBatchOfThousand)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DistinctLines)->Unit(benchmark::kMillisecond)->Arg(5000)->Arg(20000)->Iterations(1)->Complexity();

@@ -3,6 +3,7 @@
 #include "dice/ProfileFunctions.h"
 #include "numbers/Random.h"
 #include "numbers/RollHistory.h"
+#include "pools/PoolForms.h"
 
 #include <benchmark/benchmark.h>
 
@@ -72,3 +73,51 @@ BENCHMARK(BM_DrawBatch)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The questions of one roll of a pool, on the pool evaluation.
+namespace pools_bench {
+
+using kestro::pools::Pool;
+
+Pool poolOf(std::initializer_list<std::pair<int, std::uint64_t>> groups) {
+    Pool pool;
+    for (const auto& [sides, n] : groups) pool.add(die(sides), n);
+    return pool;
+}
+
+void BM_PoolQuestion(benchmark::State& state) {
+    const auto question = state.range(0);
+    std::size_t outcomes = 0;
+    for (auto _ : state) {
+        Profile answer;
+        switch (question) {
+            case 0:
+                answer = kestro::pools::largestSet(poolOf({{6, 30}}));
+                break;
+            case 1:
+                answer = kestro::pools::largestRun(poolOf({{6, 20}}));
+                break;
+            case 2:
+                answer = kestro::pools::highest(poolOf({{10, 10}, {8, 10}, {6, 10}}), 5);
+                break;
+            case 3:
+                answer = kestro::pools::pairWins(poolOf({{6, 3}}), poolOf({{6, 2}}));
+                break;
+            case 4:
+                answer = kestro::pools::countIn(poolOf({{10, 100}}), Decimal(8), Decimal(10));
+                break;
+            default:
+                answer = kestro::pools::highest(poolOf({{6, 100}}), 50);
+                break;
+        }
+        outcomes = answer.rawEvaluations().size();
+        benchmark::DoNotOptimize(outcomes);
+    }
+    state.counters["outcomes"] = static_cast<double>(outcomes);
+}
+// largestset 30d6, largestrun 20d6, highest of 10d10 10d8 10d6 keeping 5, pairwins 3d6
+// against 2d6, countin 100d10 8..10, highest 50 of 100d6 (one kind of die: on the kept
+// sums, as BM_KeptSum/6/100/50/0).
+BENCHMARK(BM_PoolQuestion)->ArgName("question")->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace pools_bench

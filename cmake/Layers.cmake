@@ -13,6 +13,7 @@ set(KESTRO_LAYER_TABLE
   "render:      numbers render"
   "expressions: numbers dice pools contests render expressions"
   "cli:         numbers dice pools contests render expressions cli system"
+  "web:         numbers dice pools contests render expressions cli web system"
   "app:         numbers dice pools contests render expressions app Qt system"
 )
 

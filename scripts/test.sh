@@ -3,7 +3,8 @@
 # the format check, the normal build, the application built once more with Clang
 # (its warnings differ from GCC's), then every test again (the application's included) under
 # AddressSanitizer and UBSan with leak checking, then the fuzzers for about a minute in all,
-# then the Debian package, built from its own Release tree, validated and run unpacked.
+# then the Debian package, built from its own Release tree, validated and run unpacked,
+# then the web edition: the core's tests as WebAssembly under node, the page in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 KESTRO_TEST_TOOLS=1 KESTRO_FUZZ_TOOLS=1 KESTRO_PACKAGE_TOOLS=1 scripts/setup.sh
@@ -34,3 +35,6 @@ scripts/fuzz.sh 10
 echo "== package"
 package=$(KESTRO_PACKAGE_DIR=build/package-out scripts/package.sh)
 scripts/check-package.sh "$package"
+
+echo "== web edition"
+KESTRO_CLI=build/ci/kestro-cli scripts/web.sh test

@@ -62,7 +62,9 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName(QStringLiteral("com.ferrowquay.Kestro"));
 
     // Before anything is read: a second Kestro must not judge the first one's crash flag.
-    kestro::SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    const QString dataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    const QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    kestro::SingleInstance instance(dataFolder, runtimeFolder);
     if (!instance.isFirst()) {
         if (!instance.askFirstToComeToFront(3000)) {
             kestro::Alert alert;
@@ -76,8 +78,7 @@ int main(int argc, char* argv[]) {
 
     kestro::UserDefaults defaults;
     kestro::KestroController::initialize(defaults);
-    const kestro::KestroEnvironment environment{
-        &defaults, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), &dialogs, {}};
+    const kestro::KestroEnvironment environment{&defaults, dataFolder, &dialogs, {}, runtimeFolder};
     kestro::KestroController controller(environment);
     running = &controller;
     dialogs.setParent(&controller.mainWindow());

@@ -79,8 +79,8 @@ public:
         const auto gap = static_cast<u64>(exponent - (aHigher ? b.exponent_ : a.exponent_));
         if (gap > 128) return {high, exponent};  // below half of the last bit
         // The smaller operand rounds half up at the last bit it keeps.
-        const u128 aligned = gap == 128 ? 0 : low >> (gap & 127);
-        const u128 half = gap == 0 ? 0 : (low >> ((gap - 1) & 127)) & 1;
+        const u128 aligned = gap == 128 ? 0 : shiftedRight(low, gap & 127);
+        const u128 half = gap == 0 ? 0 : shiftedRight(low, (gap - 1) & 127) & 1;
         const u128 sum = high + (aligned + half);
         // Carried out of 128 bits, the sum is 2^128 + sum: halved, and rounded to even by
         // the bit shifted out. Halved, the sum of two significands is below 2^128 - 1,
@@ -106,6 +106,23 @@ private:
 
     constexpr BinaryProbability(u128 significand, std::int64_t exponent)
         : significand_(significand), exponent_(exponent) {}
+
+    // value >> shift, for a shift below 128. WebAssembly has no 128-bit shift: for each
+    // one the compiler calls a library function, where the sums of a dice mixture spent a
+    // sixth of their time; two 64-bit shifts and a select do it inline.
+    static u128 shiftedRight(u128 value, u64 shift) {
+#if defined(__wasm__)
+        const auto low = static_cast<u64>(value);
+        const auto high = static_cast<u64>(value >> 64);
+        const u64 within = shift & 63;
+        const u64 highPart = high >> within;
+        // (high << 1) << (63 - within): the bits that cross into the low word, none for 0.
+        const u64 lowPart = (low >> within) | ((high << 1) << (63 - within));
+        return (shift & 64) != 0 ? static_cast<u128>(highPart) : (static_cast<u128>(highPart) << 64) | lowPart;
+#else
+        return value >> shift;
+#endif
+    }
 
     // significand × 2^exponent, rounded up when the next bit down is set.
     static BinaryProbability rounded(u128 significand, u64 roundUp, std::int64_t exponent) {

@@ -455,6 +455,22 @@ namespace {
 // `oldLimbs` limbs (zero above), previous and out `limbs`; the result fits.
 void foldOrdinaryDie(u64* out, const u64* previous, const u64* current, const u64* back, std::size_t limbs,
                      std::size_t oldLimbs) {
+#if !defined(__x86_64__)
+    // Without x86-64's carry chains (WebAssembly has no carry flag) one pass with a signed
+    // carry of -1, 0 or 1 reads each limb once, half the work of an addition then a subtraction.
+    i128 carry = 0;
+    std::size_t i = 0;
+    for (; i < oldLimbs; ++i) {
+        const i128 sum = static_cast<i128>(previous[i]) + current[i] - back[i] + carry;
+        out[i] = static_cast<u64>(sum);
+        carry = sum >> 64;
+    }
+    for (; i < limbs; ++i) {
+        const i128 sum = static_cast<i128>(previous[i]) + carry;
+        out[i] = static_cast<u64>(sum);
+        carry = sum >> 64;
+    }
+#else
     u64 carry = addLimbs(out, previous, current, oldLimbs);
     for (std::size_t i = oldLimbs; i < limbs; ++i) {
         out[i] = previous[i] + carry;
@@ -462,6 +478,7 @@ void foldOrdinaryDie(u64* out, const u64* previous, const u64* current, const u6
     }
     u64 borrow = subtractLimbs(out, out, back, oldLimbs);
     for (std::size_t i = oldLimbs; i < limbs && borrow != 0; ++i) borrow = out[i]-- == 0 ? 1 : 0;
+#endif
 }
 
 // out = previous + first × current + middle × below - each × back: any die added.

@@ -27,6 +27,12 @@ constexpr std::size_t kBlockListsPerStep = 3;
 // at most this many threads.
 constexpr long double kWorkForWorkers = 5e6;
 constexpr std::size_t kWorkers = 8;
+// The browser build runs in one thread: every share is mixed by the thread that asks.
+#if defined(__EMSCRIPTEN__) || defined(KESTRO_NO_THREADS)
+constexpr bool kStartsThreads = false;
+#else
+constexpr bool kStartsThreads = true;
+#endif
 
 std::uint64_t wholeNumberOf(const Decimal& value) {
     const Decimal magnitude =
@@ -344,15 +350,22 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
             for (std::size_t d = w; d < dice.size(); d += workerCount)
                 if (!mixCounts(*dice[d].first, *dice[d].second, workers[w], goOn)) return;
         };
-        std::vector<std::jthread> threads;
-        // Declared after the threads, so that leaving by an exception stops them before
-        // they are joined.
+        std::vector<std::thread> threads;
+        // Declared in this order, so that leaving by an exception first stops the threads,
+        // then joins them.
+        const struct JoinOnExit {
+            std::vector<std::thread>& threads;
+            ~JoinOnExit() {
+                for (std::thread& thread : threads)
+                    if (thread.joinable()) thread.join();
+            }
+        } joinOnExit{threads};
         const struct StopOnExit {
             std::atomic<bool>& stop;
             ~StopOnExit() { stop = true; }
         } stopOnExit{stop};
         try {
-            for (; started < workerCount; ++started) {
+            for (; kStartsThreads && started < workerCount; ++started) {
                 threads.emplace_back([&, w = started] {
                     share(w, [&](std::uint64_t) { return !stop.load(std::memory_order_relaxed); });
                 });
@@ -367,7 +380,7 @@ std::vector<Evaluation> DiceMixture::outcomes() const {
         };
         share(0, counted);
         for (std::size_t w = started; w < workerCount; ++w) share(w, counted);
-        for (std::jthread& thread : threads) thread.join();
+        for (std::thread& thread : threads) thread.join();
     }
     for (std::size_t w = 1; w < started; ++w) EvaluationBudget::chargeWork(workers[w].units);
     std::vector<BinaryProbability> sums[2] = {std::move(workers[0].sums[0]), std::move(workers[0].sums[1])};

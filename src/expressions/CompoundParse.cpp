@@ -305,10 +305,13 @@ std::string CompoundExpression::substitutedText(std::string text, const std::map
     // A function's name stands for itself, which protects its letters from shorter names.
     std::map<std::string, std::string> table;
     std::vector<std::string> yielding;
+    std::vector<std::string> narrow;
     for (const FunctionRow& row : functions) {
         const std::string name(row.name);
         if (row.yielding == Yielding::ToAnyOverlap) {
             yielding.push_back(name);
+        } else if (row.yielding == Yielding::WhenSpelledOut) {
+            narrow.push_back(name);
         } else {
             table[name] = name;
         }
@@ -328,6 +331,12 @@ std::string CompoundExpression::substitutedText(std::string text, const std::map
     for (const std::string& name : yielding) {
         if (!defined.count(name)) yieldingNow.push_back(name);
     }
+    std::vector<std::string> narrowNow;
+    for (const std::string& name : narrow) {
+        if (!defined.count(name)) narrowNow.push_back(name);
+    }
+    // What a text means without any name: numbers, operators and parentheses.
+    static const std::string kStandalone = operatorArray() + "0123456789.()";
     if (text.size() > kMaxSubstitutedLength) {
         throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
                                 "The expression is too long for Kestro: more than " +
@@ -335,7 +344,7 @@ std::string CompoundExpression::substitutedText(std::string text, const std::map
     }
     for (std::size_t pass = 0; pass < definitions.size() + 2; ++pass) {
         EvaluationBudget::chargeWork(text.size() * table.size() / 64 + 1);
-        std::string next = substitutionPass(text, table, yieldingNow, defined);
+        std::string next = substitutionPass(text, table, yieldingNow, defined, narrowNow, kStandalone);
         if (next.size() > kMaxSubstitutedLength) {
             throw EvaluationAborted(EvaluationAborted::Reason::TooMuchMemory,
                                     definitions.empty()

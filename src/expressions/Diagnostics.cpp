@@ -1,5 +1,7 @@
 #include "expressions/Diagnostics.h"
 
+#include "expressions/DiceNotation.h"
+
 #include "expressions/CompoundExpression.h"
 #include "expressions/Expression.h"
 #include "expressions/FunctionTable.h"
@@ -90,6 +92,8 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     if (rest.substr(0, 2) == "!!")
         return Diagnosis{word, "asks for compounding dice, which Kestro does not read",
                          "write " + quoted(word.substr(0, at) + "!") + " for exploding dice"};
+    // A word the notation reads («4d6!kh3», «4d6kh5») needs nothing said.
+    if (rewriteDiceNotation(word) != word) return std::nullopt;
     const std::string_view modifier = modifierAt(rest);
     if (modifier.empty()) return std::nullopt;
     const std::size_t kLength = digitsAt(rest, modifier.size());
@@ -102,17 +106,12 @@ std::optional<Diagnosis> notationDiagnosis(const std::string& word) {
     if (kLength == 0) return std::nullopt;
     const std::string_view after = rest.substr(modifier.size() + kLength);
     if (!after.empty() && (!modifierAt(after).empty() || after.front() == '!'))
-        return Diagnosis{word, "chains two modifiers, which Kestro does not read",
-                         "use one modifier, or calls such as drop(1d6,4,1,0) and keep(1d6,2,6,1d6)"};
+        return Diagnosis{word, "chains modifiers in an order Kestro does not read",
+                         "write «!», «r» or «ro» first, then keep and drop modifiers: " + quoted("4d6r1kh3")};
     if (!after.empty() || fate) return std::nullopt;
     const long long k = numberOf(rest.substr(modifier.size(), kLength));
     if (reroll && k >= numberOf(sides))
         return Diagnosis{word, "rerolls every face of the die", "reroll fewer faces than " + std::string(sides)};
-    // No count is one die.
-    const std::string dice = count.empty() ? "1" : std::string(count);
-    if (!reroll && k > numberOf(dice))
-        return Diagnosis{word, "keeps or drops more dice than it rolls",
-                         "use at most " + dice + " after " + quoted(std::string(modifier))};
     return std::nullopt;
 }
 
@@ -208,6 +207,39 @@ std::optional<Diagnosis> mixedContestDiagnosis(const std::string& text) {
     return std::nullopt;
 }
 
+// Other tools' ways of asking about a pool: «2@3d6» (the second highest of 3d6) and
+// «[highest 2 of 3d6]», cleaned of white space.
+std::optional<Diagnosis> poolNotationDiagnosis(const std::string& text) {
+    // The dice «NdS» at `at`, or "".
+    const auto diceAt = [&](std::size_t at) {
+        const std::size_t count = digitsAt(text, at);
+        if (count == 0 || at + count >= text.size() || text[at + count] != 'd') return std::string();
+        const std::size_t sides = digitsAt(text, at + count + 1);
+        return sides == 0 ? std::string() : text.substr(at, count + 1 + sides);
+    };
+    for (std::size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && text[start - 1] >= '0' && text[start - 1] <= '9') --start;
+        const std::string dice = diceAt(at + 1);
+        if (start == at || dice.empty()) continue;
+        return Diagnosis{text.substr(start, at + 1 + dice.size() - start),
+                         "asks for one die of a pool in another tool's way",
+                         "write " + quoted("nth(pool(" + dice + ")," + text.substr(start, at - start) + ")")};
+    }
+    for (const std::string name : {"highest", "lowest", "middle"}) {
+        for (std::size_t at = text.find(name); at != std::string::npos; at = text.find(name, at + 1)) {
+            const std::size_t k = digitsAt(text, at + name.size());
+            const std::size_t of = at + name.size() + k;
+            if (k == 0 || text.compare(of, 2, "of") != 0) continue;
+            const std::string dice = diceAt(of + 2);
+            if (dice.empty()) continue;
+            return Diagnosis{text.substr(at, of + 2 + dice.size() - at), "asks about a pool in another tool's way",
+                             "write " + quoted(name + "(pool(" + dice + ")," + text.substr(at + name.size(), k) + ")")};
+        }
+    }
+    return std::nullopt;
+}
+
 // Characters other tools or word processors use for Kestro's operators.
 std::optional<Diagnosis> characterDiagnosis(const std::string& text) {
     static const std::pair<const char*, const char*> kLookalikes[] = {
@@ -272,7 +304,42 @@ std::optional<Diagnosis> diagnoseText(const std::string& text, const Expression&
     return diagnoseText(text);
 }
 
+namespace {
+
+// `part` of the cleaned text as the user typed it, blanks and all: «roll3» of
+// «roll 3d6» is «roll 3». A part not found in the cleaned text is left as it is.
+std::string asTyped(const std::string& typed, const std::string& part) {
+    std::vector<std::size_t> positions;  // where each character of the cleaned text stands in `typed`
+    const std::size_t colon = typed.find(':');
+    const std::size_t start = colon == std::string::npos ? 0 : colon + 1;
+    std::string cleaned;
+    for (std::size_t i = start; i < typed.size(); ++i) {
+        const char c = typed[i];
+        if (c != ' ' && c != '\n' && c != '\t' && c != '\r') {
+            cleaned.push_back(c);
+            positions.push_back(i);
+        }
+    }
+    const std::size_t at = cleaned.find(part);
+    if (part.empty() || at == std::string::npos) return part;
+    const std::size_t first = positions[at];
+    const std::size_t last = positions[at + part.size() - 1];
+    return typed.substr(first, last - first + 1);
+}
+
+std::optional<Diagnosis> diagnoseCleaned(const std::string& text);
+
+}  // namespace
+
 std::optional<Diagnosis> diagnoseText(const std::string& text) {
+    std::optional<Diagnosis> diagnosis = diagnoseCleaned(text);
+    if (diagnosis) diagnosis->part = asTyped(text, diagnosis->part);
+    return diagnosis;
+}
+
+namespace {
+
+std::optional<Diagnosis> diagnoseCleaned(const std::string& text) {
     ExpressionDictionary expressions;
     const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
     if (!expression->diagnostic().empty()) return Diagnosis{"", expression->diagnostic(), ""};
@@ -281,6 +348,7 @@ std::optional<Diagnosis> diagnoseText(const std::string& text) {
     if (cleaned.empty()) return Diagnosis{"", "the text is empty: there is nothing to evaluate", ""};
     if (cleaned.back() == ';') return Diagnosis{cleaned, "ends with a semicolon", "put the expression after it"};
 
+    if (auto diagnosis = poolNotationDiagnosis(cleaned)) return diagnosis;
     // The words first: they name what the user typed, and may have a known spelling.
     for (const std::string& word : wordsOf(cleaned)) {
         if (auto diagnosis = notationDiagnosis(word)) return diagnosis;
@@ -295,5 +363,7 @@ std::optional<Diagnosis> diagnoseText(const std::string& text) {
     if (auto diagnosis = callDiagnosis(cleaned)) return diagnosis;
     return mixedContestDiagnosis(cleaned);
 }
+
+}  // namespace
 
 }  // namespace kestro

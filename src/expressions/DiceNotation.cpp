@@ -69,8 +69,47 @@ struct Cursor {
 
 std::string str(std::int64_t n) { return std::to_string(n); }
 
-std::string dropCall(std::int64_t count, std::int64_t sides, std::int64_t lowest, std::int64_t highest) {
-    return "drop(1d" + str(sides) + "," + str(count) + "," + str(lowest) + "," + str(highest) + ")";
+std::string dropCall(std::int64_t count, const std::string& die, std::int64_t lowest, std::int64_t highest) {
+    return "drop(" + die + "," + str(count) + "," + str(lowest) + "," + str(highest) + ")";
+}
+
+// Keep and drop modifiers narrow the kept positions [low, high) of the sorted pool,
+// lowest first, in the order written: «4d6kh3dl1» keeps the 3 highest, then drops the
+// lowest of those. Keeping more dice than are left keeps them all.
+struct Kept {
+    std::int64_t low;
+    std::int64_t high;
+    void apply(std::string_view suffix, std::int64_t k) {
+        if (suffix == "kh" || suffix == "k") low = std::max(low, high - k);
+        if (suffix == "kl") high = std::min(high, low + k);
+        if (suffix == "dl") low = std::min(high, low + k);
+        if (suffix == "dh") high = std::max(low, high - k);
+    }
+};
+
+// The die of the notation after its sides and any of «!», «r», «ro»; false when the
+// text there asks for something impossible («1d6r6»).
+bool dieModifier(Cursor& cursor, std::int64_t count, std::int64_t sides, std::string& die, std::string& call) {
+    const std::string plain = "1d" + str(sides);
+    if (cursor.take("!")) {
+        // «4d6!=3» compares 4d6 with 3.
+        if (cursor.at < cursor.text.size() && cursor.text[cursor.at] == '=') return false;
+        die = "explode(" + plain + ")";
+        call = "dieMult(" + die + "," + str(count) + ")";
+        return true;
+    }
+    const std::size_t before = cursor.at;
+    const bool once = cursor.take("ro");
+    if (!once && !cursor.take("r")) return true;
+    const auto k = cursor.number();
+    if (!k || *k >= sides) {
+        cursor.at = before;
+        return !k;  // «4d6r» is no notation; «4d6rh1» is not ours either
+    }
+    const std::string kept = str(*k + 1) + "," + str(sides);
+    die = once ? "keep(" + plain + "," + kept + "," + plain + ")" : "confine(" + plain + "," + kept + ")";
+    call = "dieMult(" + die + "," + str(count) + ")";
+    return true;
 }
 
 // The call for the notation starting at `start`, and where it ends; nothing when the
@@ -86,36 +125,32 @@ std::optional<std::string> notationAt(std::string_view text, std::size_t start, 
     } else {
         const auto sides = cursor.number();
         if (!sides) return std::nullopt;
-        const std::string die = "1d" + str(*sides);
-        if (cursor.take("!")) {
-            // «4d6!=3» compares 4d6 with 3.
-            if (cursor.at < text.size() && text[cursor.at] == '=') return std::nullopt;
-            call = "dieMult(explode(" + die + ")," + str(*count) + ")";
-        } else {
-            static const std::string_view kSuffixes[] = {"kh", "kl", "k", "dh", "dl", "ro", "r"};
+        std::string die = "1d" + str(*sides);
+        std::string modified;
+        if (!dieModifier(cursor, *count, *sides, die, modified)) return std::nullopt;
+        Kept kept{0, *count};
+        std::size_t modifiers = 0;
+        for (;;) {
+            static const std::string_view kSuffixes[] = {"kh", "kl", "k", "dh", "dl"};
             std::string_view suffix;
+            const std::size_t before = cursor.at;
             for (const std::string_view s : kSuffixes) {
                 if (cursor.take(s)) {
                     suffix = s;
                     break;
                 }
             }
-            if (suffix.empty()) return std::nullopt;
+            if (suffix.empty()) break;
             const auto k = cursor.number();
-            if (!k) return std::nullopt;
-            if (suffix == "r" || suffix == "ro") {
-                if (*k >= *sides) return std::nullopt;
-                const std::string kept = str(*k + 1) + "," + str(*sides);
-                call = suffix == "r" ? "dieMult(confine(" + die + "," + kept + ")," + str(*count) + ")"
-                                     : "dieMult(keep(" + die + "," + kept + "," + die + ")," + str(*count) + ")";
-            } else {
-                if (*k > *count) return std::nullopt;
-                if (suffix == "kh" || suffix == "k") call = dropCall(*count, *sides, *count - *k, 0);
-                if (suffix == "kl") call = dropCall(*count, *sides, 0, *count - *k);
-                if (suffix == "dl") call = dropCall(*count, *sides, *k, 0);
-                if (suffix == "dh") call = dropCall(*count, *sides, 0, *k);
+            if (!k) {
+                cursor.at = before;
+                break;
             }
+            kept.apply(suffix, *k);
+            ++modifiers;
         }
+        if (modifiers == 0 && modified.empty()) return std::nullopt;
+        call = modifiers == 0 ? modified : dropCall(*count, die, kept.low, *count - kept.high);
     }
     if (!endsWord(text, cursor.at)) return std::nullopt;
     end = cursor.at;

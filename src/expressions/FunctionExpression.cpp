@@ -1,6 +1,7 @@
 #include "expressions/FunctionExpression.h"
 
 #include "expressions/FunctionTable.h"
+#include "expressions/PoolArguments.h"
 #include "numbers/ValueIdentity.h"
 
 #include <optional>
@@ -108,14 +109,32 @@ void FunctionExpression::addChoiceArguments(const std::vector<std::string>& text
     }
 }
 
+// The pools of a pool form are read from their text; the rest are built as usual.
 void FunctionExpression::addArgument(const std::string& text, ExpressionDictionary* expressions) {
     argumentStrings_.push_back(text);
+    if (isPoolForm(function_) && (function_ == "pool" || pools_.size() < poolArgumentsOf(function_))) {
+        const auto build = [&](const std::string& die) {
+            return expressionWithStringAndExpressions(die, expressions)->profile();
+        };
+        if (function_ == "pool" && !pools_.empty()) {
+            pools_.front().addPool(poolOfText(text, build), 0);
+        } else {
+            pools_.push_back(poolOfText(text, build));
+        }
+        return;
+    }
     arguments_.push_back(expressionWithStringAndExpressions(text, expressions)->profile());
 }
 
 void FunctionExpression::makeProfileWithExpressions(ExpressionDictionary*) { makeProfile(); }
 
 void FunctionExpression::makeProfile() {
+    if (isPoolForm(function_)) {
+        if (function_ == "pool" && pools_.empty()) pools_.emplace_back();
+        dice::ProfileArguments others = arguments_;
+        profile_ = poolFormProfile(function_, pools_, others);
+        return;
+    }
     const FunctionRow* row = functionNamed(function_);
     if (!row) return;
     dice::ProfileArguments arguments = arguments_;

@@ -4,12 +4,14 @@
 // has the function "keep" and the arguments «4d6» and «3».
 
 #include "expressions/Expression.h"
+#include "pools/Pool.h"
 
 namespace kestro {
 
 // A call of one of the language's named functions (expressions/FunctionTable.h), the
 // whole text being the call: «ln(2)», «keep(4d6,3)», «max(1d6,1d8,2)». Each argument is
-// an expression of its own.
+// an expression of its own, except the pools of a pool form, «highest(pool(1d10,2d6),2)»,
+// read from their text.
 class FunctionExpression : public Expression {
 public:
     // A function name, immediately its "(", and the matching ")" as the last character.
@@ -33,6 +35,8 @@ private:
 
     std::vector<Profile> arguments_;
     std::vector<std::string> argumentStrings_;
+    // The pools of a pool form, read from their arguments' text (expressions/PoolArguments.h).
+    std::vector<pools::Pool> pools_;
     std::string function_;
 };
 

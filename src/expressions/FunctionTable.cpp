@@ -1,6 +1,7 @@
 #include "expressions/FunctionTable.h"
 
 #include "dice/NotationFunctions.h"
+#include "expressions/PoolArguments.h"
 #include "numbers/CombiningFunctions.h"
 
 #include <algorithm>
@@ -53,16 +54,43 @@ Profile multiwayCase(ProfileArguments& arguments) {
     return result;
 }
 
+// A pool form called on profiles: each pool argument is one die.
+template <const char* Name>
+Profile poolForm(ProfileArguments& arguments) {
+    const std::string name(Name);
+    const std::size_t poolCount = name == "pool" ? arguments.size() : std::min(arguments.size(), poolArgumentsOf(name));
+    std::vector<pools::Pool> pools(name == "pool" ? 1 : poolCount);
+    for (std::size_t k = 0; k < poolCount; ++k) pools[name == "pool" ? 0 : k].add(arguments[k], 1);
+    ProfileArguments others(arguments.begin() + static_cast<std::ptrdiff_t>(poolCount), arguments.end());
+    return poolFormProfile(name, pools, others);
+}
+
+constexpr char kPool[] = "pool";
+constexpr char kHighest[] = "highest";
+constexpr char kLowest[] = "lowest";
+constexpr char kMiddle[] = "middle";
+constexpr char kNth[] = "nth";
+constexpr char kCountOf[] = "countof";
+constexpr char kCountIn[] = "countin";
+constexpr char kLargestSet[] = "largestset";
+constexpr char kLargestRun[] = "largestrun";
+constexpr char kSets[] = "sets";
+constexpr char kPairWins[] = "pairwins";
+constexpr char kPairLosses[] = "pairlosses";
+constexpr char kSumPool[] = "sumpool";
+
 // The functions of one argument read only the first; later ones are ignored, as they
 // always were.
 constexpr ArgumentCounts kOneOrMore = ArgumentCounts::atLeast(1);
 constexpr ArgumentCounts kPairs = ArgumentCounts::atLeast(2, 2);
+constexpr ArgumentCounts kOne = ArgumentCounts::exactly({1});
 constexpr ArgumentCounts kTwo = ArgumentCounts::exactly({2});
 constexpr ArgumentCounts kThree = ArgumentCounts::exactly({3});
 constexpr ArgumentCounts kFour = ArgumentCounts::exactly({4});
 
 constexpr Yielding kOwn = Yielding::OnlyToItsName;
 constexpr Yielding kNewer = Yielding::ToAnyOverlap;
+constexpr Yielding kSpelledOut = Yielding::WhenSpelledOut;
 
 // Diagnostics report the first name of this order, so keep it when adding a row.
 constexpr std::array kTable{
@@ -97,6 +125,9 @@ constexpr std::array kTable{
     FunctionRow{"dier", kTwo, &dice::dieR, kOwn},
     FunctionRow{"die", kOneOrMore, &dice::die, kOwn},
     FunctionRow{"keep", kFour, &dice::keep, kOwn},
+    // "countof" and "countin" are tried before their prefix "count".
+    FunctionRow{"countof", ArgumentCounts::atLeast(2), &poolForm<kCountOf>, kSpelledOut},
+    FunctionRow{"countin", kThree, &poolForm<kCountIn>, kSpelledOut},
     FunctionRow{"count", kThree, &dice::count, kOwn},
     FunctionRow{"confineweightrange", kThree, &dice::confineWeightRange, kOwn},
     FunctionRow{"confineweight", kThree, &dice::confineWeight, kOwn},
@@ -107,6 +138,18 @@ constexpr std::array kTable{
     FunctionRow{"percentile", kTwo, &dice::percentile, kNewer},
     FunctionRow{"if", kThree, &dice::conditional, kNewer},
     FunctionRow{"case", ArgumentCounts::atLeast(1, 2), &multiwayCase, kNewer},
+    // The pool forms (expressions/PoolArguments.h).
+    FunctionRow{"pool", ArgumentCounts::any(), &poolForm<kPool>, kSpelledOut},
+    FunctionRow{"highest", kTwo, &poolForm<kHighest>, kSpelledOut},
+    FunctionRow{"lowest", kTwo, &poolForm<kLowest>, kSpelledOut},
+    FunctionRow{"middle", kTwo, &poolForm<kMiddle>, kSpelledOut},
+    FunctionRow{"nth", kTwo, &poolForm<kNth>, kSpelledOut},
+    FunctionRow{"largestset", kOne, &poolForm<kLargestSet>, kSpelledOut},
+    FunctionRow{"largestrun", kOne, &poolForm<kLargestRun>, kSpelledOut},
+    FunctionRow{"sets", kTwo, &poolForm<kSets>, kSpelledOut},
+    FunctionRow{"pairwins", kTwo, &poolForm<kPairWins>, kSpelledOut},
+    FunctionRow{"pairlosses", kTwo, &poolForm<kPairLosses>, kSpelledOut},
+    FunctionRow{"sumpool", kOne, &poolForm<kSumPool>, kSpelledOut},
 };
 
 }  // namespace

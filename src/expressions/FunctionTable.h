@@ -26,6 +26,12 @@ public:
         for (const std::size_t count : counts) result.listed_ |= std::uint32_t(1) << count;
         return result;
     }
+    // Any number, none included: «pool()» is a pool of no dice.
+    static constexpr ArgumentCounts any() {
+        ArgumentCounts result = atLeast(1);
+        result.listed_ = 1;
+        return result;
+    }
     static constexpr ArgumentCounts atLeast(std::size_t fewest, std::size_t step = 1) {
         ArgumentCounts result;
         result.fewest_ = fewest;
@@ -52,10 +58,16 @@ enum class Yielding {
     // For names added after texts had used their letters as definitions: a definition
     // claiming any of its letters wins there, «i=2;f=3;if(1)» is 6.
     ToAnyOverlap,
+    // For names added later still: definitions win only where they, with numbers and
+    // operators, spell out every letter («t=1;h=2;n=3;nth» is 6), which is where the
+    // text meant something before; «r=2;largestset(pool(3d6))» keeps the call.
+    WhenSpelledOut,
 };
 
 // The computation gets the argument profiles in the order written, as many as
-// `counts` allows; it may normalise them in place.
+// `counts` allows; it may normalise them in place. The pool forms take each pool
+// argument given as a profile for one die; a call in a text reads its pools from their
+// text instead (expressions/PoolArguments.h), where «4d6» is four dice.
 using FunctionComputation = Profile (*)(dice::ProfileArguments& arguments);
 
 struct FunctionRow {

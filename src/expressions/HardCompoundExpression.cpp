@@ -1,5 +1,6 @@
 #include "expressions/HardCompoundExpression.h"
 
+#include "expressions/PoolArguments.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -61,7 +62,8 @@ void HardCompoundExpression::makeProfileWithExpressions(ExpressionDictionary* gi
     }
     const auto lastSemicolon = rest.rfind(';');
     const std::string definitions = lastSemicolon == std::string::npos ? "" : rest.substr(0, lastSemicolon + 1);
-    Profile value = expressionWithStringAndExpressions(definitions + hardValue_, expressions)->profile();
+    const ExpressionPtr valueExpression = expressionWithStringAndExpressions(definitions + hardValue_, expressions);
+    Profile value = valueExpression->profile();
     value.scaleToNormal();
 
     std::string comparator;
@@ -70,6 +72,12 @@ void HardCompoundExpression::makeProfileWithExpressions(ExpressionDictionary* gi
             expressionWithStringAndExpressions(symbol + "=" + hardValue_ + ";" + rest, expressions)->profile();
         profile_.setEvaluations(ordinary.evaluations());
         comparator = ordinary.comparatorString();
+    } else if (isPoolCall(valueExpression->rawString())) {
+        // Every use sees the same roll of the pool's dice.
+        const pools::Pool pool = poolOfText(valueExpression->rawString(), [&](const std::string& die) {
+            return expressionWithStringAndExpressions(die, expressions)->profile();
+        });
+        profile_ = mixtureOverTexts(poolRolls(pool), expressions, comparator);
     } else {
         profile_ = mixtureOverValue(value, expressions, comparator);
     }
@@ -90,14 +98,22 @@ bool HardCompoundExpression::symbolUsedMoreThanOnce(ExpressionDictionary* expres
 
 Profile HardCompoundExpression::mixtureOverValue(const Profile& value, ExpressionDictionary* expressions,
                                                  std::string& comparator) const {
+    std::vector<std::pair<std::string, Decimal>> values;
+    for (const Evaluation& outcome : value.evaluations())
+        values.emplace_back(outcome.isDefined() ? outcome.quantity().stringValue() : "1/0", outcome.weight());
+    return mixtureOverTexts(values, expressions, comparator);
+}
+
+// The rest with the symbol defined as each text in turn, weighed by its chance.
+Profile HardCompoundExpression::mixtureOverTexts(const std::vector<std::pair<std::string, Decimal>>& values,
+                                                 ExpressionDictionary* expressions, std::string& comparator) const {
     std::vector<Evaluation> mixed;
-    for (const Evaluation& outcome : value.evaluations()) {
+    for (const auto& [text, weight] : values) {
         EvaluationBudget::checkpoint();
-        const std::string quantity = outcome.isDefined() ? outcome.quantity().stringValue() : "1/0";
-        Profile part = expressionWithStringAndExpressions(
-                           hardSymbol_ + "=" + quantity + ";" + remainingExpressionString_, expressions)
-                           ->profile();
-        part.scaleToTotalWeight(outcome.weight());
+        Profile part =
+            expressionWithStringAndExpressions(hardSymbol_ + "=" + text + ";" + remainingExpressionString_, expressions)
+                ->profile();
+        part.scaleToTotalWeight(weight);
         const std::vector<Evaluation> partOutcomes = part.evaluations();
         mixed.insert(mixed.end(), partOutcomes.begin(), partOutcomes.end());
         EvaluationBudget::checkOutcomes(mixed.size());

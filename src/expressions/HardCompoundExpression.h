@@ -8,7 +8,8 @@
 namespace kestro {
 
 // A compound expression with a hard definition «x~1d6;x+x»: the value is rolled once
-// and every use of the name sees that same roll, so «x~1d6;x+x» is 2, 4, ..., 12.
+// and every use of the name sees that same roll, so «x~1d6;x+x» is 2, 4, ..., 12. A
+// pool «r~pool(5d10)» is rolled once as a whole: each question of «r» sees the same dice.
 class HardCompoundExpression : public CompoundExpression {
 public:
     // A compound text that contains "~".
@@ -28,6 +29,8 @@ protected:
 private:
     bool symbolUsedMoreThanOnce(ExpressionDictionary* expressions) const;
     Profile mixtureOverValue(const Profile& value, ExpressionDictionary* expressions, std::string& comparator) const;
+    Profile mixtureOverTexts(const std::vector<std::pair<std::string, Decimal>>& values,
+                             ExpressionDictionary* expressions, std::string& comparator) const;
 
     std::string hardSymbol_;
     std::string hardValue_;

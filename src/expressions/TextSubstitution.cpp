@@ -84,19 +84,36 @@ std::string substitutionPass(std::string_view text, const std::map<std::string, 
 
 std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table,
                              const std::vector<std::string>& yielding, const std::set<std::string>& winning) {
+    return substitutionPass(text, table, yielding, winning, {}, {});
+}
+
+std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table,
+                             const std::vector<std::string>& yielding, const std::set<std::string>& winning,
+                             const std::vector<std::string>& narrow, std::string_view standalone) {
     std::vector<NameClaim> claims = claimNames(text, namesOf(table));
-    const bool anyYielding = std::any_of(yielding.begin(), yielding.end(), [&](const std::string& name) {
+    const auto occurs = [&](const std::string& name) {
         return !name.empty() && text.find(name) != std::string_view::npos;
-    });
-    if (!anyYielding) return replacedClaims(text, claims, table);
+    };
+    if (std::none_of(yielding.begin(), yielding.end(), occurs) && std::none_of(narrow.begin(), narrow.end(), occurs))
+        return replacedClaims(text, claims, table);
 
     std::vector<char> won(text.size(), 0);
+    std::vector<char> covered(text.size(), 0);
     for (const NameClaim& claim : claims) {
         if (winning.count(claim.name)) markClaim(claim, won);
+        markClaim(claim, covered);
     }
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (standalone.find(text[i]) != std::string_view::npos) covered[i] = 1;
+    std::vector<std::string> names = yielding;
+    names.insert(names.end(), narrow.begin(), narrow.end());
     const std::vector<NameClaim> protectedClaims =
-        claimNames(text, yielding, [&](std::size_t position, std::size_t length) {
-            return !overlaps({position, length, {}}, won);
+        claimNames(text, names, [&](std::size_t position, std::size_t length) {
+            if (!overlaps({position, length, {}}, won)) return true;
+            const std::string_view name = text.substr(position, length);
+            if (std::find(narrow.begin(), narrow.end(), name) == narrow.end()) return false;
+            const auto from = covered.begin() + static_cast<std::ptrdiff_t>(position);
+            return !std::all_of(from, from + static_cast<std::ptrdiff_t>(length), [](char c) { return c != 0; });
         });
     std::vector<char> guarded(text.size(), 0);
     for (const NameClaim& claim : protectedClaims) markClaim(claim, guarded);

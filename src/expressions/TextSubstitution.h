@@ -43,4 +43,13 @@ std::string substitutionPass(std::string_view text, const std::map<std::string, 
 std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table,
                              const std::vector<std::string>& yielding, const std::set<std::string>& winning);
 
+// The same, with names that yield more narrowly: an occurrence of one of `narrow` gives
+// way only where the names of the table and the `standalone` characters cover every
+// one of its characters, so that the text meant something without it. A definition
+// «r» alone leaves «largestset» whole; «t», «h» and «n» defined together take «nth».
+//   substitutionPass("nth", {{"n","2"}}, {}, {"n"}, {"nth"}, "") == "nth"
+std::string substitutionPass(std::string_view text, const std::map<std::string, std::string>& table,
+                             const std::vector<std::string>& yielding, const std::set<std::string>& winning,
+                             const std::vector<std::string>& narrow, std::string_view standalone);
+
 }  // namespace kestro

@@ -1,6 +1,7 @@
 #include "expressions/UserFunctionCall.h"
 
 #include "expressions/ExpressionDictionary.h"
+#include "expressions/PoolArguments.h"
 #include "numbers/EvaluationBudget.h"
 
 namespace kestro {
@@ -26,9 +27,23 @@ void UserFunctionCall::parseRawStringWithExpressions(ExpressionDictionary* given
         return;
     }
     for (const std::string& argument : call->arguments) {
-        Profile profile = expressionWithStringAndExpressions(argument, expressions)->profile();
+        const ExpressionPtr built = expressionWithStringAndExpressions(argument, expressions);
+        if (isPoolCall(built->rawString())) {
+            // A pool is bound to one roll of its dice.
+            const pools::Pool pool = poolOfText(built->rawString(), [&](const std::string& die) {
+                return expressionWithStringAndExpressions(die, expressions)->profile();
+            });
+            arguments_.push_back(poolRolls(pool));
+            if (arguments_.back().empty()) arguments_.back().emplace_back("1/0", Decimal::one());
+            continue;
+        }
+        Profile profile = built->profile();
         profile.scaleToNormal();
-        arguments_.push_back(std::move(profile));
+        std::vector<std::pair<std::string, Decimal>> values;
+        for (const Evaluation& outcome : profile.evaluations())
+            values.emplace_back(outcome.isDefined() ? outcome.quantity().stringValue() : "1/0", outcome.weight());
+        if (values.empty()) values.emplace_back("1/0", Decimal::one());
+        arguments_.push_back(std::move(values));
     }
 }
 
@@ -40,23 +55,19 @@ void UserFunctionCall::makeProfileWithExpressions(ExpressionDictionary*) {
         profile_.setEvaluations({Evaluation(Decimal::notANumber(), Decimal::one())});
         return;
     }
-    std::vector<std::vector<Evaluation>> outcomes;
-    for (const Profile& argument : arguments_) {
-        outcomes.push_back(argument.evaluations());
-        if (outcomes.back().empty()) outcomes.back().emplace_back(Decimal::notANumber(), Decimal::one());
-    }
+    const auto& outcomes = arguments_;
     std::vector<std::size_t> position(outcomes.size());
     for (std::size_t k = 0; k < outcomes.size(); ++k) position[k] = outcomes[k].size() - 1;
     std::vector<Evaluation> mixed;
     MemoryCharge memory;
     for (;;) {
         EvaluationBudget::checkpoint();
-        std::vector<Decimal> values;
+        std::vector<std::string> values;
         Decimal weight = Decimal::one();
         for (std::size_t k = 0; k < outcomes.size(); ++k) {
-            const Evaluation& outcome = outcomes[k][position[k]];
-            values.push_back(outcome.isDefined() ? outcome.quantity() : Decimal::notANumber());
-            weight = weight * outcome.weight();
+            const auto& [value, chance] = outcomes[k][position[k]];
+            values.push_back(value);
+            weight = weight * chance;
         }
         Profile part = scope_->stateProfile(function_, values);
         if (part.rawEvaluations().empty()) {

@@ -6,6 +6,8 @@
 #include "expressions/Expression.h"
 #include "expressions/UserFunctions.h"
 
+#include <utility>
+
 namespace kestro {
 
 // The call is the mixture, over every tuple of the arguments' outcomes, of the body's
@@ -27,7 +29,9 @@ protected:
 private:
     std::shared_ptr<FunctionScope> scope_;
     std::size_t function_ = 0;
-    std::vector<Profile> arguments_;
+    // Per argument, the text of each of its values with its chance: the outcomes of a
+    // number, the rolls of a pool.
+    std::vector<std::vector<std::pair<std::string, Decimal>>> arguments_;
 };
 
 }  // namespace kestro

@@ -73,9 +73,9 @@ Registry& registry() {
     return kRegistry;
 }
 
-std::string stateKey(std::size_t function, const std::vector<Decimal>& values) {
+std::string stateKey(std::size_t function, const std::vector<std::string>& values) {
     std::string key = std::to_string(function);
-    for (const Decimal& value : values) key += "," + (value.isNaN() ? std::string("NaN") : value.stringValue());
+    for (const std::string& value : values) key += ";" + value;
     return key;
 }
 
@@ -189,15 +189,18 @@ void FunctionScope::setBodies(std::vector<std::string> bodies) {
     }
 }
 
-Profile FunctionScope::bodyProfile(std::size_t function, const std::vector<Decimal>& values) const {
+Profile FunctionScope::bodyProfile(std::size_t function, const std::vector<std::string>& values) const {
     std::string text;
     const auto& pieces = pieces_[function];
     for (std::size_t i = 0; i < pieces.size(); ++i) {
         text += pieces[i];
         if (i < parameterAfter_[function].size()) {
             const std::size_t k = parameterAfter_[function][i];
-            const Decimal& value = k < values.size() ? values[k] : Decimal::notANumber();
-            text += value.isNaN() ? std::string("(1/0)") : "(" + value.stringValue() + ")";
+            const std::string value = k < values.size() ? values[k] : std::string("1/0");
+            // A count of dice in a pool stands bare: «pool(n#1d6)».
+            const bool count = i + 1 < pieces.size() && !pieces[i + 1].empty() && pieces[i + 1].front() == '#' &&
+                               value.find_first_not_of("0123456789") == std::string::npos;
+            text += count ? value : "(" + value + ")";
         }
     }
     const ExpressionConstruction::FreshNesting fresh;
@@ -210,7 +213,7 @@ Profile FunctionScope::bodyProfile(std::size_t function, const std::vector<Decim
 // current pass and computed again in the next. A state that needs itself is a process
 // of its own: its body is computed pass after pass, each pass from the approximations
 // of the one before, until the unfinished share stops falling.
-Profile FunctionScope::stateProfile(std::size_t function, const std::vector<Decimal>& values) {
+Profile FunctionScope::stateProfile(std::size_t function, const std::vector<std::string>& values) {
     const std::string key = stateKey(function, values);
     if (const auto found = finished_.find(key); found != finished_.end()) return found->second;
     if (const auto onStack = onStack_.find(key); onStack != onStack_.end()) {

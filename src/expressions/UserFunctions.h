@@ -49,9 +49,9 @@ public:
     // parameterMark(its number); set once, before any call.
     void setBodies(std::vector<std::string> bodies);
 
-    // The distribution of the function's body with its parameters set to `values`
-    // (not-a-number: undefined).
-    Profile stateProfile(std::size_t function, const std::vector<Decimal>& values);
+    // The distribution of the function's body with its parameters set to `values`,
+    // each the text of one value: a number, «1/0» or a pool's roll «pool(2#3,1#5)».
+    Profile stateProfile(std::size_t function, const std::vector<std::string>& values);
 
     // Whether some call came back to itself without ever finishing.
     bool foundEndlessRecursion() const { return endless_; }
@@ -80,7 +80,7 @@ private:
     bool endless_ = false;
     std::size_t deepestPasses_ = 0;
 
-    Profile bodyProfile(std::size_t function, const std::vector<Decimal>& values) const;
+    Profile bodyProfile(std::size_t function, const std::vector<std::string>& values) const;
 };
 
 // What stands for the parameter of that number in a body given to setBodies.

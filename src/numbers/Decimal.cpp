@@ -5,8 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <ostream>
@@ -670,12 +674,70 @@ Decimal Decimal::decimalNumberWithString(std::string_view text, char decimalSepa
     return finish(negative, reader.wideCoefficient(), reader.exponent, reader.sticky);
 }
 
+namespace {
+
+#if defined(__cpp_lib_to_chars) && !defined(KESTRO_PORTABLE_CHARCONV)
+// Scientific form: the plain form writes large integral doubles with all their binary digits.
+std::size_t writeShortestDouble(double value, char (&buffer)[64]) {
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    return static_cast<std::size_t>(end - buffer);
+}
+
+double readDouble(const char* begin, const char* end, bool& outOfRange) {
+    double value = 0;
+    outOfRange = std::from_chars(begin, end, value).ec == std::errc::result_out_of_range;
+    return value;
+}
+#else
+// Libraries without the floating-point <charconv> (libc++ 14, the browser build's) get
+// the same digits from the C library: the fewest significant digits that read back as
+// the same double and, among those, the nearest to it. The nearest correctly rounded
+// text of a length can miss where the doubles' spacing changes (at a power of two) while
+// its neighbour on the wider side reads back, so that neighbour is tried too.
+bool readsBackAs(const char* text, double value) { return std::strtod(text, nullptr) == value; }
+
+std::size_t writeShortestDouble(double value, char (&buffer)[64]) {
+    for (int digits = 1; digits <= 17; ++digits) {
+        const int length = std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, value);
+        if (readsBackAs(buffer, value)) return static_cast<std::size_t>(length);
+        // «d.ddde±x»: the significand as a whole number, stepped by one towards the value.
+        const char* const mark = std::strchr(buffer, 'e');
+        const bool negative = buffer[0] == '-';
+        std::uint64_t significand = 0;
+        for (const char* c = buffer + (negative ? 1 : 0); c < mark; ++c)
+            if (*c != '.') significand = significand * 10 + static_cast<std::uint64_t>(*c - '0');
+        const int exponent = std::atoi(mark + 1) - (digits - 1);
+        const bool textBelow = (std::strtod(buffer, nullptr) < value) != negative;
+        const std::uint64_t neighbour = textBelow ? significand + 1 : significand - 1;
+        char candidate[64];
+        const int candidateLength = std::snprintf(candidate, sizeof candidate, "%s%llue%d", negative ? "-" : "",
+                                                  static_cast<unsigned long long>(neighbour), exponent);
+        if (neighbour != 0 && readsBackAs(candidate, value)) {
+            std::memcpy(buffer, candidate, static_cast<std::size_t>(candidateLength) + 1);
+            return static_cast<std::size_t>(candidateLength);
+        }
+    }
+    return static_cast<std::size_t>(std::snprintf(buffer, sizeof buffer, "%.16e", value));
+}
+
+// `end` is where the number ends in a longer buffer: the text is copied so that strtod stops there.
+double readDouble(const char* begin, const char* end, bool& outOfRange) {
+    const std::string text(begin, end);
+    errno = 0;
+    const double value = std::strtod(text.c_str(), nullptr);
+    // Like from_chars, only a result beyond the doubles' range counts; subnormals are kept.
+    outOfRange = errno == ERANGE && (value == 0 || std::isinf(value));
+    return value;
+}
+#endif
+
+}  // namespace
+
 Decimal Decimal::decimalNumberWithDouble(double value) {
     if (!std::isfinite(value)) return notANumber();
-    // Scientific form: the plain form writes large integral doubles with all their binary digits.
     char buffer[64];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    return decimalNumberWithString(std::string_view(buffer, static_cast<std::size_t>(end - buffer)));
+    const std::size_t length = writeShortestDouble(value, buffer);
+    return decimalNumberWithString(std::string_view(buffer, length));
 }
 
 // ---- Arithmetic ---------------------------------------------------------------------
@@ -821,8 +883,9 @@ double Decimal::doubleValue() const {
         end = std::to_chars(end, text.data() + text.size(), static_cast<int>(exponent_)).ptr;
         // Beyond the doubles' range the reader leaves its result alone: an infinity
         // above, and 0 below (a tiny probability).
-        if (std::from_chars(text.data(), end, magnitude).ec == std::errc::result_out_of_range)
-            magnitude = exponent_ > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        bool outOfRange = false;
+        magnitude = readDouble(text.data(), end, outOfRange);
+        if (outOfRange) magnitude = exponent_ > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative_ ? -magnitude : magnitude;
 }

@@ -38,7 +38,13 @@ struct EvaluationLimits {
     std::uint64_t maxWork = 4'000'000'000ULL;
     // Bytes one evaluation may hold: the expressions kept in the dictionary it builds
     // into, and its working data (pair lists, operand copies, dictionaries of its own).
+#if SIZE_MAX > UINT32_MAX
     std::size_t maxMemoryBytes = std::size_t(4) << 30;
+#else
+    // A 32-bit address space (the browser's WebAssembly) holds 4 GB in all, code and
+    // the page's own memory included.
+    std::size_t maxMemoryBytes = std::size_t(1) << 30;
+#endif
 };
 
 // Installs limits and a cancellation flag for the evaluations run on this thread

@@ -10,16 +10,20 @@ namespace kestro {
 
 namespace {
 
+// The generator's values and the table's bounds, one past the largest (2^31): wider than
+// a 32-bit long.
+using RandomValue = std::int64_t;
+
 // A draw's target within the total weight, from one random value u in [0, 1), through
 // a double as the draw always has.
-Decimal drawTarget(long random, const Decimal& total) {
+Decimal drawTarget(RandomValue random, const Decimal& total) {
     const double u = std::ldexp(static_cast<double>(random), -31);
     return Decimal::decimalNumberWithDouble(u) * total;
 }
 
 Decimal drawTarget(const Decimal& total) { return drawTarget(nextRandom(), total); }
 
-constexpr long kRandomValues = 1L << 31;
+constexpr RandomValue kRandomValues = RandomValue(1) << 31;
 
 // The draw grows with the random value: u, its decimal, the product with a positive
 // total and the search are all monotonic. So outcome k is drawn for the random values
@@ -30,9 +34,9 @@ public:
     RandomValueTable(const std::vector<Decimal>& running, const Decimal& total) {
         firsts_.reserve(running.size());
         const double scale = std::ldexp(1.0, 31) / total.doubleValue();
-        long low = 0;
+        RandomValue low = 0;
         for (const Decimal& edge : running) {
-            const long first = firstNotBelow(edge, total, low, edge.doubleValue() * scale);
+            const RandomValue first = firstNotBelow(edge, total, low, edge.doubleValue() * scale);
             firsts_.push_back(first);
             low = first;
         }
@@ -40,7 +44,7 @@ public:
         guide_.resize(static_cast<std::size_t>(kRandomValues >> kGuideShift));
         std::size_t k = 0;
         for (std::size_t b = 0; b < guide_.size(); ++b) {
-            const long start = static_cast<long>(b) << kGuideShift;
+            const RandomValue start = static_cast<RandomValue>(b) << kGuideShift;
             while (k < firsts_.size() && firsts_[k] <= start) ++k;
             guide_[b] = k;
         }
@@ -48,7 +52,7 @@ public:
 
     // The number of running weights a random value's target passes; `random` is one of
     // the 2^31 values nextRandom() gives.
-    std::size_t passed(long random) const {
+    std::size_t passed(RandomValue random) const {
         std::size_t k = guide_[static_cast<std::size_t>(random >> kGuideShift)];
         while (k < firsts_.size() && firsts_[k] <= random) ++k;
         return k;
@@ -60,19 +64,19 @@ private:
     // The first random value from `low` on whose target is not below `edge`, found near
     // its estimate in doubles: the window around it widens until it holds the answer,
     // then halves down to it.
-    static long firstNotBelow(const Decimal& edge, const Decimal& total, long low, double estimate) {
-        const auto below = [&](long r) { return drawTarget(r, total) < edge; };
-        const long guess = std::isfinite(estimate) && estimate > 0
-                               ? static_cast<long>(std::min(estimate, static_cast<double>(kRandomValues)))
-                               : low;
-        long from = std::clamp(guess - 1, low, kRandomValues);
-        long to = std::clamp(guess + 1, from, kRandomValues);
+    static RandomValue firstNotBelow(const Decimal& edge, const Decimal& total, RandomValue low, double estimate) {
+        const auto below = [&](RandomValue r) { return drawTarget(r, total) < edge; };
+        const RandomValue guess = std::isfinite(estimate) && estimate > 0
+                                      ? static_cast<RandomValue>(std::min(estimate, static_cast<double>(kRandomValues)))
+                                      : low;
+        RandomValue from = std::clamp(guess - 1, low, kRandomValues);
+        RandomValue to = std::clamp(guess + 1, from, kRandomValues);
         // The answer is at least `from` once the value before it is below, at most `to`
         // once `to` itself is not.
-        for (long step = 2; from > low && !below(from - 1); step *= 2) from = std::max(low, from - step);
-        for (long step = 2; to < kRandomValues && below(to); step *= 2) to = std::min(kRandomValues, to + step);
+        for (RandomValue step = 2; from > low && !below(from - 1); step *= 2) from = std::max(low, from - step);
+        for (RandomValue step = 2; to < kRandomValues && below(to); step *= 2) to = std::min(kRandomValues, to + step);
         while (from < to) {
-            const long middle = from + (to - from) / 2;
+            const RandomValue middle = from + (to - from) / 2;
             if (below(middle))
                 from = middle + 1;
             else
@@ -81,7 +85,7 @@ private:
         return from;
     }
 
-    std::vector<long> firsts_;
+    std::vector<RandomValue> firsts_;
     std::vector<std::size_t> guide_;
 };
 
@@ -103,14 +107,14 @@ std::vector<std::size_t> drawPositions(const Profile& profile, std::size_t count
     Decimal sum;
     for (const Evaluation& e : outcomes) running.push_back(sum = sum + e.weight());
     const Decimal total = profile.totalWeight();
-    const auto passed = [&](long random) {
+    const auto passed = [&](RandomValue random) {
         return static_cast<std::size_t>(std::upper_bound(running.begin(), running.end(), drawTarget(random, total)) -
                                         running.begin());
     };
     std::optional<RandomValueTable> table;
     if (count / kDrawsForTable >= running.size()) table.emplace(running, total);
     for (std::size_t& draw : drawn) {
-        const long random = nextRandom();
+        const RandomValue random = nextRandom();
         draw = table && random >= 0 && random < kRandomValues ? table->passed(random) : passed(random);
     }
     return drawn;

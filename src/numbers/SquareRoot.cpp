@@ -21,9 +21,9 @@ struct Wide256 {
         const u64 x[2] = {static_cast<u64>(a), static_cast<u64>(a >> 64)};
         const u64 y[2] = {static_cast<u64>(b), static_cast<u64>(b >> 64)};
         Wide256 result;
-        for (int i = 0; i < 2; ++i) {
+        for (std::size_t i = 0; i < 2; ++i) {
             u128 carry = 0;
-            for (int j = 0; j < 2; ++j) {
+            for (std::size_t j = 0; j < 2; ++j) {
                 const u128 t = static_cast<u128>(x[i]) * y[j] + result.words[i + j] + carry;
                 result.words[i + j] = static_cast<u64>(t);
                 carry = t >> 64;
@@ -43,7 +43,7 @@ struct Wide256 {
     }
 
     friend bool operator<=(const Wide256& a, const Wide256& b) {
-        for (int i = 3; i >= 0; --i) {
+        for (std::size_t i = 4; i-- > 0;) {
             if (a.words[i] != b.words[i]) return a.words[i] < b.words[i];
         }
         return true;

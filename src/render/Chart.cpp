@@ -191,6 +191,22 @@ std::string hoverText(const std::string& title, const Outcome& outcome) {
            percentText(shares.atMost);
 }
 
+// The median by weight, for the chart's mark: the first value whose chance of at most it
+// reaches one half, or halfway to the next value when that chance is exactly one half
+// (3d6: 10.5). A lopsided profile is marked where its weight is (2d20kh1: 15), not
+// midway between its distinct values as the report's median is (10.5).
+Decimal weightedMedian(const std::vector<Outcome>& outcomes) {
+    const Decimal half = Decimal(1) / Decimal(2);
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const OutcomeShares& shares = outcomes[i].shares;
+        if (shares.value.isNaN() || shares.atMost.compare(half) < 0) continue;
+        if (shares.atMost.compare(half) == 0 && i + 1 < outcomes.size())
+            return (shares.value + outcomes[i + 1].shares.value) / Decimal(2);
+        return shares.value;
+    }
+    return Decimal::notANumber();
+}
+
 std::optional<ChartMark> markAt(const Decimal& value, const std::string& name) {
     if (value.isNaN()) return std::nullopt;
     return ChartMark{value.doubleValue(), name + " " + numberText(value, 2)};
@@ -432,7 +448,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
         series.colour = seriesColours()[s % seriesColours().size()];
         if (!anyContest) {
             series.mean = markAt(profile.mean(), "mean");
-            series.median = markAt(profile.median(), "median");
+            series.median = markAt(weightedMedian(outcomes[s]), "median");
         }
         series.bars.reserve(outcomes[s].size());
         for (const Outcome& outcome : outcomes[s]) {

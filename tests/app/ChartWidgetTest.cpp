@@ -322,6 +322,23 @@ TEST_F(ChartExportTest, SvgIsWellFormedWithATitledBarPerOutcome) {
     EXPECT_EQ(titledBars, 11);
 }
 
+TEST_F(ChartExportTest, LinkCarriesTheChartedTextURLEncoded) {
+    const QString page = QStringLiteral("https://example.org/kestro.html");
+    EXPECT_EQ(controller->chartExport().link(page), page);
+    const struct {
+        const char* text;
+        const char* fragment;
+    } cases[] = {
+        {"3d6", "#e=3d6"},
+        {"2d8kh1+3", "#e=2d8kh1%2B3"},
+        {"drop(1d6,4,1,0)", "#e=drop%281d6%2C4%2C1%2C0%29"},
+    };
+    for (const auto& c : cases) {
+        type(c.text);
+        EXPECT_EQ(controller->chartExport().link(page), page + QString::fromLatin1(c.fragment)) << c.text;
+    }
+}
+
 TEST_F(ChartExportTest, CsvOf2d6HasElevenExactRows) {
     type("2d6");
     const std::string path = answerSavePanel("table.csv");

@@ -34,13 +34,17 @@ protected:
 
     void launch() {
         controller.reset();
+        // The store of the run before is written as that run's process ends, before
+        // the next one reads it.
+        defaults.reset();
         defaults = std::make_unique<UserDefaults>(home.filePath("defaults.json"));
         KestroController::initialize(*defaults);
         std::function<void()> terminate = [this] { ++terminations; };
         if (applicationQuits) {
             terminate = nullptr;
         }
-        const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs, terminate};
+        const KestroEnvironment environment{defaults.get(), home.filePath("support"), &dialogs, terminate,
+                                            runtime.path()};
         controller = std::make_unique<KestroController>(environment);
         controller->launch();
         window().show();
@@ -81,6 +85,9 @@ protected:
     bool applicationQuits = false;
     int terminations = 0;
     QTemporaryDir home;
+    // The user's runtime folder, where the log goes when the home cannot take it: on
+    // another disk than a faulty home.
+    QTemporaryDir runtime;
     ScriptedDialogs dialogs;
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<KestroController> controller;

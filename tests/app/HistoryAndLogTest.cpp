@@ -226,6 +226,15 @@ TEST_F(HistoryAndLog, AnOverlongLogIsReadInPartKeepingWholeReports) {
     writeLogDocument(logPath, html + "</body></html>");
     defaults->setObject("logLength", reports);
     launch();
+    // The newest reports at once, the older ones while the window runs.
+    EXPECT_EQ(logText().substr(0, 9), "report 0 ");
+    EXPECT_TRUE(controller->log().isReading());
+    QElapsedTimer waited;
+    waited.start();
+    while (controller->log().isReading() && waited.elapsed() < 20000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    ASSERT_FALSE(controller->log().isReading());
     const std::string text = logText();
     const int kept = separators(text);
     EXPECT_GT(kept, 100);
@@ -233,6 +242,29 @@ TEST_F(HistoryAndLog, AnOverlongLogIsReadInPartKeepingWholeReports) {
     EXPECT_EQ(controller->log().reportCount(), kept);
     EXPECT_EQ(text.substr(0, 9), "report 0 ");
     EXPECT_EQ(text.substr(text.size() - 3), "\t\t\n");
+}
+
+// A report written while the older part of a stored log is still being read trims the
+// whole log, not the part read so far: the preferred number of reports is kept.
+TEST_F(HistoryAndLog, AReportWrittenWhileTheLogIsReadTrimsTheWholeLog) {
+    const QString logPath = controller->log().path();
+    controller->storeStateAtQuit();
+    QByteArray html = "<html><body>";
+    const int reports = 5000;
+    for (int i = 0; i < reports; ++i) {
+        html += "<p>report " + QByteArray::number(i) + " 1d6\t\t</p>\n";
+    }
+    writeLogDocument(logPath, html + "<p></p></body></html>");
+    defaults->setObject("logLength", reports);
+    launch();
+    ASSERT_TRUE(controller->log().isReading());
+    type("1d4");
+    const std::string text = logText();
+    EXPECT_EQ(separators(text), 100);
+    EXPECT_EQ(controller->log().reportCount(), 100);
+    EXPECT_NE(text.find("report 98 1d6"), std::string::npos);
+    EXPECT_EQ(text.find("report 99 1d6"), std::string::npos);
+    EXPECT_FALSE(controller->log().isReading());
 }
 
 // A plain file where the log bundle belongs is kept under a dated name, the user is

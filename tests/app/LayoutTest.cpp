@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -222,6 +223,11 @@ TEST_F(WindowLayout, AnAlertShowsItsIconAndItsOptionsAboveItsButtons) {
         const QRect buttonsArea(buttons->mapTo(box, QPoint(0, 0)), buttons->size());
         EXPECT_LE(optionsArea.bottom(), buttonsArea.top());
         EXPECT_TRUE(options.isVisible());
+        // The box lines up with the texts above it, not with the icon's column.
+        const auto* text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(options.preserveListsAndLogButton->mapTo(box, QPoint(0, 0)).x(), text->mapTo(box, QPoint(0, 0)).x());
+        EXPECT_TRUE(options.preserveListsAndLog()) << "keeping lists and log is the default";
         inspected = true;
         box->defaultButton()->click();
     });

@@ -1,5 +1,6 @@
 #include "ControllerFixture.h"
 
+#include "app/storage/AtomicFiles.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace kestro {
 namespace {
@@ -28,6 +30,58 @@ TEST_F(Lifecycle, StartUpMarksTheRunAndATerminationEndsIt) {
     EXPECT_TRUE(dialogs.alerts.empty());
     controller->storeStateAtQuit();
     EXPECT_FALSE(UserDefaults(home.filePath("defaults.json")).boolForKey("didCrash"));
+}
+
+// What the last run left tells a crash from a normal end whose final writes failed:
+// the crash flag alone (as a run before the marker left it), or with the run marker
+// still there and no note in the recovery folder that the run ended.
+TEST_F(Lifecycle, TheCrashAlertFollowsWhatTheLastRunLeft) {
+    struct Row {
+        const char* what;
+        bool didCrash;
+        std::optional<bool> runMarked;
+        bool markerLeft;
+        bool endedNote;
+        bool alert;
+    };
+    const Row rows[] = {
+        {"a normal end", false, true, false, false, false},
+        {"a crash", true, true, true, false, true},
+        {"an end whose store could not be written", true, true, false, false, false},
+        {"an end on a disk gone read-only", true, true, true, true, false},
+        {"a crash of a run before the marker", true, std::nullopt, false, false, true},
+        {"a run that could not make its marker", true, false, false, false, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        const QString marker = controller->runMarkerPath();
+        const QString ended = QDir(runtime.path())
+                                  .filePath(QFileInfo(controller->logRecoveryPath())
+                                                .fileName()
+                                                .replace("Kestro log", "Kestro ended")
+                                                .replace(".html", ".txt"));
+        controller->storeStateAtQuit();
+        controller.reset();
+        {
+            UserDefaults stored(home.filePath("defaults.json"));
+            stored.setObject("didCrash", row.didCrash);
+            row.runMarked ? stored.setObject("runMarked", *row.runMarked) : stored.removeObject("runMarked");
+        }
+        if (row.markerLeft) {
+            ASSERT_TRUE(writeFileAtomically(marker, "1\n"));
+        }
+        if (row.endedNote) {
+            ASSERT_TRUE(writeFileAtomically(ended, "1\n"));
+        }
+        dialogs.alerts.clear();
+        launch();
+        const bool alerted = std::any_of(dialogs.alerts.begin(), dialogs.alerts.end(), [](const Alert& alert) {
+            return alert.message.rfind("Kestro did not exit normally", 0) == 0;
+        });
+        EXPECT_EQ(alerted, row.alert);
+        EXPECT_FALSE(QFileInfo::exists(ended)) << "the note is for one launch";
+        EXPECT_TRUE(QFileInfo::exists(marker)) << "a run under way is marked";
+    }
 }
 
 // A home where Kestro has never run.
@@ -149,7 +203,9 @@ TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
     EXPECT_TRUE(controller->storesStateAtQuit());
 
     dialogs.alertAnswers = {1};
+    dialogs.whileAlert = [](const Alert& alert) { alert.accessory->findChild<CheckBox*>()->setState(0); };
     controller->resetAllSettingsAndQuit();
+    dialogs.whileAlert = nullptr;
     EXPECT_EQ(terminations, 1);
     EXPECT_FALSE(QDir(home.filePath("support")).exists());
     controller->storeStateAtQuit();
@@ -163,6 +219,53 @@ TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
     launch();
     EXPECT_TRUE(dialogs.alerts.empty());  // no crash reported
     expectFirstLaunchSelection();
+}
+
+// Restoring the factory settings keeps the lists and the log unless the user unticks
+// the box that keeps them, after a crash and by the reset command alike.
+TEST_F(FreshHome, TheResetKeepsListsAndLogUnlessTheUserUnticksTheBox) {
+    struct Row {
+        const char* what;
+        bool andQuit;
+        std::optional<int> boxState;  // none: the box as the alert shows it
+        bool kept;
+    };
+    const Row rows[] = {
+        {"after a crash, box untouched", false, std::nullopt, true},
+        {"after a crash, box unticked", false, 0, false},
+        {"reset command, box untouched", true, std::nullopt, true},
+        {"reset command, box unticked", true, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        keepWorkOfARun();
+        const QString list = home.filePath("support/Expression Lists/Mine.txt");
+        ASSERT_TRUE(QFile::exists(list));
+        std::optional<int> shownState;
+        dialogs.alerts.clear();
+        dialogs.alertAnswers = {1};
+        dialogs.whileAlert = [&](const Alert& alert) {
+            ASSERT_NE(alert.accessory, nullptr);
+            auto* box = alert.accessory->findChild<CheckBox*>();
+            shownState = box->state();
+            if (row.boxState) {
+                box->setState(*row.boxState);
+            }
+        };
+        if (row.andQuit) {
+            controller->resetAllSettingsAndQuit();
+        } else {
+            launch();  // as after a crash: the last run stored no end
+        }
+        dialogs.whileAlert = nullptr;
+        ASSERT_FALSE(dialogs.alerts.empty());
+        EXPECT_EQ(shownState, 1) << "the box that keeps lists and log starts ticked";
+        EXPECT_EQ(QFile::exists(list), row.kept);
+        EXPECT_EQ(QFileInfo::exists(home.filePath("support/log.rtfd/TXT.html")), row.kept);
+        EXPECT_FALSE(UserDefaults(home.filePath("defaults.json")).hasKey("prefs"));
+        launch();
+        relaunch();
+    }
 }
 
 TEST_F(FreshHome, ResetKeepsAListsFolderChosenOutsideTheSupportDirectory) {

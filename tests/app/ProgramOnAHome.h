@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 
 namespace kestro {
 
@@ -28,12 +29,19 @@ protected:
     QString store() const { return home.filePath("config/Ferrow Quay/Kestro.json"); }
     QString support() const { return home.filePath("data/Ferrow Quay/Kestro"); }
 
-    void start(QProcess& program) {
+    // With `runtimeFolder` the user's runtime folder (else the home's own); an empty
+    // one starts the program with none, as where the session sets none.
+    void start(QProcess& program, std::optional<QString> runtimeFolder = std::nullopt) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("HOME", home.path());
         environment.insert("XDG_CONFIG_HOME", home.filePath("config"));
         environment.insert("XDG_DATA_HOME", home.filePath("data"));
-        environment.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        const QString runtime = runtimeFolder.value_or(home.filePath("runtime"));
+        if (runtime.isEmpty()) {
+            environment.remove("XDG_RUNTIME_DIR");
+        } else {
+            environment.insert("XDG_RUNTIME_DIR", runtime);
+        }
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
         program.start(QStringLiteral(KESTRO_APP_PROGRAM));

@@ -76,7 +76,9 @@ TEST_F(RollPipeline, FieldNoteSaysWhichPartCouldNotBeRead) {
     };
     const Row rows[] = {
         {"4d6kh", {"\u00ab4d6kh\u00bb", "4d6kh1"}},
-        {"d6kh2", {"\u00abd6kh2\u00bb", "at most 1"}},
+        {"d6r6", {"\u00abd6r6\u00bb", "fewer faces"}},
+        {"2@3d6", {"\u00abnth(pool(3d6),2)\u00bb"}},
+        {"d6kh2", {}},
         {"Mean(3d6)", {"Mean"}},
         {std::string(301, '(') + "1" + std::string(301, ')'), {"nested deeper than 300 levels"}},
         {"1/0", {}},
@@ -119,14 +121,14 @@ TEST_F(RollPipeline, FieldNoteIsClearedByAReadableRollOrAnEmptyField) {
     EXPECT_TRUE(window().fieldNote->text().isEmpty());
     // A replayed pair starts from a blank display, and an unreadable one says so again.
     launch();
-    type("d6kh2");
+    type("d6r6");
     type("3d6");
     const auto unreadable = std::find_if(historyEntries().begin(), historyEntries().end(),
-                                         [](const HistoryEntry& entry) { return entry.expressionTitle == "d6kh2 "; });
+                                         [](const HistoryEntry& entry) { return entry.expressionTitle == "d6r6 "; });
     ASSERT_NE(unreadable, historyEntries().end());
     const HistoryEntry entry = *unreadable;
     ASSERT_TRUE(rolls().replay(entry));
-    EXPECT_NE(window().fieldNote->text().toStdString().find("at most 1"), std::string::npos);
+    EXPECT_NE(window().fieldNote->text().toStdString().find("fewer faces"), std::string::npos);
 }
 
 TEST_F(RollPipeline, MenuTitlesGainBlanksToStayDistinct) {

@@ -2,6 +2,7 @@
 // seen, what the controller keeps (the expressions, the log, the history and the menus)
 // stops growing, and every roll leaves the displays showing the pair it rolled.
 #include "ControllerFixture.h"
+#include "app/controller/MenuTitles.h"
 #include "SoakMix.h"
 
 #include <algorithm>
@@ -29,11 +30,12 @@ int separators(const std::string& text) {
 }
 
 // A step that types a text refused by the budget, or presses Return again on one.
-bool isBudgetAborted(const SoakStep& step, const std::string& fieldBefore) {
+// `comparisonRollsField`: a comparison is chosen, another than the one shown, while the
+// expression menu shows its title, so the field's text is rolled beside it.
+bool isBudgetAborted(const SoakStep& step, const std::string& fieldBefore, bool comparisonRollsField) {
     const auto& texts = soak::budgetAbortedTexts();
-    const std::string* text = step.kind == SoakStep::Kind::Type     ? &step.text
-                              : step.kind == SoakStep::Kind::Reroll ? &fieldBefore
-                                                                    : nullptr;
+    const bool rollsField = step.kind == SoakStep::Kind::Reroll || comparisonRollsField;
+    const std::string* text = step.kind == SoakStep::Kind::Type ? &step.text : rollsField ? &fieldBefore : nullptr;
     return text && std::find(texts.begin(), texts.end(), *text) != texts.end();
 }
 
@@ -137,7 +139,13 @@ protected:
     bool performChecked(soak::SoakDriver& driver, const SoakStep& step, int& rollCount) {
         const Shown before = shown();
         const std::size_t alerts = dialogs.alerts.size();
-        const bool aborted = isBudgetAborted(step, window().expressionField->stringValue());
+        PopUpMenu& comparisons = *window().comparePop;
+        const bool comparisonRollsField =
+            step.kind == SoakStep::Kind::ChooseComparison && comparisons.numberOfItems() >= 2 &&
+            window().expressionPop->titleOfSelectedItem() == kExpressionPlaceholder &&
+            comparisons.itemTitles()[static_cast<std::size_t>(1 + step.item % (comparisons.numberOfItems() - 1))] !=
+                comparisons.titleOfSelectedItem();
+        const bool aborted = isBudgetAborted(step, window().expressionField->stringValue(), comparisonRollsField);
         const bool rolled = driver.perform(step);
         rollCount += rolled ? 1 : 0;
         EXPECT_EQ(dialogs.alerts.size(), alerts + (aborted ? 1 : 0));

@@ -268,9 +268,10 @@ TEST(CliWarning, SaysWhichPartCouldNotBeRead) {
         {"4d6kh",
          "kestro-cli: warning: 4d6kh: \u00ab4d6kh\u00bb needs a number after \u00abkh\u00bb: how many dice; "
          "write \u00ab4d6kh1\u00bb\n"},
-        {"d20kh2+5",
-         "kestro-cli: warning: d20kh2+5: \u00abd20kh2\u00bb keeps or drops more dice than it rolls; use at most 1 "
-         "after \u00abkh\u00bb\n"},
+        {"d20r20+5",
+         "kestro-cli: warning: d20r20+5: \u00abd20r20\u00bb rerolls every face of the die; reroll fewer faces than "
+         "20\n"},
+        {"d20kh2+5", ""},
         {"1d6+h", "kestro-cli: warning: 1d6+h: \u00abh\u00bb is not a number, a defined name or a function call\n"},
         {"1/0", ""},
         {"0/(1d2-1)", ""},

@@ -128,11 +128,14 @@ TEST(KeptSumTest, LargePoolsKeepTheirMeanAndWeight) {
 Outcomes keptCoinSums(int n, int highest, int lowest) {
     std::map<int, long double> sums;
     const int kept = n - highest - lowest;
+    // C(n, x) / 2^n by C(n, x + 1) = C(n, x) (n - x) / (x + 1), in long double arithmetic
+    // alone: no library function, whose precision differs between C libraries.
+    long double chance = 1;
+    for (int i = 0; i < n; ++i) chance /= 2;
     for (int x = 0; x <= n; ++x) {
-        const long double ways =
-            std::lgamma((long double)n + 1) - std::lgamma((long double)x + 1) - std::lgamma((long double)(n - x) + 1);
         const int twos = std::max(0, n - highest - std::max(lowest, n - x));
-        sums[kept + twos] += std::exp(ways - n * std::log(2.0L));
+        sums[kept + twos] += chance;
+        chance = chance * (n - x) / (x + 1);
     }
     Outcomes outcomes;
     for (const auto& [sum, weight] : sums) outcomes.push_back({sum, static_cast<double>(weight)});

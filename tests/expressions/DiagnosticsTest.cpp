@@ -15,15 +15,16 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
     } cases[] = {
         {"4d6kh", "4d6kh", "\u00ab4d6kh1\u00bb"},
         {"2d20r", "2d20r", "\u00ab2d20r1\u00bb"},
-        {"d6kh2+2", "d6kh2", "at most 1"},
+        {"d6r6+2", "d6r6", "fewer faces"},
         {"d20r", "d20r", "\u00abd20r1\u00bb"},
         {"DF", "DF", "\u00abdF\u00bb"},
         {"1d%", "1d%", "\u00ab1d100\u00bb"},
         {"4D6", "4D6", "\u00ab4d6\u00bb"},
-        {"4d6kh5", "4d6kh5", "at most 4"},
         {"1d6r6", "1d6r6", "fewer faces"},
-        {"4d6kh3dl1", "4d6kh3dl1", "drop("},
+        {"4d6kh3r1", "4d6kh3r1", "\u00ab4d6r1kh3\u00bb"},
         {"6d6!!", "6d6!!", "\u00ab6d6!\u00bb"},
+        {"2@3d6", "2@3d6", "\u00abnth(pool(3d6),2)\u00bb"},
+        {"[highest 2 of 3d6]+1", "highest 2 of 3d6", "\u00abhighest(pool(3d6),2)\u00bb"},
         {"2x3", "2x3", "\u00ab2*3\u00bb"},
         {"3d6 \u2212 2", "\u2212", "\u00ab-\u00bb"},
         {"Mean(3d6)", "Mean", "\u00abmean\u00bb"},
@@ -36,8 +37,12 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
         {"1d6=3", "=", "\u00ab==\u00bb"},
         {"x=1d6", "=", "\u00ab;\u00bb"},
         {"if(1d6>3,1)", "if(1d6>3,1)", ""},
+        {"highest(pool(4d6))", "highest(pool(4d6))", ""},
         {"2*keep(1d6,2,6)", "keep(1d6,2,6)", ""},
         {"explode(1d6,1,2)", "explode(1d6,1,2)", ""},
+        // The part is quoted as it was typed, blanks and all.
+        {"roll 3d6", "roll 3", ""},
+        {"label: 4d6 kh", "4d6 kh", "\u00ab4d6kh1\u00bb"},
     };
     for (const auto& row : cases) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(row.text);
@@ -52,7 +57,8 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
 // Undefined results of arithmetic, partly defined results and readable texts are no mistakes.
 TEST(Diagnostics, NothingForTextsThatWereRead) {
     for (const char* text : {"1/0", "0/(1d2-1)", "ln(0)", "6/(1d6-3)", "3d6", "4d6kh3", "dieMult(h,1d2-1)",
-                             "keep(1d6,7,9,1/0)", "x~1d6;x/0", "confine(1d6,7,9)", "1d6<=0==1", "if(1d6>6,1/0,1/0)"}) {
+                             "keep(1d6,7,9,1/0)", "x~1d6;x/0", "confine(1d6,7,9)", "1d6<=0==1", "if(1d6>6,1/0,1/0)",
+                             "4d6kh5", "4d6kh3dl1", "nth(pool(2d6),3)", "r~pool(2d6);nth(r,3)+nth(r,1)"}) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(text);
         EXPECT_FALSE(diagnosis) << text << ": " << diagnosis->message();
     }

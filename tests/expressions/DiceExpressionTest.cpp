@@ -122,6 +122,9 @@ TEST(DiceExpression, TheDictionaryKeepsTheCountsAskedFor) {
 // Every count comes out the same whichever counts were built before it, up or down,
 // with a dictionary or without, on this thread or on a fresh one.
 TEST(DiceExpression, ACountIsTheSameWhateverWasBuiltBefore) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "The browser build has no threads, and a fresh thread is what this compares with.";
+#endif
     const std::vector<std::string> kinds = {"d6", "d20", "c3", "p37", "v7", "w50", "v10"};
     const auto build = [&](std::vector<int> counts) {
         std::map<std::string, std::vector<Evaluation>> built;

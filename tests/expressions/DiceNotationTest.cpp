@@ -94,16 +94,27 @@ TEST(DiceNotation, ReadsOnlyWholeWords) {
         {"4d6kh3+1d6!", "drop(1d6,4,1,0)+dieMult(explode(1d6),1)"},
         {"2*(3dF)", "2*(dieMult(die(0-1,0,1),3))"},
         {"(2)4d6k1", "(2)drop(1d6,4,3,0)"},
+        // Modifiers apply in the order written: a die modifier, then keeps and drops of
+        // what is left; keeping or dropping more than is left takes all of it.
+        {"4d6!kh3", "drop(explode(1d6),4,1,0)"},
+        {"4d6r1kh3", "drop(confine(1d6,2,6),4,1,0)"},
+        {"4d6ro2dl1", "drop(keep(1d6,3,6,1d6),4,1,0)"},
+        {"4d6kh3dl1", "drop(1d6,4,2,0)"},
+        {"4d6kh3kl1", "drop(1d6,4,1,2)"},
+        {"6d6dl1dh1k2", "drop(1d6,6,3,1)"},
+        {"4d6kh5", "drop(1d6,4,0,0)"},
+        {"4d6dl5", "drop(1d6,4,4,0)"},
+        {"4d6kh2kh3", "drop(1d6,4,2,0)"},
         // Part of a longer word or number, or asking the impossible: left as typed.
         {"x4d6kh3", "x4d6kh3"},
         {"4d6kh3x", "4d6kh3x"},
-        {"4d6kh3kl1", "4d6kh3kl1"},
         {"1.4d6kh3", "1.4d6kh3"},
         {"1d20vs2d20kh1", "1d20vsdrop(1d20,2,1,0)"},
         {"4dFvt4dF", "dieMult(die(0-1,0,1),4)vtdieMult(die(0-1,0,1),4)"},
         {"2e4d6kh3", "2e4d6kh3"},
-        {"4d6kh5", "4d6kh5"},
-        {"4d6dl5", "4d6dl5"},
+        {"1d6ro6", "1d6ro6"},
+        {"4d6kh3r1", "4d6kh3r1"},
+        {"4d6r1!", "dieMult(confine(1d6,2,6),4)!"},
         {"1d6r6", "1d6r6"},
         {"4d6", "4d6"},
         {"4d6d2", "4d6d2"},
@@ -116,7 +127,8 @@ TEST(DiceNotation, ReadsOnlyWholeWords) {
         {"(3)d6kh1", "(3)d6kh1"},
         {"xd6kh1", "xd6kh1"},
         {"dier(2,6)", "dier(2,6)"},
-        {"d6kh2", "d6kh2"},
+        {"d6kh2", "drop(1d6,1,0,0)"},
+        {"d6r6", "d6r6"},
     };
     for (const auto& row : cases) EXPECT_EQ(rewriteDiceNotation(row.text), row.rewritten) << row.text;
 }

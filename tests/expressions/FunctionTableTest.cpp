@@ -90,6 +90,19 @@ TEST(FunctionTable, ArgumentCountsAreTheOnesTheComputationsRead) {
         {"percentile", {2}},
         {"if", {3}},
         {"case", {1, 3, 5}},
+        {"pool", {0, 1, 2, 3, 4, 5, 6}},
+        {"highest", {2}},
+        {"lowest", {2}},
+        {"middle", {2}},
+        {"nth", {2}},
+        {"countof", {2, 3, 4, 5, 6}},
+        {"countin", {3}},
+        {"largestset", {1}},
+        {"largestrun", {1}},
+        {"sets", {2}},
+        {"pairwins", {2}},
+        {"pairlosses", {2}},
+        {"sumpool", {1}},
     };
     for (const FunctionRow& row : functionTable()) {
         const auto listed = fixed.find(row.name);
@@ -130,6 +143,7 @@ TEST(FunctionTable, ArgumentCountsListedAndFromAFewestOn) {
         {ArgumentCounts::atLeast(1), {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {ArgumentCounts::atLeast(2, 2), {2, 4, 6, 8}},
         {ArgumentCounts::exactly({0}), {0}},
+        {ArgumentCounts::any(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {ArgumentCounts{}, {}},
     };
     for (const auto& row : cases) {
@@ -156,6 +170,14 @@ TEST(FunctionTable, EveryNameStandsAgainstDefinitionsAsItsRowSays) {
                 EXPECT_NE(cut.find("(2)"), std::string::npos) << name << " gives " << cut;
                 EXPECT_EQ(cut.find(name), std::string::npos) << name << " gives " << cut;
                 break;
+            case Yielding::WhenSpelledOut: {
+                // One letter leaves the name whole; every letter defined takes it apart.
+                EXPECT_EQ(cut, call) << name;
+                std::map<std::string, std::string> letters;
+                for (const char c : name) letters[std::string(1, c)] = "2";
+                EXPECT_EQ(CompoundExpression::substitutedText(call, letters).find(name), std::string::npos) << name;
+                break;
+            }
         }
         // A definition of letters the name lacks leaves it alone, one of the name replaces it.
         std::string other = "q";

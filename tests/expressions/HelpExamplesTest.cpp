@@ -56,8 +56,8 @@ std::string computedFigure(const std::string& text, Figure figure, int quantity)
     return "";
 }
 
-// Each example of the sections on other tools' notation, exploding dice, comparisons
-// and conditions: the help says what the core computes.
+// Each example of the sections on other tools' notation, exploding dice, comparisons,
+// conditions and pools: the help says what the core computes.
 TEST(HelpExamples, NotationExplodingAndComparisonsShowWhatTheCoreComputes) {
     const std::string help = helpDocument("helpExpressions.html");
     ASSERT_FALSE(help.empty());
@@ -91,6 +91,24 @@ TEST(HelpExamples, NotationExplodingAndComparisonsShowWhatTheCoreComputes) {
         {"median(2d20kh1)", " is 15", Figure::Value},
         {"median(explode(1d6))", " is 3.5", Figure::Value},
         {"medianOfValues(2d20kh1)", " is 10.5", Figure::Value},
+        {"4d6!kh3", ": mean 15.04", Figure::Mean},
+        {"4d6r1kh3", ": mean 13.43", Figure::Mean},
+        {"4d6kh3dl1", ", the middle two of the best three: mean 9.34", Figure::Mean},
+        // Pools
+        {"highest(pool(1d10,1d8,1d6,1d6),2)", ", the best two of a d10, a d8 and two d6:\nmean 11.71", Figure::Mean},
+        {"lowest(pool(2d20),1)", ": mean 7.18", Figure::Mean},
+        {"middle(pool(3d20),1)", ", the median of three d20: mean 10.5", Figure::Mean},
+        {"nth(pool(4d6),2)", ": mean 4.1", Figure::Mean},
+        {"countof(pool(5d6),6)", ": 0 with 40.19%", Figure::PercentOf, 0},
+        {"countof(pool(4d6,2d8),6)", ":\nmean 0.92", Figure::Mean},
+        {"countin(pool(6d10),8,10)", ": mean 1.8", Figure::Mean},
+        {"largestset(pool(5d6))", ": 2 with 69.44%", Figure::PercentOf, 2},
+        {"largestrun(pool(5d6))", ": 2 with 43.6%", Figure::PercentOf, 2},
+        {"sets(pool(6d6),2)", ", the pairs of six dice: 2 with 51.76%", Figure::PercentOf, 2},
+        {"pairwins(pool(3d6),pool(2d6))", ", three attackers against two defenders:\n2 with 37.17%", Figure::PercentOf,
+         2},
+        {"sumpool(pool(2d6,1d8))", ": mean 11.5", Figure::Mean},
+        {"t=1;h=2;n=3;nth", " is still\n3 &times; 1 &times; 2 = 6", Figure::Value},
     };
     for (const auto& row : cases) {
         const std::string written = "<tt>" + htmlEscaped(row.example) + "</tt>" + row.phrase;

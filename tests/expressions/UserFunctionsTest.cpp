@@ -151,6 +151,37 @@ TEST(UserFunctions, ProcessesMatchDynamicProgrammingInFractions) {
     });
 }
 
+const std::string kRiskWithPools =
+    "battle(a,b)=if(b==0,1,if(a==1,0,fight(a,b,min(a-1,3),min(b,2))));"
+    "fight(a,b,n,m)=next(a,b,n,m,pairwins(pool(n#1d6),pool(m#1d6)));"
+    "next(a,b,n,m,k)=battle(a-(min(n,m)-k),b-k);";
+
+// max(k + the ones, the largest set) of three d6, by brute force.
+Distribution onesOrSets(long k) {
+    Distribution result;
+    for (int a = 1; a <= 6; ++a)
+        for (int b = 1; b <= 6; ++b)
+            for (int c = 1; c <= 6; ++c) {
+                const long ones = (a == 1) + (b == 1) + (c == 1);
+                const long largest = (a == b && b == c) ? 3 : (a == b || b == c || a == c) ? 2 : 1;
+                const long value = std::max(k + ones, largest);
+                result[value] = result[value] + Fraction{1, 216};
+            }
+    return result;
+}
+
+TEST(UserFunctions, APoolParameterIsOneRollOfItsDice) {
+    expectDistributions({
+        {"z(k,q)=max(k+countof(q,1),largestset(q));z(2,pool(3d6))", outcomesOf(onesOrSets(2))},
+        {"z(k,q)=max(k+countof(q,1),largestset(q));z(0,pool(3d6))", outcomesOf(onesOrSets(0))},
+        {kRiskWithPools + "battle(4,3)", outcomesOf(battle(4, 3))},
+        {kRiskWithPools + "battle(7,5)", outcomesOf(battle(7, 5))},
+    });
+    const Profile risk = Expression::expressionWithString(kRiskWithPools + "battle(10,10)")->profile();
+    ASSERT_EQ(risk.evaluations().size(), 2u);
+    EXPECT_EQ(risk.evaluations()[1].weight().stringValue().substr(0, 16), "0.47993525647768");
+}
+
 TEST(UserFunctions, TheProcessesOfThePlayersQuestions) {
     const Profile deaths = Expression::expressionWithString(kDeathSaves + "death(0,0)")->profile();
     EXPECT_TRUE(testing::hasDistribution(deaths, {{"0", "3239"}, {"1", "3310"}, {"2", "1451"}}));

@@ -23,10 +23,6 @@ namespace kestro {
 // NearlyFull leaves one page free: room for a lock file, not for a new store.
 enum class Fault { ReadOnly, Full, NearlyFull };
 
-// Why a test that needs the defaults store stopped too cannot run here.
-inline const char* kDefaultsStoreUnstoppable =
-    "no mount and no permission can stop root writing the defaults store here";
-
 inline std::string faultName(const ::testing::TestParamInfo<Fault>& info) {
     return info.param == Fault::ReadOnly ? "ReadOnly" : info.param == Fault::Full ? "Full" : "NearlyFull";
 }
@@ -53,10 +49,9 @@ public:
     FaultyFolder(const FaultyFolder&) = delete;
     FaultyFolder& operator=(const FaultyFolder&) = delete;
 
-    // Whether the faults are real file-system ones (else injected).
+    // Whether the faults are real file-system ones (else injected, and then every
+    // atomic write fails, wherever it goes).
     bool real() const { return mounted_; }
-    // Whether a write that bypasses the atomic writes (the defaults store) fails too.
-    bool stopsEveryWriter() const { return mounted_ || geteuid() != 0; }
 
     void inject(Fault fault) {
         fault_ = fault;

@@ -65,7 +65,7 @@ protected:
     // defaults store of this process keeps the values it failed to write.
     QJsonObject nextLaunch() const {
         QProcess run;
-        run.start(QStringLiteral(KESTRO_FAULT_WRITER), {QStringLiteral("launch"), home.path()});
+        run.start(QStringLiteral(KESTRO_FAULT_WRITER), {QStringLiteral("launch"), home.path(), runtime.path()});
         if (!run.waitForFinished(30000) || run.exitCode() != 0) {
             ADD_FAILURE() << "the next launch failed: " << run.readAllStandardError().toStdString();
             return {};

@@ -4,9 +4,10 @@
 //     VERSION_A, VERSION_B, ... until killed; prints "ready" once it starts writing.
 //     KIND: list (a list file), log (the log bundle's document), defaults (the
 //     defaults store's "prefs"), bundle (an exported rich-text bundle).
-//   fault_writer launch HOME
-//     starts Kestro on HOME (HOME/defaults.json, HOME/support) as the next run would
-//     and prints what it found as JSON, then ends without terminating.
+//   fault_writer launch HOME RECOVERY
+//     starts Kestro on HOME (HOME/defaults.json, HOME/support, the recovery folder
+//     RECOVERY) as the next run would and prints what it found as JSON, then ends
+//     without terminating.
 #include "ScriptedDialogs.h"
 #include "app/controller/KestroController.h"
 #include "app/storage/AtomicFiles.h"
@@ -73,11 +74,11 @@ int rewriteForever(const QString& kind, const QString& target, const QByteArray&
     }
 }
 
-int launch(const QString& home) {
+int launch(const QString& home, const QString& recovery) {
     UserDefaults defaults(QDir(home).filePath("defaults.json"));
     KestroController::initialize(defaults);
     ScriptedDialogs dialogs;
-    KestroController controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}});
+    KestroController controller({&defaults, QDir(home).filePath("support"), &dialogs, [] {}, recovery});
     controller.launch();
 
     QJsonArray alerts;
@@ -107,9 +108,10 @@ int main(int argc, char* argv[]) {
     if (args.size() == 6 && args[1] == "write") {
         return kestro::rewriteForever(args[2], args[3], kestro::readAll(argv[4]), kestro::readAll(argv[5]));
     }
-    if (args.size() == 3 && args[1] == "launch") {
-        return kestro::launch(args[2]);
+    if (args.size() == 4 && args[1] == "launch") {
+        return kestro::launch(args[2], args[3]);
     }
-    std::fputs("usage: fault_writer write KIND TARGET VERSION_A VERSION_B | fault_writer launch HOME\n", stderr);
+    std::fputs("usage: fault_writer write KIND TARGET VERSION_A VERSION_B | fault_writer launch HOME RECOVERY\n",
+               stderr);
     return 2;
 }

@@ -154,6 +154,9 @@ TEST(ResourceLimits, DiceOfDiceAndWorkingMemoryAreRefusedBeforeTheyAreSpent) {
 // The exact counts of the dice built last are remembered, so a count next to one built
 // before costs about one die, up or down, against building it afresh.
 TEST(ResourceLimits, ANeighbouringCountCostsAboutOneDie) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "The browser build has no threads, and a fresh thread is what this compares with.";
+#endif
     const struct {
         const char* before;
         const char* after;

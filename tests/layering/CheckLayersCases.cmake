@@ -33,7 +33,7 @@ set(cases
   "app/main.cpp|#include \"cli/Output.h\"|fail"
   "app/main.cpp|#include \"expressions/Expression.h\"|pass"
   # A folder of src/ without a row in the table.
-  "web/Page.cpp|#include \"numbers/Decimal.h\"|fail|src/web has no row"
+  "mobile/Page.cpp|#include \"numbers/Decimal.h\"|fail|src/mobile has no row"
 )
 
 # The headers the rows include, so that they resolve as in the real tree.

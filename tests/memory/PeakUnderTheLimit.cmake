@@ -17,7 +17,10 @@ set(texts
   "1d300/1d300*1d10"
   "(1d100)d(1d100)"
   "(1d256)d(1d256)"
-  "(1d1000)*(1d1000)")
+  "(1d1000)*(1d1000)"
+  "largestset(pool(2000d6))"
+  "highest(pool(500d6,500d8),400)"
+  "pairwins(pool(300d6),pool(300d8))")
 
 set(failures "")
 foreach(text ${texts})

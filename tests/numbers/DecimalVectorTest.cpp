@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -118,11 +119,8 @@ TEST(DecimalVectorTest, ParsingAndTextFormAgreeWithPython) {
     });
 }
 
-double readDouble(const std::string& text) {
-    double value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
+// strtod and snprintf, not <charconv>: libc++ 14 (the browser build) has no doubles there.
+double readDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
 
 TEST(DecimalVectorTest, DoubleConversionsAgreeWithPython) {
     forEachRow("double.tsv", [](const Row& row) -> std::string {
@@ -131,7 +129,7 @@ TEST(DecimalVectorTest, DoubleConversionsAgreeWithPython) {
         const double value = parsed(row.at(1)).doubleValue();
         if (value == readDouble(row.at(2))) return "";
         char text[64];
-        *std::to_chars(text, text + sizeof text - 1, value).ptr = '\0';
+        std::snprintf(text, sizeof text, "%.17g", value);
         return text;
     });
 }

@@ -123,6 +123,31 @@ TEST(ChartAxes, TicksAreRoundValuesWrittenExactly) {
         EXPECT_EQ(tickLabels(roundTicks(c.low, c.high, c.count, c.finest)), c.expected) << c.low << ".." << c.high;
 }
 
+TEST(ChartDescription, TheMedianMarkStandsWhereHalfTheWeightIs) {
+    // Worked out by hand from the chances of at most each value.
+    const struct {
+        const char* text;
+        const char* label;
+    } expressions[] = {
+        {"2d20kh1", "median 15"},  // at most 14: 196/400, at most 15: 225/400
+        {"3d6", "median 10.5"},    // at most 10: exactly one half
+        {"1d6", "median 3.5"},
+        {"1d4*10", "median 25"},
+    };
+    for (const auto& e : expressions) {
+        const Profile profile = profileOfExpression(e.text);
+        const Chart chart = chartDescription({{e.text, &profile, e.text}}, ChartView::Exactly);
+        ASSERT_TRUE(chart.series.at(0).median) << e.text;
+        EXPECT_EQ(chart.series[0].median->label, e.label) << e.text;
+    }
+    // Weights 9 on 1 and 1 on 10, and an undefined outcome that takes no part.
+    const Profile lopsided = profileOf({{"NaN", "5"}, {"1", "9"}, {"10", "1"}});
+    const Chart chart = chartDescription({{"lopsided", &lopsided, "lopsided"}}, ChartView::Exactly);
+    ASSERT_TRUE(chart.series.at(0).median);
+    EXPECT_EQ(chart.series[0].median->label, "median 1");
+    EXPECT_DOUBLE_EQ(chart.series[0].median->position, 1.0);
+}
+
 TEST(ChartDescription, BarsOfTwoDiceStandAtTheirValues) {
     const Profile twoDice = profileOfExpression("2d6");
     const Chart chart = chartDescription({{"2d6", &twoDice, "2d6"}}, ChartView::Exactly);

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QStringList>
+#include <QUrl>
 
 namespace kestro {
 
@@ -35,6 +37,18 @@ bool ChartExport::hasChart() {
         return false;
     }
     return true;
+}
+
+QString ChartExport::link(const QString& page) const {
+    QStringList parts;
+    for (const ChartedExpression& charted : chart_.expressions())
+        parts << QStringLiteral("e=") +
+                     QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(charted.title)));
+    return parts.isEmpty() ? page : page + QLatin1Char('#') + parts.join(QLatin1Char('&'));
+}
+
+void ChartExport::copyLink(const QString& page) {
+    if (hasChart()) QGuiApplication::clipboard()->setText(link(page));
 }
 
 QByteArray ChartExport::pngBytes() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 #include <string>
 
@@ -27,6 +28,12 @@ public:
     // The chart on the clipboard as a PNG picture and as SVG, for a document or a chat;
     // nothing when nothing is charted.
     void copyChart();
+
+    // The web page at `page` showing the charted expressions: one e= each, URL-encoded,
+    // «https://host/kestro.html#e=3d6&e=2d8kh1%2B3».
+    QString link(const QString& page) const;
+    // Puts link(page) on the clipboard.
+    void copyLink(const QString& page);
 
     QByteArray pngBytes() const;
     QByteArray svgBytes() const;

@@ -1,5 +1,7 @@
 #include "app/controller/Displays.h"
 
+#include "render/Styles.h"
+
 #include "app/controller/ColumnLabels.h"
 #include "app/controller/Preferences.h"
 #include "app/windows/FullViewsWindow.h"
@@ -197,11 +199,17 @@ void Displays::showChart(const ExpressionPtr& expression, const ExpressionPtr& c
                          const std::vector<PinnedExpression>& pinned) {
     std::vector<ChartedExpression> charted;
     StyledText pinnedStatistics;
+    // One line a pinned expression, so that eight fit the box: «2d8+2  mean 11  sd 4.58  median 11».
     for (const PinnedExpression& pin : pinned) {
         charted.push_back({pin.title, pin.expression});
-        pinnedStatistics.append(pin.title + "\n", {});
-        pinnedStatistics.append(
-            report(pin.expression, DisplayArea::Statistics, kUnboundedHeight, isComparison(pin.expression)));
+        const Profile& profile = pin.expression->profileReference();
+        pinnedStatistics.append(pin.title, {});
+        for (const auto& [name, value] :
+             {std::pair{"  mean ", profile.mean()}, std::pair{"  sd ", profile.standardDeviation()},
+              std::pair{"  median ", profile.median()}}) {
+            pinnedStatistics.append(name, render::defaultStyles().at("item"));
+            pinnedStatistics.append(value.isNaN() ? "undefined" : render::numberText(value, 2), {});
+        }
         pinnedStatistics.append("\n", {});
     }
     const bool typedIsPinned = std::any_of(

@@ -1,6 +1,8 @@
 #include "app/controller/KestroController.h"
 
 #include "app/controller/MenuTitles.h"
+#include "app/controller/SingleInstance.h"
+#include "app/storage/AtomicFiles.h"
 #include "app/storage/UserDefaults.h"
 #include "app/toolkit/Dialogs.h"
 #include "app/toolkit/WindowPlacement.h"
@@ -16,11 +18,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+
+#include <unistd.h>
+#include <cstdio>
 
 // Outside the namespace, as Qt's resource macro requires.
 static void initializeAppResources() { Q_INIT_RESOURCE(app); }
@@ -32,6 +39,7 @@ KestroController::KestroController(const KestroEnvironment& environment)
       dialogs_(*environment.dialogs),
       supportDirectory_(environment.supportDirectory),
       terminate_(environment.terminate ? environment.terminate : [] { QCoreApplication::quit(); }),
+      recoveryFolder_(environment.recoveryFolder),
       mainWindow_(std::make_unique<MainWindow>()),
       fullViews_(std::make_unique<FullViewsWindow>()),
       expressionPanel_(std::make_unique<ExpressionPanel>(mainWindow_.get())),
@@ -100,13 +108,25 @@ void KestroController::buildMenus() {
     QAction* exportTable = nullptr;
     file->addAction(tr("Import List…"), &exporter_, &ListExporter::importList);
     file->addAction(tr("Export List…"), &exporter_, &ListExporter::exportList);
-    file->addAction(tr("Export Log…"), &exporter_, &ListExporter::exportLog);
+    // What uses the whole log waits for the rest of a stored log to be read.
+    file->addAction(tr("Export Log…"), this, [this] {
+        log_.finishReading();
+        exporter_.exportLog();
+    });
     exportChart = file->addAction(tr("Export Chart…"), this, [this] { chartExport_.exportChart(); });
     exportTable = file->addAction(tr("Export Table as CSV…"), this, [this] { chartExport_.exportTable(); });
-    file->addAction(tr("Save Log to Lists Folder"), this, [this] { printing_.saveLogToListsFolder(); });
+    if (!QStringLiteral(KESTRO_WEB_PAGE_URL).isEmpty())
+        file->addAction(tr("Copy Link"), this, [this] { chartExport_.copyLink(QStringLiteral(KESTRO_WEB_PAGE_URL)); });
+    file->addAction(tr("Save Log to Lists Folder"), this, [this] {
+        log_.finishReading();
+        printing_.saveLogToListsFolder();
+    });
     file->addSeparator();
     file->addAction(tr("Print…"), QKeySequence::Print, this, [this] { printing_.printReports(); });
-    file->addAction(tr("Print Log…"), this, [this] { printing_.printLog(); });
+    file->addAction(tr("Print Log…"), this, [this] {
+        log_.finishReading();
+        printing_.printLog();
+    });
     file->addSeparator();
     file->addAction(tr("Reset All Settings and Quit…"), this, &KestroController::resetAllSettingsAndQuit);
     QAction* quitItem = file->addAction(tr("&Quit"), this, &KestroController::quit);
@@ -225,9 +245,9 @@ void KestroController::offerFactoryReset(bool andQuit) {
     }
     defaults_.removeProgramDomain();
     defaults_.synchronize();
-    if (!options.preserveListsAndLog() && QFileInfo(supportDirectory_).isDir()) {
+    if (!options.preserveListsAndLog() && entryKind(supportDirectory_) == EntryKind::folder) {
         log_.cancelPendingSave();
-        QDir(supportDirectory_).removeRecursively();
+        removeSupportDirectory();
     }
     if (andQuit) {
         storesStateAtQuit_ = false;
@@ -237,6 +257,26 @@ void KestroController::offerFactoryReset(bool andQuit) {
 }
 
 void KestroController::resetAllSettingsAndQuit() { offerFactoryReset(true); }
+
+// Everything in it but the lock of the run under way, which keeps a second Kestro out
+// of this home meanwhile. Links inside go themselves, never what they point to.
+void KestroController::removeSupportDirectory() {
+    QDirIterator it(supportDirectory_, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    bool keptLock = false;
+    while (it.hasNext()) {
+        const QString entry = it.next();
+        if (it.fileName() == SingleInstance::lockFileName() || it.fileName() == SingleInstance::socketNoteName()) {
+            keptLock = true;
+        } else if (entryKind(entry) == EntryKind::folder) {
+            QDir(entry).removeRecursively();
+        } else {
+            QFile::remove(entry);
+        }
+    }
+    if (!keptLock) {
+        QDir().rmdir(supportDirectory_);
+    }
+}
 
 // A file that could not be used was kept under another name: the user learns where.
 void KestroController::tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
@@ -252,11 +292,93 @@ void KestroController::tellMovedAside(const std::string& message, const std::str
     dialogs_.runAlert(alert);
 }
 
+namespace {
+
+std::string entryDescription(EntryKind kind) {
+    switch (kind) {
+        case EntryKind::folder:
+            return "A folder";
+        case EntryKind::link:
+            return "A link";
+        case EntryKind::other:
+            return "A pipe or a device";
+        case EntryKind::regular:
+        case EntryKind::missing:
+            break;
+    }
+    return "A file";
+}
+
+}  // namespace
+
+void KestroController::tellSettingsSetAside() {
+    if (defaults_.setAsideWasRead()) {
+        tellMovedAside("Kestro keeps its settings in a file of its own.",
+                       "A link stood where the settings file belongs. Kestro read the settings it led to, and "
+                       "writes them to a file in its place from now on, never through a link. The link",
+                       defaults_.setAsideStore(), ".");
+        return;
+    }
+    const EntryKind kind = defaults_.setAsideKind();
+    tellMovedAside("Kestro could not read its settings.",
+                   kind == EntryKind::regular ? std::string("The settings file")
+                                              : entryDescription(kind) + " stood where the settings file belongs. It",
+                   defaults_.setAsideStore(),
+                   ". Kestro starts with its default settings; a lists folder chosen elsewhere must be chosen again.");
+}
+
+void KestroController::tellLogSetAside() {
+    const EntryKind kind = log_.movedAsideKind();
+    tellMovedAside(entryDescription(kind) + " stood where Kestro keeps its log.",
+                   kind == EntryKind::link ? "Kestro never reads or writes its log through a link. The link" : "It",
+                   log_.movedAside(), ", and a new log was started.");
+}
+
+// The crash flag stays on when the last writes of a run fail (a full disk); the run
+// marker, which goes by a removal that needs no room, tells that run from a crash, and
+// where even that failed (a disk gone read-only) a note in the recovery folder does.
+bool KestroController::previousRunCrashed() const {
+    if (!defaults_.boolForKey(QStringLiteral("didCrash"))) {
+        return false;
+    }
+    const bool marked = defaults_.boolForKey(QStringLiteral("runMarked"));
+    const QString ended = recoveryFilePath(QStringLiteral("ended"), QStringLiteral("txt"));
+    const bool endedNormally = entryKind(runMarkerPath()) == EntryKind::missing ||
+                               (!ended.isEmpty() && entryKind(ended) == EntryKind::regular);
+    return !marked || !endedNormally;
+}
+
+// On disk at once: a run that ends in a crash leaves both on for the next launch.
+void KestroController::markRunUnderWay() {
+    defaults_.setObject(QStringLiteral("didCrash"), true);
+    defaults_.setObject(QStringLiteral("runMarked"),
+                        writeFileAtomically(runMarkerPath(), QByteArray::number(getpid()) + '\n'));
+    defaults_.synchronize();
+}
+
+QString KestroController::runMarkerPath() const {
+    return QDir(supportDirectory_).filePath(QStringLiteral("Kestro.running"));
+}
+
+QString KestroController::recoveryFilePath(const QString& what, const QString& extension) const {
+    if (recoveryFolder_.isEmpty()) {
+        return {};
+    }
+    const QByteArray home =
+        QCryptographicHash::hash(QFile::encodeName(QDir(supportDirectory_).absolutePath()), QCryptographicHash::Sha1)
+            .toHex()
+            .left(12);
+    return QDir(recoveryFolder_)
+        .filePath(QStringLiteral("Kestro ") + what + QLatin1Char(' ') + QString::fromLatin1(home) + QLatin1Char('.') +
+                  extension);
+}
+
+QString KestroController::logRecoveryPath() const { return recoveryFilePath(QStringLiteral("log"), "html"); }
+
 void KestroController::launch() {
     storesStateAtQuit_ = true;
-    tellMovedAside("Kestro could not read its settings.", "The settings file", defaults_.setAsideStore(),
-                   ". Kestro starts with its default settings; a lists folder chosen elsewhere must be chosen again.");
-    if (defaults_.boolForKey(QStringLiteral("didCrash"))) {
+    tellSettingsSetAside();
+    if (previousRunCrashed()) {
         offerFactoryReset(false);
     }
     markRun();
@@ -276,14 +398,22 @@ void KestroController::launch() {
 
     QDir().mkpath(supportDirectory_);
     lists_.open(preferences_.values().listsFolderPath);
+    log_.setRecoveryPath(logRecoveryPath());
     log_.open(QDir(supportDirectory_).filePath(QStringLiteral("log.rtfd")));
-    tellMovedAside("A file stood where Kestro keeps its log.", "It", log_.movedAside(), ", and a new log was started.");
+    tellLogSetAside();
+    if (log_.restoredFromRecovery()) {
+        Alert alert;
+        alert.message = "Kestro restored the log it could not save when it last quit.";
+        alert.informativeText = "It was read from \"" + QFileInfo(log_.recoveryPath()).fileName().toStdString() +
+                                "\" in " + QFileInfo(log_.recoveryPath()).path().toStdString() +
+                                ", and is saved in the support folder again.";
+        dialogs_.runAlert(alert);
+    }
     help_.start();
     placeWindow();
 
-    // On disk at once: a run that ends in a crash leaves it on for the next launch.
-    defaults_.setObject(QStringLiteral("didCrash"), true);
-    defaults_.synchronize();
+    markRunUnderWay();
+    QFile::remove(recoveryFilePath(QStringLiteral("ended"), QStringLiteral("txt")));
     showSampleOnFirstRun();
     lists_.offerKeptChanges(unsavedChangesPath());
 }
@@ -291,18 +421,61 @@ void KestroController::launch() {
 void KestroController::storeStateAtQuit() {
     log_.cancelPendingSave();
     preferences_.setListsFolderPath(lists_.folder().toStdString());
-    if (!storesStateAtQuit_) {
-        return;
+    if (storesStateAtQuit_) {
+        defaults_.setObject(QStringLiteral("logLength"), log_.reportCount());
+        defaults_.setObject(QStringLiteral("didCrash"), false);
+        if (stoppedWithoutAsking_) {
+            lists_.keepUnsavedChanges(unsavedChangesPath());
+        }
+        storeWindowPlacement();
+        preferences_.store();
+        while (true) {
+            QString reason;
+            const Log::FinalSave log = log_.saveAtEnd(&reason);
+            QString settingsReason;
+            const bool settingsStored = defaults_.synchronize(&settingsReason);
+            if (log == Log::FinalSave::saved && settingsStored) {
+                break;
+            }
+            if (!askToTryStoringAgain(log, settingsStored, reason.isEmpty() ? settingsReason : reason)) {
+                break;
+            }
+        }
     }
-    defaults_.setObject(QStringLiteral("logLength"), log_.reportCount());
-    defaults_.setObject(QStringLiteral("didCrash"), false);
-    if (stoppedWithoutAsking_) {
-        lists_.keepUnsavedChanges(unsavedChangesPath());
+    // Whether or not the rest could be written, this run ended normally.
+    if (!QFile::remove(runMarkerPath()) && entryKind(runMarkerPath()) != EntryKind::missing) {
+        const QString ended = recoveryFilePath(QStringLiteral("ended"), QStringLiteral("txt"));
+        if (!ended.isEmpty()) {
+            writeFileAtomically(ended, QByteArray::number(getpid()) + '\n');
+        }
     }
-    storeWindowPlacement();
-    preferences_.store();
-    log_.save();
-    defaults_.synchronize();
+}
+
+// Nothing is lost without a word: the user learns what could not be written and where
+// the log went, and may free some room and try again.
+bool KestroController::askToTryStoringAgain(Log::FinalSave log, bool settingsStored, const QString& reason) {
+    const bool logSaved = log == Log::FinalSave::saved;
+    Alert alert;
+    alert.message = !logSaved && !settingsStored ? "Kestro could not save its log and its settings."
+                    : !logSaved                  ? "Kestro could not save its log."
+                                                 : "Kestro could not save its settings.";
+    std::string text = reason.isEmpty() ? std::string() : "The system said: " + reason.toStdString() + ". ";
+    if (log == Log::FinalSave::keptInRecovery) {
+        const QFileInfo kept(log_.recoveryPath());
+        text += "The log of this session was kept as \"" + kept.fileName().toStdString() + "\" in " +
+                kept.path().toStdString() +
+                ", and Kestro reads it back when it next starts (before you log out, which empties that folder). ";
+    } else if (log == Log::FinalSave::lost) {
+        text += "Unless you make room (or make the folder writable) and try again, the log of this session is lost. ";
+    }
+    if (!settingsStored) {
+        text += "The settings changed in this session are lost unless you try again.";
+    }
+    alert.informativeText = text;
+    alert.buttons = {"Quit", "Try Again"};
+    // Also where no one answers: stopped by a signal, the alert is not shown.
+    std::fprintf(stderr, "kestro: %s %s\n", alert.message.c_str(), text.c_str());
+    return dialogs_.runAlert(alert) == 1;
 }
 
 void KestroController::stopWithoutAsking() {

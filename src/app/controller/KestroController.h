@@ -39,6 +39,9 @@ struct KestroEnvironment {
     Dialogs* dialogs = nullptr;
     // Ends the program; the application's quit when not given.
     std::function<void()> terminate;
+    // Where the log goes when the support directory cannot take it at the end of a
+    // run: a folder on another disk (the user's runtime folder). Empty for none.
+    QString recoveryFolder = {};
 };
 
 // The main window's controller: it owns the windows and one part per concern (the
@@ -62,7 +65,9 @@ public:
     // expression, evaluated as if typed («kestro 3d6 vs 2d8»).
     void openFromCommandLine(const QStringList& arguments);
     // Stores what the next run needs (preferences, log, crash flag), unless a factory
-    // reset is under way.
+    // reset is under way. When the disk takes none of it, the user is told, may try
+    // again, and the log is kept in the recovery file; either way the run counts as
+    // ended normally.
     void storeStateAtQuit();
     // The quit command, and closing the main window: asks about unsaved list changes first.
     void quit();
@@ -71,6 +76,12 @@ public:
     void stopWithoutAsking();
     // Where that text is kept: "Unsaved Changes.txt" in the support directory.
     QString unsavedChangesPath() const;
+    // The file that stands in the support directory while a run is under way and goes
+    // at its normal end, even one whose last writes failed: "Kestro.running".
+    QString runMarkerPath() const;
+    // Where the log goes when it cannot be saved at the end: in the recovery folder,
+    // named for this support directory.
+    QString logRecoveryPath() const;
     // The factory-reset alert; `andQuit` for the reset command, false after a crash.
     void offerFactoryReset(bool andQuit);
     void resetAllSettingsAndQuit();
@@ -109,6 +120,13 @@ private:
     void showSampleOnFirstRun();
     void tellMovedAside(const std::string& message, const std::string& what, const QString& aside,
                         const std::string& after);
+    void tellSettingsSetAside();
+    void tellLogSetAside();
+    bool previousRunCrashed() const;
+    QString recoveryFilePath(const QString& what, const QString& extension) const;
+    void markRunUnderWay();
+    bool askToTryStoringAgain(Log::FinalSave log, bool settingsStored, const QString& reason);
+    void removeSupportDirectory();
     void endRun();
     void placeWindow();
     void storeWindowPlacement();
@@ -117,6 +135,7 @@ private:
     Dialogs& dialogs_;
     QString supportDirectory_;
     std::function<void()> terminate_;
+    QString recoveryFolder_;
 
     // The windows first, so that the parts holding panels inside them go before them.
     std::unique_ptr<MainWindow> mainWindow_;

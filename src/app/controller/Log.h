@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/storage/AtomicFiles.h"
+#include "app/storage/StoredLog.h"
 #include "app/toolkit/TextPrinter.h"
 #include "render/StyledText.h"
 
@@ -24,11 +26,27 @@ public:
     // Writes only while `enabled` (the main window's Log box) is on.
     Log(LogPanel& panel, const CheckBox& enabled, const Preferences& preferences, UserDefaults& defaults);
 
+    // Where the log goes when its bundle cannot be written at the end of a run: a file
+    // on another disk than the home (the user's runtime folder), read back by the next
+    // open() and removed once the bundle holds it. Empty for none.
+    void setRecoveryPath(const QString& path) { recoveryPath_ = path; }
+    const QString& recoveryPath() const { return recoveryPath_; }
+
     // Reads the bundle at `path` (a missing one gives an empty log) and the count of its
-    // reports. Something else standing at `path` (a plain file) is moved aside, kept.
+    // reports, or the recovery file when the last run left one. The newest reports are
+    // in the document on return, the older ones follow while the event loop runs (at
+    // once when something needs the whole log: a trim, a save, finishReading()). Anything but a folder
+    // standing at `path` (a plain file, a link, even to a folder) is moved aside, kept,
+    // and never read or written through.
     void open(const QString& path);
     // Where open() moved that aside to; empty when it found nothing in the way.
     const QString& movedAside() const { return movedAside_; }
+    EntryKind movedAsideKind() const { return movedAsideKind_; }
+    // Puts the rest of the stored log into the document now.
+    void finishReading();
+    bool isReading() const { return !unread_.empty(); }
+    // Whether open() read the log from the recovery file.
+    bool restoredFromRecovery() const { return restored_; }
 
     // Writes `report` at the top, after the oldest reports beyond the preferred number go.
     void writeReport(const StyledText& report);
@@ -43,8 +61,13 @@ public:
     void clear();
 
     // Writes the document and "logLength" now; a failed write keeps the old file and
-    // the log in memory, for the next save.
-    void save();
+    // the log in memory, for the next save. False when it failed, with the reason.
+    bool save(QString* reason = nullptr);
+
+    // The last save of a run: when the bundle cannot be written, the log goes to the
+    // recovery file instead.
+    enum class FinalSave { saved, keptInRecovery, lost };
+    FinalSave saveAtEnd(QString* reason);
     // Drops a save that is due, as when the folder holding the log is removed.
     void cancelPendingSave();
     // Neither saves nor schedules a save from now on, as at a factory reset.
@@ -61,7 +84,8 @@ signals:
 
 private:
     void keepWholeReportsOnly();
-    QString movedAside_;
+    void readSome(std::size_t count);
+    static int separatorsIn(const std::vector<StoredLogParagraph>& paragraphs);
     void trimForNextReport();
     void scheduleSave();
 
@@ -71,7 +95,19 @@ private:
     UserDefaults& defaults_;
     TextPrinter printer_;
     QTimer saveTimer_;
+    // The stored log's paragraphs not yet in the document, from unreadAt_ on.
+    std::vector<StoredLogParagraph> unread_;
+    std::size_t unreadAt_ = 0;
+    QTimer readTimer_;
+    bool reading_ = false;
     QString path_;
+    QString recoveryPath_;
+    QString movedAside_;
+    EntryKind movedAsideKind_ = EntryKind::missing;
+    bool restored_ = false;
+    // The recovery file holds the log (read from it, or written there): removed once
+    // the bundle holds it too.
+    bool recoveryHoldsLog_ = false;
     int reportCount_ = 0;
     long rollPosition_ = 0;
     bool saving_ = true;

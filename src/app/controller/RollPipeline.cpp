@@ -139,9 +139,9 @@ void RollPipeline::showPins() {
     row.setVisible(!pinned.empty());
 }
 
-void RollPipeline::rollField(bool recordsHistory) {
+bool RollPipeline::rollField(bool recordsHistory) {
     if (rolling_) {
-        return;
+        return false;
     }
     const FlagScope rolling(rolling_);
     try {
@@ -151,8 +151,10 @@ void RollPipeline::rollField(bool recordsHistory) {
         ExpressionField& field = *window_.expressionField;
         field.remember(QString::fromStdString(withoutTrailingBlanks(typed)));
         field.selectAll();
+        return true;
     } catch (const EvaluationAborted& error) {
         alertAborted(error);
+        return false;
     }
 }
 
@@ -353,6 +355,7 @@ void RollPipeline::comparisonChosen() {
     if (chosen == lastComparisonTitle_) {
         return;
     }
+    const ExpressionPtr previous = comparison_;
     try {
         const ExpressionPtr comparison = builder_.expressionWithString(chosen, expressions_);
         // The expression menu's title is no value: the field keeps what it has then.
@@ -364,8 +367,14 @@ void RollPipeline::comparisonChosen() {
         alertAborted(error);
         return;
     }
+    const bool cycled = m.cycle->isOn();
     m.cycle->setState(0);
-    roll();
+    // A text in the field that runs into the budget leaves the comparison as it was.
+    if (!rollField(true)) {
+        comparison_ = previous;
+        m.cycle->setState(cycled ? 1 : 0);
+        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
+    }
 }
 
 // Mirroring starts afresh: nothing shown, and the comparison menu repeats the expression

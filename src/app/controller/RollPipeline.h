@@ -128,7 +128,8 @@ private:
         std::string note;
     };
 
-    void rollField(bool recordsHistory);
+    // False when nothing was rolled (a roll under way, or one that ran into the budget).
+    bool rollField(bool recordsHistory);
     void rollTypedTitle(const std::string& typedTitle, bool recordsHistory);
     Plan planFor(const std::string& text);
     std::string noteFor(const std::string& text, const Expression& expression);

@@ -1,8 +1,16 @@
 #include "app/controller/SingleInstance.h"
 
+#include "app/storage/AtomicFiles.h"
+#include "app/storage/BoundedReads.h"
+
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,26 +29,79 @@ bool peerIsThisUser(const QLocalSocket& socket) {
     return getsockopt(descriptor, SOL_SOCKET, SO_PEERCRED, &credentials, &length) == 0 && credentials.uid == getuid();
 }
 
+// Whether some process holds the lock file's own lock (QLockFile takes one on the file
+// it made, for as long as it runs).
+bool isHeldByAProcess(const QString& path) {
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool held = flock(descriptor, LOCK_EX | LOCK_NB) != 0;
+    ::close(descriptor);
+    return held;
+}
+
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& runtimeFolder) {
-    if (runtimeFolder.isEmpty() || !QDir(runtimeFolder).exists()) {
+SingleInstance::SingleInstance(const QString& dataFolder, const QString& runtimeFolder) : dataFolder_(dataFolder) {
+    if (dataFolder.isEmpty() || !QDir().mkpath(dataFolder)) {
         return;
     }
-    const QDir folder(runtimeFolder);
-    socketPath_ = folder.filePath(QStringLiteral("Kestro.socket"));
-    lock_ = std::make_unique<QLockFile>(folder.filePath(QStringLiteral("Kestro.lock")));
-    // A lock is stale only when its process is gone, however old it is.
-    lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(100)) {
-        first_ = lock_->error() != QLockFile::LockFailedError;
+    // Named for the home, so that two homes sharing a runtime folder never share a socket.
+    if (!runtimeFolder.isEmpty() && QFileInfo(runtimeFolder).isDir()) {
+        const QByteArray home =
+            QCryptographicHash::hash(QFile::encodeName(QDir(dataFolder).absolutePath()), QCryptographicHash::Sha1)
+                .toHex()
+                .left(12);
+        socketPath_ = QDir(runtimeFolder)
+                          .filePath(QStringLiteral("Kestro-") + QString::fromLatin1(home) + QStringLiteral(".socket"));
+    }
+    first_ = takeLock();
+}
+
+SingleInstance::~SingleInstance() {
+    if (lock_ != nullptr && lock_->isLocked()) {
+        QFile::remove(QDir(dataFolder_).filePath(socketNoteName()));
     }
 }
 
-SingleInstance::~SingleInstance() = default;
+// QLockFile makes its file exclusively, which never opens a link; but it reads a lock
+// it finds through one, and waits forever on a file in its place that no lock wrote.
+bool SingleInstance::takeLock() {
+    const QString path = QDir(dataFolder_).filePath(lockFileName());
+    const EntryKind kind = entryKind(path);
+    if (kind != EntryKind::missing && kind != EntryKind::regular) {
+        movedAside_ = moveAside(path);
+    }
+    lock_ = std::make_unique<QLockFile>(path);
+    // A lock is stale only when its process is gone, however old it is.
+    lock_->setStaleLockTime(0);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (lock_->tryLock(100)) {
+            return true;
+        }
+        if (lock_->error() != QLockFile::LockFailedError) {
+            return true;  // no lock can be made here
+        }
+        qint64 pid = 0;
+        QString host;
+        QString application;
+        if (lock_->getLockInfo(&pid, &host, &application) || isHeldByAProcess(path)) {
+            return false;
+        }
+        // Bytes no lock wrote, or none (a run killed as it made the file), and no
+        // process holding it: nobody's lock.
+        if (QFileInfo(path).size() == 0) {
+            QFile::remove(path);
+        } else {
+            movedAside_ = moveAside(path);
+        }
+    }
+    return false;
+}
 
 void SingleInstance::listen(std::function<void()> bringToFront) {
-    if (lock_ == nullptr || !lock_->isLocked()) {
+    if (lock_ == nullptr || !lock_->isLocked() || socketPath_.isEmpty()) {
         return;
     }
     bringToFront_ = std::move(bringToFront);
@@ -49,7 +110,10 @@ void SingleInstance::listen(std::function<void()> bringToFront) {
     // Holding the lock, a socket file there is one a dead instance left behind.
     QLocalServer::removeServer(socketPath_);
     connect(server_.get(), &QLocalServer::newConnection, this, &SingleInstance::answerConnections);
-    server_->listen(socketPath_);
+    if (server_->listen(socketPath_)) {
+        // A later launch with another runtime folder finds the socket through this note.
+        writeFileAtomically(QDir(dataFolder_).filePath(socketNoteName()), QFile::encodeName(socketPath_) + '\n');
+    }
 }
 
 void SingleInstance::answerConnections() {
@@ -78,11 +142,17 @@ void SingleInstance::answerConnections() {
 }
 
 bool SingleInstance::askFirstToComeToFront(int timeoutMs) const {
-    if (socketPath_.isEmpty()) {
+    // The first's own note of its socket, else where this launch would listen.
+    QString path = socketPath_;
+    const BoundedRead note = readRegularFile(QDir(dataFolder_).filePath(socketNoteName()), 4096);
+    if (note.outcome == ReadOutcome::read && !note.bytes.trimmed().isEmpty()) {
+        path = QFile::decodeName(note.bytes.trimmed());
+    }
+    if (path.isEmpty()) {
         return false;
     }
     QLocalSocket socket;
-    socket.connectToServer(socketPath_);
+    socket.connectToServer(path);
     if (!socket.waitForConnected(timeoutMs)) {
         return false;
     }

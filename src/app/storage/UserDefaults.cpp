@@ -1,80 +1,127 @@
 #include "app/storage/UserDefaults.h"
 
-#include "app/storage/AtomicFiles.h"
+#include "app/storage/BoundedReads.h"
 
+#include <QDir>
 #include <QFile>
-#include <QFileDevice>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QStandardPaths>
 
 namespace kestro {
 
 namespace {
 
-bool readStore(QIODevice& device, QSettings::SettingsMap& values) {
-    const QByteArray bytes = device.readAll();
+// Kestro's own store is a few kilobytes; anything larger is not one.
+constexpr qint64 kStoreLimit = 4 * 1024 * 1024;
+
+std::optional<QVariantMap> parseStore(const QByteArray& bytes) {
     if (bytes.trimmed().isEmpty()) {
-        return true;
+        return QVariantMap();
     }
     const QJsonDocument document = QJsonDocument::fromJson(bytes);
     if (!document.isObject()) {
-        return false;
+        return std::nullopt;
     }
-    values = document.object().toVariantMap();
-    return true;
+    return document.object().toVariantMap();
 }
 
-// QSettings puts its new file in place even when the last write into it failed (on a
-// nearly full disk the store became empty); a write reported as failed here keeps the
-// old file.
-bool writeStore(QIODevice& device, const QSettings::SettingsMap& values) {
-    const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(values)).toJson();
-    if (device.write(bytes) != bytes.size()) {
-        return false;
-    }
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    return file == nullptr || file->flush();
-}
-
-QSettings::Format storeFormat() {
-    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readStore, writeStore);
-    return format;
-}
-
-// A run killed just after making its lock file leaves it empty, and QSettings would
-// wait half a minute before taking it as stale.
-void removeEmptyLock(const QSettings& settings) {
-    const QFileInfo lock(settings.fileName() + QStringLiteral(".lock"));
-    if (lock.isFile() && lock.size() == 0) {
-        QFile::remove(lock.filePath());
-    }
+QString standardStorePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("Ferrow Quay/Kestro.json"));
 }
 
 }  // namespace
 
-UserDefaults::UserDefaults()
-    : settings_(std::make_unique<QSettings>(storeFormat(), QSettings::UserScope, QStringLiteral("Ferrow Quay"),
-                                            QStringLiteral("Kestro"))) {
-    openStore();
+UserDefaults::UserDefaults() : path_(standardStorePath()) { open(); }
+
+UserDefaults::UserDefaults(const QString& path) : path_(path) { open(); }
+
+UserDefaults::~UserDefaults() {
+    if (cleared_ || !changed_.isEmpty() || !removed_.isEmpty()) {
+        synchronize();
+    }
 }
 
-UserDefaults::UserDefaults(const QString& path) : settings_(std::make_unique<QSettings>(path, storeFormat())) {
-    openStore();
-}
-
-// QSettings would replace an unreadable store at its next write, and with it a lists
-// folder chosen elsewhere: the file is kept beside the new one instead.
-void UserDefaults::openStore() {
-    removeEmptyLock(*settings_);
-    if (settings_->status() != QSettings::FormatError) {
+// Read without blocking (a pipe with no writer), without following a link into a
+// device, and bounded. What cannot be the store is kept beside the new one rather
+// than replaced at the next write, with a lists folder chosen elsewhere in it.
+void UserDefaults::open() {
+    const EntryKind kind = entryKind(path_);
+    if (kind == EntryKind::missing) {
         return;
     }
-    const QString path = settings_->fileName();
-    const QSettings::Format format = settings_->format();
-    settings_.reset();
-    setAside_ = moveAside(path);
-    settings_ = std::make_unique<QSettings>(path, format);
+    const std::optional<QVariantMap> read = readFile();
+    if (kind == EntryKind::regular && read) {
+        values_ = *read;
+        return;
+    }
+    setAside_ = moveAside(path_);
+    setAsideKind_ = kind;
+    setAsideWasRead_ = read.has_value() && !setAside_.isEmpty();
+    if (setAsideWasRead_) {
+        values_ = *read;
+        // Written at once into a file of Kestro's own, so the values stay with it.
+        cleared_ = true;
+        changed_ = values_;
+        synchronize();
+    }
+}
+
+std::optional<QVariantMap> UserDefaults::readFile() const {
+    const BoundedRead file = readRegularFile(path_, kStoreLimit);
+    if (file.outcome != ReadOutcome::read) {
+        return std::nullopt;
+    }
+    return parseStore(file.bytes);
+}
+
+bool UserDefaults::synchronize(QString* reason) {
+    QVariantMap merged;
+    if (!cleared_) {
+        // Another store object of this file may have written since this one read it;
+        // what cannot be read now is what this one holds.
+        merged = entryKind(path_) == EntryKind::regular ? readFile().value_or(values_) : values_;
+    }
+    for (const QString& key : removed_) {
+        merged.remove(key);
+    }
+    for (auto it = changed_.cbegin(); it != changed_.cend(); ++it) {
+        merged.insert(it.key(), it.value());
+    }
+    values_ = merged;
+    QDir().mkpath(QFileInfo(path_).path());
+    const QByteArray bytes = QJsonDocument(QJsonObject::fromVariantMap(merged)).toJson();
+    if (!writeFileAtomically(path_, bytes, reason)) {
+        return false;
+    }
+    changed_.clear();
+    removed_.clear();
+    cleared_ = false;
+    return true;
+}
+
+void UserDefaults::setObject(const QString& key, const QVariant& value) {
+    // Stored as its JSON form, so that what is read back before and after a write agrees.
+    const QVariant stored = QJsonValue::fromVariant(value).toVariant();
+    values_.insert(key, stored);
+    changed_.insert(key, stored);
+    removed_.remove(key);
+}
+
+void UserDefaults::removeObject(const QString& key) {
+    values_.remove(key);
+    changed_.remove(key);
+    removed_.insert(key);
+}
+
+void UserDefaults::removeProgramDomain() {
+    values_.clear();
+    changed_.clear();
+    removed_.clear();
+    cleared_ = true;
 }
 
 bool UserDefaults::registerDefaultsFromResource(const QString& path) {
@@ -97,10 +144,8 @@ void UserDefaults::registerDefaults(const QVariantMap& defaults) {
 }
 
 QVariant UserDefaults::objectForKey(const QString& key) const {
-    if (settings_->contains(key)) {
-        return settings_->value(key);
-    }
-    return registered_.value(key);
+    const auto found = values_.constFind(key);
+    return found != values_.cend() ? found.value() : registered_.value(key);
 }
 
 bool UserDefaults::boolForKey(const QString& key) const {

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace kestro {
 
 namespace {
@@ -47,8 +49,20 @@ void placeAboveButtons(QMessageBox& box, QWidget& accessory) {
     int rowSpan = 0;
     int columnSpan = 0;
     grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+    // The buttons span the icon's column too; the accessory starts at the texts'.
+    int textColumn = column;
+    if (auto* text = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        int textRow = 0;
+        int textRowSpan = 0;
+        int textColumnSpan = 0;
+        const int textIndex = grid->indexOf(text);
+        if (textIndex >= 0) {
+            grid->getItemPosition(textIndex, &textRow, &textColumn, &textRowSpan, &textColumnSpan);
+        }
+    }
+    const int accessorySpan = std::max(1, columnSpan - (textColumn - column));
     delete grid->takeAt(index);
-    grid->addWidget(&accessory, row, column, 1, columnSpan);
+    grid->addWidget(&accessory, row, textColumn, 1, accessorySpan);
     grid->addWidget(buttons, row + 1, column, rowSpan, columnSpan);
 }
 

@@ -80,7 +80,8 @@ void ChartWidget::applyZoom() {
     shown_ = chart_;
     const bool byValue = chart_.values.title == "value";
     if (zoom_ && byValue) {
-        const auto [low, high] = *zoom_;
+        const double low = zoom_->first;
+        const double high = zoom_->second;
         shown_.values.low = low;
         shown_.values.high = high;
         shown_.values.ticks = render::roundTicks(low, high, 10, 0);
