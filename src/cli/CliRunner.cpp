@@ -1,10 +1,13 @@
 #include "cli/CliRunner.h"
 
 #include "cli/Output.h"
+#include "cli/ReportOutput.h"
 #include "expressions/Diagnostics.h"
 #include "expressions/Expression.h"
+#include "expressions/Sweep.h"
 #include "numbers/EvaluationBudget.h"
 #include "render/CsvTable.h"
+#include "render/Report.h"
 
 #include <new>
 #include <optional>
@@ -13,6 +16,50 @@
 namespace kestro {
 
 namespace {
+
+// Each line of `rows` with `value` as a first column.
+std::string withFirstColumn(const std::string& rows, const std::string& value) {
+    std::string result;
+    std::size_t start = 0;
+    while (start < rows.size()) {
+        const auto end = rows.find('\n', start);
+        const std::size_t stop = end == std::string::npos ? rows.size() : end + 1;
+        result += value + "," + rows.substr(start, stop - start);
+        start = stop;
+    }
+    return result;
+}
+
+// One series of a sweep, written in the run's mode under its label «ac=10».
+void writeSeries(std::ostream& out, const CliOptions& options, const SweepSeries& series, const Expression& expression,
+                 bool csvColumn) {
+    switch (options.mode) {
+        case OutputMode::Report:
+        case OutputMode::Html: {
+            const StyledText report =
+                render::report(expression.profileReference(), series.label, reportOptions(options.report, expression));
+            if (options.mode == OutputMode::Html) {
+                out << report.htmlFragment() << '\n';
+            } else {
+                out << (reportsInColour(options.report, out) ? report.ansiText() : report.plainText());
+            }
+            break;
+        }
+        case OutputMode::Profile:
+        case OutputMode::Roll:
+            out << series.label << '\n';
+            writeExpression(out, options, series.label, expression);
+            break;
+        case OutputMode::Csv: {
+            const std::string rows = render::csvRows(series.label, expression.profileReference());
+            out << (csvColumn ? withFirstColumn(rows, std::to_string(series.value)) : rows);
+            break;
+        }
+        default:
+            writeExpression(out, options, series.label, expression);
+            break;
+    }
+}
 
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
 
@@ -46,16 +93,30 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     std::vector<std::pair<std::string, ExpressionPtr>> charted;
     int status = kExitSuccess;
     bool first = true;
-    const auto evaluate = [&](const std::string& text) {
+    // The CSV header comes with the first expression: a sweep first gives its
+    // parameter a column, in which other expressions leave their cell empty.
+    bool csvHeaderWritten = false;
+    bool csvColumn = false;
+    const auto evaluateOne = [&](const std::string& text, const SweepSeries* series, const Sweep* sweep) {
         try {
+            if (options.mode == OutputMode::Csv && !csvHeaderWritten) {
+                csvColumn = sweep != nullptr;
+                out << (csvColumn ? sweep->name + "," : std::string()) << render::csvHeader();
+                csvHeaderWritten = true;
+            }
             const EvaluationBudget budget(options.limits, cancelled);
             const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
-            if (chart)
-                charted.emplace_back(text, expression);
-            else
+            if (chart) {
+                charted.emplace_back(series ? series->label : text, expression);
+            } else if (series) {
+                writeSeries(out, options, *series, *expression, csvColumn);
+            } else if (options.mode == OutputMode::Csv && csvColumn) {
+                out << withFirstColumn(render::csvRows(text, expression->profileReference()), "");
+            } else {
                 writeExpression(out, options, text, *expression);
+            }
             warnIfUnreadable(text, *expression, err, options, cancelled);
         } catch (const EvaluationAborted& aborted) {
             err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
@@ -66,9 +127,20 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             status = kExitAborted;
         }
     };
+    // A sweep is one series per value of its parameter.
+    const auto evaluate = [&](const std::string& text) {
+        const std::optional<Sweep> sweep = sweepOf(text);
+        if (!sweep) {
+            evaluateOne(text, nullptr, nullptr);
+            return;
+        }
+        for (const SweepSeries& series : sweep->series) {
+            if (cancelled && cancelled->load()) break;
+            evaluateOne(series.text, &series, &*sweep);
+        }
+    };
     const bool html = options.mode == OutputMode::Html;
     if (html) out << htmlPageHead("Kestro");
-    if (options.mode == OutputMode::Csv) out << render::csvHeader();
     if (options.readStandardInput) {
         std::string line;
         while (std::getline(in, line)) {
@@ -78,6 +150,7 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     } else {
         for (const std::string& text : options.expressions) evaluate(text);
     }
+    if (options.mode == OutputMode::Csv && !csvHeaderWritten) out << render::csvHeader();
     if (html) out << htmlPageTail();
     if (chart) writeSvgChart(out, charted, options.view);
     out.flush();

@@ -61,6 +61,9 @@ public:
     const std::string& subOperators() const { return subOperators_; }
     const std::vector<std::string>& subFunctions() const { return subFunctions_; }
     const std::string& comparator() const { return comparator_; }
+    // The text after its definitions were substituted: the raw string, except in a text
+    // with functions, whose raw string is the text as written.
+    const std::string& substitutedString() const { return substitutedString_; }
 
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
@@ -102,6 +105,7 @@ private:
     std::string comparator_;
     std::unique_ptr<ExpressionDictionary> ownDictionary_;
     std::shared_ptr<FunctionScope> scope_;
+    std::string substitutedString_;
 };
 
 // The dice relation: the normalised outcomes of «xdy» for whole-number rounded x and y,

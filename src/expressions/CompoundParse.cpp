@@ -6,6 +6,7 @@
 #include "expressions/FunctionTable.h"
 #include "expressions/HardCompoundExpression.h"
 #include "expressions/LogicOperators.h"
+#include "expressions/Sweep.h"
 #include "expressions/TextSubstitution.h"
 #include "expressions/UserFunctions.h"
 #include "numbers/EvaluationBudget.h"
@@ -211,6 +212,13 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     // 1. The text after the title, without white space; nothing to evaluate is undefined.
     std::string text = withoutWhiteSpace(afterFirstColon(titleRawString_));
     if (text.empty() || text.back() == ';') text = kUndefinedText;
+    if (mentionsSweep(text)) {
+        // A front end turns a whole text that is a sweep into its series.
+        setDiagnostic(sweepOf(text) ? "a sweep is a question over a range, shown as one result per value"
+                                    : "a sweep stands only as the whole text: «"
+                                      "sweep(ac,10,25,1d20+5>=ac)»");
+        text = kUndefinedText;
+    }
 
     // 2. Definitions: every segment before a ";" with exactly one "=".
     std::map<std::string, std::string> definitions;
@@ -263,6 +271,10 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
 
     // 11. Split into operands and operators.
     splitOperands(text, mainText, expressions);
+    // The marks of the text's functions mean nothing outside this evaluation: the text
+    // as written is its title and its key.
+    substitutedString_ = rawString_;
+    if (scope_) rawString_ = cleanString(titleRawString_);
 }
 
 std::optional<std::map<std::string, std::string>> CompoundExpression::prepareFunctions(
