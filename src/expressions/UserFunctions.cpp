@@ -252,7 +252,7 @@ Profile FunctionScope::stateProfile(std::size_t function, const std::vector<std:
                 lowestTouched_ = std::min(outerLowest, touched);
                 return profile;
             }
-            const Decimal unfinishedNow = undefinedShare(profile);
+            const Decimal unfinishedNow = touched > depth ? Decimal::zero() : undefinedShare(profile);
             // Finished enough, or no longer falling: what is left never finishes.
             const bool settled = touched > depth || unfinishedNow < unfinishedTolerance() ||
                                  previousUnfinished - unfinishedNow < stuckTolerance();

@@ -190,6 +190,15 @@ TEST(UserFunctions, TheProcessesOfThePlayersQuestions) {
     ASSERT_EQ(rolls.evaluations().size(), 1u);
     EXPECT_TRUE(testing::isNearly(rolls.evaluations().front().quantity(),
                                   testing::decimal("33495175") / testing::decimal("10077696")));
+    // Rounds of attacks (a hit on 6 or more for 2d6+3) until 30 damage is done: a miss
+    // comes back to the same state. The mean by hand, E(h) = (1 + 3/4 sum p(d) E(h+d)) / (3/4),
+    // is 209606465/45349632; the unfinished remainder below 1e-30 moves it by less than 1e-25.
+    const Profile rounds =
+        Expression::expressionWithString("r(h)=if(h>=30,0,1+r(h+if(1d20>=6,2d6+3,0)));mean(r(0))")->profile();
+    ASSERT_EQ(rounds.evaluations().size(), 1u);
+    const Decimal exact = testing::decimal("209606465") / testing::decimal("45349632");
+    const Decimal difference = rounds.evaluations().front().quantity() - exact;
+    EXPECT_LT(difference.isNegative() ? -difference : difference, testing::decimal("0.0000000000000000000000001"));
     const Profile risk = Expression::expressionWithString(kRisk + "battle(10,10)")->profile();
     ASSERT_EQ(risk.evaluations().size(), 2u);
     EXPECT_EQ(risk.evaluations()[1].weight().stringValue().substr(0, 16), "0.47993525647768");
