@@ -6,8 +6,10 @@
 #include "expressions/Expression.h"
 #include "expressions/Sweep.h"
 #include "numbers/EvaluationBudget.h"
+#include "render/Chart.h"
 #include "render/CsvTable.h"
 #include "render/Report.h"
+#include "render/SvgChart.h"
 
 #include <new>
 #include <optional>
@@ -61,6 +63,61 @@ void writeSeries(std::ostream& out, const CliOptions& options, const SweepSeries
     }
 }
 
+// A sweep of more series than an overlay tells apart, drawn as its summary against
+// the parameter: the chance of 1 where every result is 0 or 1, else the mean.
+std::string sweepSummarySvg(const std::string& name, const std::vector<long>& values,
+                            const std::vector<std::pair<std::string, ExpressionPtr>>& charted) {
+    bool chances = true;
+    for (const auto& [label, expression] : charted) {
+        for (const Evaluation& outcome : expression->profileReference().definedEvaluations()) {
+            const Decimal& q = outcome.quantity();
+            chances = chances && (q.isZero() || q.compare(Decimal::one()) == 0);
+        }
+    }
+    render::Chart chart;
+    render::ChartSeries series;
+    series.title = chances ? "chance of 1" : "mean";
+    series.colour = render::seriesColours().front();
+    double highest = 0;
+    for (std::size_t k = 0; k < charted.size(); ++k) {
+        const Profile& profile = charted[k].second->profileReference();
+        Decimal figure = profile.mean();
+        if (chances) {
+            Profile normal = profile;
+            normal.scaleToNormal();
+            figure = Decimal::zero();
+            for (const Evaluation& outcome : normal.definedEvaluations())
+                if (!outcome.quantity().isZero()) figure = outcome.weight();
+        }
+        render::ChartBar bar;
+        const double value = static_cast<double>(values[k]);
+        bar.left = value - 0.4;
+        bar.right = value + 0.4;
+        bar.height = figure.isNaN() ? 0 : std::max(0.0, figure.doubleValue());
+        bar.label = std::to_string(values[k]);
+        bar.hoverText = charted[k].first + ": " + series.title + " " +
+                        (chances ? render::percentText(figure) : figure.stringValue().substr(0, 12));
+        highest = std::max(highest, bar.height);
+        series.bars.push_back(bar);
+    }
+    chart.series.push_back(series);
+    chart.values.low = static_cast<double>(values.front()) - 0.5;
+    chart.values.high = static_cast<double>(values.back()) + 0.5;
+    chart.values.title = name;
+    const std::size_t step = std::max<std::size_t>(1, values.size() / 15);
+    for (std::size_t k = 0; k < values.size(); k += step)
+        chart.values.ticks.push_back({static_cast<double>(values[k]), std::to_string(values[k])});
+    chart.probabilities.high = chances ? 1 : (highest > 0 ? highest : 1);
+    chart.probabilities.title = series.title;
+    for (int k = 0; k <= 4; ++k) {
+        const double at = chart.probabilities.high * k / 4;
+        std::string label = chances ? std::to_string(k * 25) + "%" : std::to_string(at);
+        if (!chances) label = label.substr(0, label.find('.') + 3);
+        chart.probabilities.ticks.push_back({at, label});
+    }
+    return render::svgChart(chart);
+}
+
 bool isBlank(const std::string& line) { return line.find_first_not_of(" \t\r\n") == std::string::npos; }
 
 // The result stands as it is, undefined: scripts rely on every text giving one. The
@@ -95,6 +152,10 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     bool first = true;
     // The CSV header comes with the first expression: a sweep first gives its
     // parameter a column, in which other expressions leave their cell empty.
+    // An --svg of one sweep only, too many series to overlay, draws its summary.
+    std::string chartedSweepName;
+    std::vector<long> chartedValues;
+    bool onlyOneSweep = true;
     bool csvHeaderWritten = false;
     bool csvColumn = false;
     const auto evaluateOne = [&](const std::string& text, const SweepSeries* series, const Sweep* sweep) {
@@ -110,6 +171,12 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             first = false;
             if (chart) {
                 charted.emplace_back(series ? series->label : text, expression);
+                if (series && sweep && (chartedSweepName.empty() || chartedSweepName == sweep->name)) {
+                    chartedSweepName = sweep->name;
+                    chartedValues.push_back(series->value);
+                } else {
+                    onlyOneSweep = false;
+                }
             } else if (series) {
                 writeSeries(out, options, *series, *expression, csvColumn);
             } else if (options.mode == OutputMode::Csv && csvColumn) {
@@ -152,7 +219,12 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     }
     if (options.mode == OutputMode::Csv && !csvHeaderWritten) out << render::csvHeader();
     if (html) out << htmlPageTail();
-    if (chart) writeSvgChart(out, charted, options.view);
+    if (chart && onlyOneSweep && !chartedValues.empty() && chartedValues.size() == charted.size() &&
+        charted.size() > render::seriesColours().size()) {
+        out << sweepSummarySvg(chartedSweepName, chartedValues, charted);
+    } else if (chart) {
+        writeSvgChart(out, charted, options.view);
+    }
     out.flush();
     return status;
 }

@@ -36,6 +36,23 @@ TEST(SweepOutput, OneResultPerValueInEveryForm) {
     EXPECT_NE(report.find("ac=11"), std::string::npos);
 }
 
+// More series than an overlay tells apart: one bar per value, the chance of 1 for
+// 0/1 results, else the mean; a few series stay overlaid.
+TEST(SweepOutput, ManySeriesChartTheirSummary) {
+    const std::string chances = output({"--svg", "sweep(ac,1,30,1d20+5>=ac)"});
+    EXPECT_NE(chances.find("<title>ac=16: chance of 1 50%</title>"), std::string::npos);
+    EXPECT_NE(chances.find("<title>ac=30: chance of 1 0%</title>"), std::string::npos);
+    std::size_t bars = 0;
+    for (auto at = chances.find("class=\"bar\""); at != std::string::npos; at = chances.find("class=\"bar\"", at + 1))
+        ++bars;
+    EXPECT_EQ(bars, 30u);
+    const std::string means = output({"--svg", "sweep(b,0,12,1d20+b)"});
+    EXPECT_NE(means.find("<title>b=12: mean 22.5</title>"), std::string::npos);
+    const std::string overlay = output({"--svg", "sweep(b,0,1,1d2+b)"});
+    EXPECT_EQ(overlay.find(": mean"), std::string::npos);
+    EXPECT_NE(overlay.find("b=1"), std::string::npos);
+}
+
 TEST(SweepOutput, ASweepIsOnlyTheWholeText) {
     EXPECT_TRUE(sweepOf("sweep(ac,1,30,1d20+5>=ac)"));
     EXPECT_EQ(sweepOf("hit=1d20;sweep(ac,1,3,hit+5>=ac)")->series.back().text, "ac=3;hit=1d20;hit+5>=ac");
