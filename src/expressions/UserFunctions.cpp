@@ -23,7 +23,7 @@ constexpr char kDigitZero = '\x13';
 constexpr char kParameterMark = '\x1F';
 
 // Calls nested deeper than this stop the evaluation rather than the stack.
-constexpr std::size_t kMaxCallDepth = 3000;
+constexpr std::size_t kMaxCallDepth = 400;
 // A process stops when one more pass finishes less than this of it.
 const Decimal& unfinishedTolerance() {
     static const Decimal kTolerance = Decimal::decimalNumberWithString("0.000000000000000000000000000001");

@@ -262,6 +262,16 @@ TEST(UserFunctions, RecursionThatNeverFinishesIsUndefinedAndSaysSo) {
     }
 }
 
+// A recursion through ever new states ends the evaluation, not the stack.
+TEST(UserFunctions, RecursionThroughEverNewStatesStopsTheEvaluation) {
+    try {
+        Expression::expressionWithString("f(x)=f(x+1);f(1)");
+        ADD_FAILURE() << "the recursion came to an end";
+    } catch (const EvaluationAborted& aborted) {
+        EXPECT_NE(std::string(aborted.what()).find("call each other more than"), std::string::npos);
+    }
+}
+
 TEST(UserFunctions, NamesThatWouldCutTheLanguageApartAreRefused) {
     for (const std::string text : {"d(x)=x;d(1)", "f(c)=c;f(1)", "f(x,e)=x;f(1,2)", "max(x)=x;max(1)", "f(and)=1;f(1)",
                                    "f(vs)=1;f(1)", "f(pi)=1;f(1)"}) {
