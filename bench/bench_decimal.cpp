@@ -13,7 +13,7 @@ using kestro::Decimal;
 
 const Decimal kSixth = Decimal(1) / Decimal(6);
 const Decimal kThirtySixth = kSixth * kSixth;
-const Decimal kAlmostOne = Decimal(1) - Decimal::decimalNumberWithString("1E-37");
+const Decimal kAlmostOne = Decimal(1) - Decimal::parse("1E-37");
 
 template <typename Operation>
 void run(benchmark::State& state, Decimal a, Decimal b, Operation operation) {
@@ -33,7 +33,7 @@ const auto compare = [](const Decimal& a, const Decimal& b) { return Decimal(a.c
 void BM_AddIntegers(benchmark::State& s) { run(s, Decimal(17), Decimal(-4), add); }
 void BM_AddProbabilities(benchmark::State& s) { run(s, kSixth, kThirtySixth, add); }
 void BM_AddSameExponentProbabilities(benchmark::State& s) { run(s, kSixth, kSixth, add); }
-void BM_AddIntegerAndFraction(benchmark::State& s) { run(s, Decimal(3), Decimal::decimalNumberWithString("0.5"), add); }
+void BM_AddIntegerAndFraction(benchmark::State& s) { run(s, Decimal(3), Decimal::parse("0.5"), add); }
 void BM_AddIntegerAndProbability(benchmark::State& s) { run(s, Decimal(5), kSixth, add); }
 void BM_MultiplyIntegers(benchmark::State& s) { run(s, Decimal(17), Decimal(-4), multiply); }
 void BM_MultiplyProbabilities(benchmark::State& s) { run(s, kSixth, kSixth, multiply); }
@@ -42,34 +42,30 @@ void BM_DivideIntegers(benchmark::State& s) { run(s, Decimal(1), Decimal(6), div
 void BM_DivideByProbability(benchmark::State& s) { run(s, kSixth, kAlmostOne, divide); }
 void BM_CompareIntegers(benchmark::State& s) { run(s, Decimal(17), Decimal(-4), compare); }
 void BM_CompareProbabilities(benchmark::State& s) { run(s, kSixth, kThirtySixth, compare); }
-void BM_CompareMixedExponents(benchmark::State& s) {
-    run(s, Decimal(3), Decimal::decimalNumberWithString("2.5"), compare);
-}
+void BM_CompareMixedExponents(benchmark::State& s) { run(s, Decimal(3), Decimal::parse("2.5"), compare); }
 
 void BM_RoundProbabilityAtTenPlaces(benchmark::State& s) {
-    run(s, kSixth, Decimal(),
-        [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
+    run(s, kSixth, Decimal(), [](const Decimal& a, const Decimal&) { return a.rounded(10); });
 }
 void BM_RoundIntegerAtTenPlaces(benchmark::State& s) {
-    run(s, Decimal(42), Decimal(),
-        [](const Decimal& a, const Decimal&) { return roundDecimal(a, 10, kestro::RoundingMode::Plain); });
+    run(s, Decimal(42), Decimal(), [](const Decimal& a, const Decimal&) { return a.rounded(10); });
 }
 
 void BM_StringValueProbability(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(kSixth.stringValue());
+    for (auto _ : state) benchmark::DoNotOptimize(kSixth.toString());
 }
 void BM_StringValueInteger(benchmark::State& state) {
     const Decimal value(42);
-    for (auto _ : state) benchmark::DoNotOptimize(value.stringValue());
+    for (auto _ : state) benchmark::DoNotOptimize(value.toString());
 }
 void BM_DoubleValueProbability(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(kSixth.doubleValue());
+    for (auto _ : state) benchmark::DoNotOptimize(kSixth.toDouble());
 }
 void BM_DecimalFromDouble(benchmark::State& state) {
     double value = 1.0 / 6.0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(value);
-        benchmark::DoNotOptimize(Decimal::decimalNumberWithDouble(value));
+        benchmark::DoNotOptimize(Decimal::fromDouble(value));
     }
 }
 

@@ -62,7 +62,7 @@ void BM_DieR(benchmark::State& state) {
     const ProfileArguments arguments{die(int(state.range(0))), die(int(state.range(1)))};
     for (auto _ : state) {
         ProfileArguments call = arguments;
-        benchmark::DoNotOptimize(kestro::dice::dieR(call));
+        benchmark::DoNotOptimize(kestro::dice::diceOfCountAndSides(call));
     }
 }
 BENCHMARK(BM_DieR)->Args({10, 10})->Args({20, 20})->Unit(benchmark::kMillisecond);

@@ -84,8 +84,8 @@ void BM_AssimilateOneStep(benchmark::State& state, kestro::CombiningFunction fun
     Profile left = dice(static_cast<int>(state.range(0)), 6);
     Profile right = dice(static_cast<int>(state.range(1)), 6);
     if (state.range(2) == 1) {
-        left.scaleQuantities(Decimal::decimalNumberWithString("0.5"));
-        right.scaleQuantities(Decimal::decimalNumberWithString("0.5"));
+        left.scaleQuantities(Decimal::parse("0.5"));
+        right.scaleQuantities(Decimal::parse("0.5"));
     }
     for (auto _ : state) {
         Profile result = left;
@@ -138,7 +138,7 @@ void BM_DrawFromThousandDice(benchmark::State& state) {
     kestro::RollHistory rolls;
     int recorded = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(rolls.evaluate(sum));
+        benchmark::DoNotOptimize(rolls.roll(sum).quantity());
         if (++recorded == 10000) {
             recorded = 0;
             state.PauseTiming();

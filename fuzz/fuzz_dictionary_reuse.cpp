@@ -37,10 +37,10 @@ struct Outcome {
 std::vector<Outcome> outcomesOf(const std::string& text, ExpressionDictionary& expressions) {
     const EvaluationBudget budget(fuzzLimits());
     const Profile profile = Expression::expressionWithString(text, expressions)->profile();
-    const double total = profile.totalWeight().doubleValue();
+    const double total = profile.totalWeight().toDouble();
     std::vector<Outcome> outcomes;
     for (const Evaluation& outcome : profile.rawEvaluations()) {
-        outcomes.push_back({outcome.quantity().stringValue(), outcome.weight().doubleValue() / total});
+        outcomes.push_back({outcome.quantity().toString(), outcome.weight().toDouble() / total});
     }
     return outcomes;
 }

@@ -25,12 +25,12 @@ bool within(int value, int low, int high) { return low <= value && value <= high
 // Cleaned dividers: ascending, each once, each a percentage strictly between 0 and 100.
 bool soundDividers(const std::string& dividers) {
     if (dividers.empty()) return true;
-    const Decimal hundred = Decimal::decimalNumberWithString("100");
+    const Decimal hundred = Decimal::parse("100");
     Decimal previous = Decimal::zero();
     std::size_t start = 0;
     while (start <= dividers.size()) {
         const std::size_t end = std::min(dividers.find(',', start), dividers.size());
-        const Decimal value = Decimal::decimalNumberWithString(dividers.substr(start, end - start));
+        const Decimal value = Decimal::parse(dividers.substr(start, end - start));
         if (value.isNaN() || value.compare(previous) <= 0 || value.compare(hundred) >= 0) return false;
         previous = value;
         start = end + 1;

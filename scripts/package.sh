@@ -18,7 +18,7 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKESTRO_BUILD_BENCH=OF
   -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
   -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" \
   -DCMAKE_STRIP="$PWD/packaging/strip.sh" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-  -DKESTRO_WERROR=OFF "$@" >/dev/null
+  -DKESTRO_WERROR=OFF -DKESTRO_STATIC_RUNTIME_CLI=OFF "$@" >/dev/null
 # Only what the package holds: no tests.
 cmake --build "$dir" -j "${JOBS:-$(nproc)}" --target kestro kestro-cli kestro_package_files >&2
 rm -f "$dir"/kestro_*.deb

@@ -62,6 +62,7 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
         return !clash;
     };
     bool optionsEnded = false;
+    bool viewGiven = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         if (optionsEnded || !looksLikeOption(argument)) {
@@ -103,6 +104,7 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
             const auto view = name ? render::chartViewNamed(*name) : std::nullopt;
             if (!view) return {std::nullopt, "--view needs exactly, at-least or at-most"};
             options.view = *view;
+            viewGiven = true;
         } else if (argument == "--roll") {
             const auto count = value();
             const auto parsed = count ? parsePositive<long>(*count) : std::nullopt;
@@ -131,6 +133,9 @@ CliParseResult parseCliOptions(const std::vector<std::string>& arguments) {
     if (!options.help && !options.version && options.expressions.empty() && !options.readStandardInput) {
         return {std::nullopt, "give an expression, or - to read expressions from standard input (see --help)"};
     }
+    if (viewGiven && options.mode != OutputMode::Svg && !options.help && !options.version) {
+        return {std::nullopt, "--view chooses what the bars of --svg show: give it with --svg"};
+    }
     if (options.readStandardInput && !options.expressions.empty()) {
         return {std::nullopt, "give either expressions or -, not both"};
     }
@@ -145,7 +150,8 @@ std::string cliHelpText() {
            "Computes the exact distribution (profile) of dice expressions such as 3d6+2,\n"
            "drop(1d6,4,1,0), x~1d6;x+x or 3d6 vs 2d8. With -, reads expressions from standard\n"
            "input, one a line (blank lines are skipped); all expressions of one run share one\n"
-           "memory of expressions, so repeated parts are computed once.\n"
+           "memory of expressions, so repeated parts are computed once; past half the\n"
+           "--max-memory limit the least recently used are let go.\n"
            "\n"
            "Output (one of):\n" +
            reportModesHelpText() +
@@ -160,16 +166,20 @@ std::string cliHelpText() {
            "                    expression,value,exactly,at least,at most\n"
            "                    ascending by value, the undefined outcome first (value\n"
            "                    undefined); chances as decimals with every digit, the\n"
-           "                    weights normalised to 1.\n"
+           "                    weights normalised to 1. An expression that a spreadsheet\n"
+           "                    would take for a formula (=, +, -, @ first) is written after\n"
+           "                    an apostrophe: '-1d6; numbers such as -3 stay as they are.\n"
            "  --svg             one SVG bar chart of all expressions overlaid, on standard\n"
            "                    output; each bar's tooltip tells its value and chances.\n"
+           "                    When no expression could be evaluated it prints nothing.\n"
            "\n"
            "Charts:\n"
            "  --view=VIEW       what the bars of --svg show: exactly (the default), at-least\n"
-           "                    or at-most the value.\n"
+           "                    or at-most the value (only with --svg).\n"
            "\n" +
            reportOptionsHelpText() +
-           "Limits for one evaluation (an evaluation that exceeds them stops with status 3):\n"
+           "Limits for one evaluation (an evaluation that exceeds them stops with status 3,\n"
+           "and the message names the limit to raise):\n"
            "  --max-outcomes N  outcomes in one profile or combination step (default " +
            std::to_string(defaults.maxOutcomes) +
            ")\n"

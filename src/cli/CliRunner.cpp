@@ -14,6 +14,7 @@
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kestro {
 
@@ -93,10 +94,10 @@ std::string sweepSummarySvg(const std::string& name, const std::vector<long>& va
         const double value = static_cast<double>(values[k]);
         bar.left = value - 0.4;
         bar.right = value + 0.4;
-        bar.height = figure.isNaN() ? 0 : std::max(0.0, figure.doubleValue());
+        bar.height = figure.isNaN() ? 0 : std::max(0.0, figure.toDouble());
         bar.label = std::to_string(values[k]);
         bar.hoverText = charted[k].first + ": " + series.title + " " +
-                        (chances ? render::percentText(figure) : figure.stringValue().substr(0, 12));
+                        (chances ? render::percentText(figure) : figure.toString().substr(0, 12));
         highest = std::max(highest, bar.height);
         series.bars.push_back(bar);
     }
@@ -129,8 +130,33 @@ void warnIfUnreadable(const std::string& text, const Expression& expression, std
     try {
         const EvaluationBudget budget(options.limits, cancelled);
         if (const std::optional<Diagnosis> diagnosis = diagnoseText(text, expression))
-            err << "kestro-cli: warning: " << textForMessage(text) << ": " << diagnosis->message() << '\n';
+            err << escapedForTerminal("kestro-cli: warning: " + textForMessage(text) + ": " + diagnosis->message())
+                << '\n';
     } catch (const EvaluationAborted&) {}
+}
+
+// What to give kestro-cli to let an evaluation that ran out of its budget finish. A
+// refusal of its own («more dice than Kestro can count», a text too long) names no
+// limit: none would help.
+std::string howToRaise(const EvaluationAborted& aborted, const EvaluationLimits& limits) {
+    const auto plain = [&](const EvaluationAborted& budget) {
+        return std::string_view(aborted.what()) == budget.what();
+    };
+    switch (aborted.reason()) {
+        case EvaluationAborted::Reason::TooManyOutcomes:
+            if (!plain(EvaluationAborted::tooManyOutcomes())) break;
+            return " To allow more, raise --max-outcomes (now " + std::to_string(limits.maxOutcomes) + ").";
+        case EvaluationAborted::Reason::TooMuchWork:
+            if (!plain(EvaluationAborted::tooMuchWork())) break;
+            return " To allow more, raise --max-work (now " + std::to_string(limits.maxWork) + ").";
+        case EvaluationAborted::Reason::TooMuchMemory:
+            if (!plain(EvaluationAborted::tooMuchMemory())) break;
+            return " To allow more, raise --max-memory (now " + std::to_string(limits.maxMemoryBytes >> 20) +
+                   "M), such as --max-memory " + std::to_string((limits.maxMemoryBytes >> 30) * 2 + 2) + "G.";
+        case EvaluationAborted::Reason::Cancelled:
+            break;
+    }
+    return "";
 }
 
 }  // namespace
@@ -147,6 +173,8 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     }
     ExpressionDictionary expressions;
     const bool chart = options.mode == OutputMode::Svg;
+    // The charted expressions themselves, not copies of their profiles: the dictionary
+    // holds them already.
     std::vector<std::pair<std::string, ExpressionPtr>> charted;
     int status = kExitSuccess;
     bool first = true;
@@ -158,6 +186,21 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     bool onlyOneSweep = true;
     bool csvHeaderWritten = false;
     bool csvColumn = false;
+    // The expressions of one run share one dictionary, so repeated parts are built once.
+    // It keeps at most half the memory limit: past that, the least recently used go
+    // down to a quarter, and a text the memory refuses is tried once more with nothing
+    // kept, so a long batch gives each line what it would get alone.
+    const std::size_t keptMost = options.limits.maxMemoryBytes / 2;
+    const auto built = [&](const std::string& text) {
+        if (expressions.memoryBytes() > keptMost) expressions.evictLeastRecentlyUsed(keptMost / 2);
+        try {
+            return Expression::expressionWithString(text, expressions);
+        } catch (const EvaluationAborted& aborted) {
+            if (aborted.reason() != EvaluationAborted::Reason::TooMuchMemory || expressions.empty()) throw;
+        }
+        expressions.evictLeastRecentlyUsed(0);
+        return Expression::expressionWithString(text, expressions);
+    };
     const auto evaluateOne = [&](const std::string& text, const SweepSeries* series, const Sweep* sweep) {
         try {
             if (options.mode == OutputMode::Csv && !csvHeaderWritten) {
@@ -166,7 +209,9 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
                 csvHeaderWritten = true;
             }
             const EvaluationBudget budget(options.limits, cancelled);
-            const ExpressionPtr expression = Expression::expressionWithString(text, expressions);
+            // The output's lists count on top of what the dictionary keeps.
+            const EvaluationBudget::KeptMemory kept(&expressions.runningMemoryBytes());
+            const ExpressionPtr expression = built(text);
             if (!first && separatesWithBlankLine(options.mode)) out << '\n';
             first = false;
             if (chart) {
@@ -186,11 +231,15 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
             }
             warnIfUnreadable(text, *expression, err, options, cancelled);
         } catch (const EvaluationAborted& aborted) {
-            err << "kestro-cli: " << textForMessage(text) << ": " << aborted.what() << '\n';
+            err << escapedForTerminal("kestro-cli: " + textForMessage(text) + ": " + aborted.what() +
+                                      howToRaise(aborted, options.limits))
+                << '\n';
             status = kExitAborted;
         } catch (const std::bad_alloc&) {
-            err << "kestro-cli: " << textForMessage(text)
-                << ": The expression needs more memory than this computer can give.\n";
+            err << escapedForTerminal("kestro-cli: " + textForMessage(text) +
+                                      ": The expression needs more memory than this computer can give; "
+                                      "a lower --max-memory stops it sooner.")
+                << '\n';
             status = kExitAborted;
         }
     };
@@ -219,11 +268,24 @@ int runCli(const CliOptions& options, std::istream& in, std::ostream& out, std::
     }
     if (options.mode == OutputMode::Csv && !csvHeaderWritten) out << render::csvHeader();
     if (html) out << htmlPageTail();
-    if (chart && onlyOneSweep && !chartedValues.empty() && chartedValues.size() == charted.size() &&
-        charted.size() > render::seriesColours().size()) {
-        out << sweepSummarySvg(chartedSweepName, chartedValues, charted);
-    } else if (chart) {
-        writeSvgChart(out, charted, options.view);
+    // A chart of nothing says nothing: when every evaluation stopped, no SVG at all.
+    // The chart's lists count against the same limits as an evaluation.
+    if (chart && !charted.empty()) {
+        try {
+            const EvaluationBudget budget(options.limits, cancelled);
+            const EvaluationBudget::KeptMemory kept(&expressions.runningMemoryBytes());
+            if (onlyOneSweep && chartedValues.size() == charted.size() &&
+                charted.size() > render::seriesColours().size()) {
+                out << sweepSummarySvg(chartedSweepName, chartedValues, charted);
+            } else {
+                writeSvgChart(out, charted, options.view);
+            }
+        } catch (const EvaluationAborted& aborted) {
+            err << escapedForTerminal("kestro-cli: the chart: " + std::string(aborted.what()) +
+                                      howToRaise(aborted, options.limits))
+                << '\n';
+            status = kExitAborted;
+        }
     }
     out.flush();
     return status;

@@ -1,5 +1,6 @@
 #include "cli/ReportOutput.h"
 
+#include "render/RenderOptions.h"
 #include "render/StyledText.h"
 
 #include <unistd.h>
@@ -39,7 +40,15 @@ bool parseReportArgument(const std::vector<std::string>& arguments, std::size_t&
         return true;
     }
     const std::string& option = arguments[++index];
-    settings.options.emplace_back(option.substr(0, equals), option.substr(equals + 1));
+    const std::string key = option.substr(0, equals);
+    const RenderOptions known = render::defaultOptions();
+    if (!known.contains(key)) {
+        error = "--option: no render option is called \"" + key + "\"; the options are";
+        for (auto entry = known.begin(); entry != known.end(); ++entry)
+            error += (entry == known.begin() ? " \"" : ", \"") + entry->first + "\"";
+        return true;
+    }
+    settings.options.emplace_back(key, option.substr(equals + 1));
     return true;
 }
 
@@ -94,7 +103,8 @@ std::string reportOptionsHelpText() {
            "  --option KEY=VALUE\n"
            "                    a render option, repeatable: --option \"table max height=10\",\n"
            "                    --option \"diagram=no\", --option \"roll=yes\". Every section\n"
-           "                    and number format of the report has its option.\n"
+           "                    and number format of the report has its option; an unknown\n"
+           "                    KEY is a usage error that lists them.\n"
            "\n";
 }
 

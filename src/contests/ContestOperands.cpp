@@ -131,7 +131,7 @@ void ContestField::forEachValue(const Visitor& visit) const {
 Decimal power(const Decimal& x, std::size_t n) {
     if (n == 0) return Decimal::one();
     if (n == 1) return x;
-    return x.decimalNumberByRaisingToPower(static_cast<unsigned>(n));
+    return x.power(static_cast<unsigned>(n));
 }
 
 Decimal finishedFactor(const ContestField& field, const std::vector<std::size_t>& finished, Decimal factor) {

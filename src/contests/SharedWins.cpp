@@ -23,7 +23,7 @@ struct Polynomial {
 
 // Made on first use: a namespace-scope decimal could be built before the decimal code's own tables.
 const Decimal& negligible() {
-    static const Decimal value = Decimal::decimalNumberWithMantissa(1, -60, false);
+    static const Decimal value = Decimal::fromMantissa(1, -60, false);
     return value;
 }
 // Coefficient products up to which each factor's product is multiplied out.

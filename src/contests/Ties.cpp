@@ -9,9 +9,7 @@ namespace kestro::contests {
 
 namespace {
 
-Decimal powerOfTen(std::size_t exponent) {
-    return Decimal::decimalNumberWithMantissa(1, static_cast<int>(exponent), false);
-}
+Decimal powerOfTen(std::size_t exponent) { return Decimal::fromMantissa(1, static_cast<int>(exponent), false); }
 
 // A pattern of more digits than a decimal holds would silently lose its last ones.
 void requireDigits(std::size_t digits) {
@@ -22,7 +20,7 @@ void requireDigits(std::size_t digits) {
 
 // 8 followed by `operands` zeros: the pattern of a highest roll that is not shared.
 Decimal noTiePattern(std::size_t operands) {
-    const Decimal pattern = Decimal::decimalNumberWithMantissa(8, static_cast<int>(operands), false);
+    const Decimal pattern = Decimal::fromMantissa(8, static_cast<int>(operands), false);
     if (pattern.isNaN())
         throw EvaluationAborted(EvaluationAborted::Reason::TooManyOutcomes,
                                 "A tie pattern of this many operands has more digits than Kestro can hold.");

@@ -42,11 +42,11 @@ Decimal DecimalConversion::operator()(const BinaryProbability& value) {
     // Without its trailing zero bits a short significand, such as 3 × 2^-2, is exact.
     const int zeros = static_cast<u64>(significand) != 0 ? std::countr_zero(static_cast<u64>(significand))
                                                          : 64 + std::countr_zero(static_cast<u64>(significand >> 64));
-    const Decimal whole = Decimal::decimalNumberWithMantissa(significand >> zeros, 0, false);
+    const Decimal whole = Decimal::fromMantissa(significand >> zeros, 0, false);
     const std::int64_t exponent = value.exponent_ + zeros;
     if (exponent >= 0) {
         if (exponent > std::numeric_limits<int>::max()) return Decimal::notANumber();
-        return whole * Decimal(2).decimalNumberByRaisingToPower(static_cast<unsigned>(exponent));
+        return whole * Decimal(2).power(static_cast<unsigned>(exponent));
     }
     constexpr int kExactHalves = 54;
     const std::int64_t k = -exponent;
@@ -55,12 +55,12 @@ Decimal DecimalConversion::operator()(const BinaryProbability& value) {
     const int r = static_cast<int>(k % kExactHalves);
     u128 fives = 1;
     for (int i = 0; i < r; ++i) fives *= 5;
-    Decimal result = whole * Decimal::decimalNumberWithMantissa(fives, -r, false);
+    Decimal result = whole * Decimal::fromMantissa(fives, -r, false);
     if (q == 0) return result;
     auto found = std::find_if(powers_.begin(), powers_.end(), [&](const auto& power) { return power.first == q; });
     if (found == powers_.end()) {
-        const Decimal half = Decimal::decimalNumberWithMantissa(5, -1, false);
-        powers_.emplace_back(q, half.decimalNumberByRaisingToPower(static_cast<unsigned>(q * kExactHalves)));
+        const Decimal half = Decimal::fromMantissa(5, -1, false);
+        powers_.emplace_back(q, half.power(static_cast<unsigned>(q * kExactHalves)));
         found = powers_.end() - 1;
     }
     return result * found->second;

@@ -59,29 +59,31 @@ public:
         u128 high = p11 + (p01 >> 64) + (p10 >> 64) + (middle >> 64);
         u64 low = static_cast<u64>(middle);  // the bits below `high` that decide the rounding
         std::int64_t exponent = a.exponent_ + b.exponent_ + 128;
-        // Both significands are at least 2^127, so the product needs at most one shift.
-        if ((high >> 127) == 0) {
-            high = (high << 1) | (low >> 63);
-            low <<= 1;
-            --exponent;
-        }
-        return rounded(high, low >> 63, exponent);
+        // Both significands are at least 2^127, so the product needs at most one shift,
+        // taken without a branch: whether it is needed is a coin toss.
+        const auto shift = static_cast<u64>(1 - (high >> 127));
+        high = (high << shift) | ((low >> 63) & shift);
+        exponent -= static_cast<std::int64_t>(shift);
+        return rounded(high, (low >> (63 - shift)) & 1, exponent);
     }
 
-    // Without data-dependent branches: the operands of a running sum are alike in size,
-    // so whether a sum carries is a coin toss that a branch would mispredict. Zero's
+    // Without data-dependent branches but the rare one for a negligible operand: the
+    // operands of a running sum are alike in size, so whether a sum carries, or its
+    // exponents are equal, is a coin toss that a branch would mispredict. Zero's
     // exponent is below every other, so zero needs no test either.
     friend BinaryProbability operator+(const BinaryProbability& a, const BinaryProbability& b) {
-        const bool aHigher = a.exponent_ >= b.exponent_;
+        const std::int64_t difference = a.exponent_ - b.exponent_;
+        const bool aHigher = difference >= 0;
         const u128 high = aHigher ? a.significand_ : b.significand_;
         const u128 low = aHigher ? b.significand_ : a.significand_;
         const std::int64_t exponent = aHigher ? a.exponent_ : b.exponent_;
-        const auto gap = static_cast<u64>(exponent - (aHigher ? b.exponent_ : a.exponent_));
+        const auto gap = static_cast<u64>(aHigher ? difference : -difference);
         if (gap > 128) return {high, exponent};  // below half of the last bit
-        // The smaller operand rounds half up at the last bit it keeps.
-        const u128 aligned = gap == 128 ? 0 : shiftedRight(low, gap & 127);
-        const u128 half = gap == 0 ? 0 : shiftedRight(low, (gap - 1) & 127) & 1;
-        const u128 sum = high + (aligned + half);
+        // The smaller operand rounds half up at the last bit it keeps: shifted one bit
+        // short, it is twice the kept part plus the rounding bit.
+        const u128 shortOf = shiftedRight(low, (gap == 0 ? 0 : gap - 1) & 127);
+        const u128 aligned = gap == 0 ? low : (shortOf >> 1) + (shortOf & 1);
+        const u128 sum = high + aligned;
         // Carried out of 128 bits, the sum is 2^128 + sum: halved, and rounded to even by
         // the bit shifted out. Halved, the sum of two significands is below 2^128 - 1,
         // so the rounding cannot carry again.

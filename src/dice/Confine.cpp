@@ -17,9 +17,7 @@ constexpr std::size_t kBatch = 1 << 16;
 // it to this many places, so that the stretch of 1d6's third face ends at 0.5.
 constexpr int kProbabilityPlaces = 30;
 
-Decimal comparable(const Decimal& probability) {
-    return roundDecimal(probability, kProbabilityPlaces, RoundingMode::Plain);
-}
+Decimal comparable(const Decimal& probability) { return probability.rounded(kProbabilityPlaces); }
 
 // The value's outcomes that qualify for the bounds [low, high] under the rule.
 std::vector<Evaluation> qualifying(const std::vector<Evaluation>& values, ConfineRule rule, const Decimal& low,

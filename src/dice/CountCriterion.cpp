@@ -50,7 +50,7 @@ Profile criterion(ProfileArguments& arguments) {
     if (arguments.size() != 3) return Profile();
     // 1. One die with the given number of sides.
     ProfileArguments dieArguments{constantProfile(Decimal::one()), arguments[1]};
-    Profile die = dieR(dieArguments);
+    Profile die = diceOfCountAndSides(dieArguments);
     // 2. Its success: a roll from 1 to the target.
     ProfileArguments countArguments{die, constantProfile(Decimal::one()), arguments[2]};
     Profile success = count(countArguments);

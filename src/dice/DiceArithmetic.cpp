@@ -1,11 +1,14 @@
 #include "dice/DiceArithmetic.h"
 
+#include "dice/RepeatedSums.h"
 #include "numbers/EvaluationBudget.h"
 #include "numbers/ValueIdentity.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace kestro::dice {
 
@@ -26,7 +29,7 @@ std::size_t clampToSize(long double value) {
 bool quantitiesOnGrid(const Profile& profile) {
     for (const Evaluation& e : profile.definedEvaluations()) {
         bool changed = false;
-        e.quantity().roundToScale(profile.error(), RoundingMode::Plain, &changed);
+        e.quantity().rounded(profile.mergePlaces(), &changed);
         if (changed) return false;
     }
     return true;
@@ -81,6 +84,42 @@ bool isExactlySummable(const Profile& base, std::uint64_t n) {
            n <= static_cast<std::uint64_t>(kLargestCount);
 }
 
+// Repetitions of fewer copies than this stay assimilations: their decimals may be exact.
+constexpr std::uint64_t kBinomialCopies = 64;
+// Repeated sums of fewer products than this stay assimilations.
+constexpr long double kConvolvedProducts = 1 << 16;
+
+// Two defined outcomes whose weights are whole numbers times one power of ten, their
+// sum below 2^64: 0.7 and 0.3 are 7 and 3.
+std::optional<std::pair<std::uint64_t, std::uint64_t>> wholeWeightsOf(const std::vector<Evaluation>& outcomes) {
+    if (outcomes.size() != 2 || !outcomes.front().isDefined()) return std::nullopt;
+    // Each weight as coefficient × 10^exponent without trailing zeros, then both on the
+    // lower exponent.
+    const auto stripped = [](const Decimal& w) {
+        unsigned __int128 c = w.coefficient();
+        int e = w.exponent();
+        while (c != 0 && c % 10 == 0) {
+            c /= 10;
+            ++e;
+        }
+        return std::pair{c, e};
+    };
+    const auto [ca, ea] = stripped(outcomes[0].weight());
+    const auto [cb, eb] = stripped(outcomes[1].weight());
+    const int exponent = std::min(ea, eb);
+    const auto whole = [&](unsigned __int128 value, int e) -> std::optional<std::uint64_t> {
+        for (; e > exponent; --e) {
+            if (value >> 62 != 0) return std::nullopt;
+            value *= 10;
+        }
+        if (value >> 62 != 0) return std::nullopt;
+        return static_cast<std::uint64_t>(value);
+    };
+    const std::optional<std::uint64_t> wa = whole(ca, ea), wb = whole(cb, eb);
+    if (!wa || !wb) return std::nullopt;
+    return std::pair{*wa, *wb};
+}
+
 }  // namespace
 
 Profile constantProfile(const Decimal& quantity) {
@@ -92,8 +131,8 @@ Profile constantProfile(const Decimal& quantity) {
 WholeCount wholeCountOf(const Decimal& value) {
     WholeCount count;
     // A count left as 2.49999999999999999999999999999999999999 by arithmetic is 2.5, and 3.
-    const Decimal rounded = shortValueOf(value).roundToScale(0, RoundingMode::Plain, nullptr);
-    count.magnitude = rounded.absoluteValueChanged(&count.negative, &count.zero);
+    const Decimal rounded = shortValueOf(value).rounded(0);
+    count.magnitude = rounded.abs(&count.negative, &count.zero);
     return count;
 }
 
@@ -101,15 +140,14 @@ std::uint64_t countAsInteger(const Decimal& magnitude) {
     if (magnitude.compare(Decimal(kLargestCount)) > 0)
         throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
                                 "The expression rolls more dice than Kestro can count.");
-    return magnitude.unsignedIntegerValue();
+    return magnitude.toUnsigned();
 }
 
 Decimal decimalPower(const Decimal& x, std::uint64_t power) {
     constexpr std::uint64_t kLargestUnsigned = std::numeric_limits<unsigned>::max();
-    if (power <= kLargestUnsigned) return x.decimalNumberByRaisingToPower(static_cast<unsigned>(power));
-    const Decimal toThe32 = x.decimalNumberByRaisingToPower(1U << 31).decimalNumberByRaisingToPower(2);
-    return toThe32.decimalNumberByRaisingToPower(static_cast<unsigned>(power >> 32)) *
-           x.decimalNumberByRaisingToPower(static_cast<unsigned>(power & kLargestUnsigned));
+    if (power <= kLargestUnsigned) return x.power(static_cast<unsigned>(power));
+    const Decimal toThe32 = x.power(1U << 31).power(2);
+    return toThe32.power(static_cast<unsigned>(power >> 32)) * x.power(static_cast<unsigned>(power & kLargestUnsigned));
 }
 
 Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunction function) {
@@ -124,10 +162,26 @@ Profile repeatedAssimilation(const Profile& base, std::uint64_t n, CombiningFunc
             sum.setEvaluations(diceProbabilities(*die, n));
             return sum;
         }
+        if (n >= kBinomialCopies) {
+            if (const auto weights = wholeWeightsOf(base.rawEvaluations())) {
+                const std::vector<Evaluation>& outcomes = base.rawEvaluations();
+                Profile sum = base.copy();
+                sum.setEvaluations(
+                    binomialSum(outcomes[0].quantity(), outcomes[1].quantity(), weights->first, weights->second, n));
+                return sum;
+            }
+        }
     }
     refuseHopelessRepetition(base, n, function);
-    Profile result = base.copy();
     const auto width = static_cast<long double>(base.evaluations().size());
+    if (function == combining::add && pairsOfRepeatedSum(n, width, width - 1) >= kConvolvedProducts) {
+        if (std::optional<std::vector<Evaluation>> outcomes = repeatedSum(base, n)) {
+            Profile sum = base.copy();
+            sum.setEvaluations(std::move(*outcomes));
+            return sum;
+        }
+    }
+    Profile result = base.copy();
     std::vector<Evaluation> previous = result.evaluations();
     for (std::uint64_t k = 1; k < n; ++k) {
         result.assimilateProfile(base, function);
@@ -167,7 +221,7 @@ bool takeNormalisedOutcomes(ProfileArguments& arguments, std::size_t windowed,
 std::uint64_t DiceSums::wholeNumberOf(const Decimal& value) {
     const Decimal magnitude = wholeCountOf(value).magnitude;
     return magnitude.compare(Decimal(kLargestDiceNumber)) > 0 ? std::uint64_t(kLargestDiceNumber)
-                                                              : magnitude.unsignedIntegerValue();
+                                                              : magnitude.toUnsigned();
 }
 
 void DiceSums::refuseHopelessDice(const std::vector<Evaluation>& counts, const std::vector<Evaluation>& sides) {

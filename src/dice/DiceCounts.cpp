@@ -1,5 +1,6 @@
 #include "dice/DiceCounts.h"
 
+#include "dice/RepeatedSums.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -110,6 +111,10 @@ constexpr std::size_t kRememberedBytes = std::size_t(64) << 20;
 // Probabilities are charged, and cancellation checked, in batches of this many.
 constexpr std::size_t kBatch = 1024;
 constexpr u64 kTenToThe19 = 10'000'000'000'000'000'000ULL;
+// Up to this many dice of two faces are counted exactly (1000c3 in a few hundredths of
+// a second); past it the exact counts grow as n³ and the binomial recurrence, within
+// 4n × 2^-128 relative, takes over.
+constexpr std::uint64_t kExactTwoFacedDice = 1000;
 
 std::size_t clampToSize(long double value) {
     const auto largest = static_cast<long double>(std::numeric_limits<std::size_t>::max());
@@ -290,7 +295,7 @@ public:
                     coefficient = kThirtySeven;
                     --scale;
                 }
-                return Decimal::decimalNumberWithMantissa(coefficient, static_cast<int>(-scale), false);
+                return Decimal::fromMantissa(coefficient, static_cast<int>(-scale), false);
             }
         }
     }
@@ -323,6 +328,15 @@ long double roundingWork(long double limbs) { return (limbs * limbs / 4 + 4 * li
 // Limbs of totalWeight^n, the widest count of n dice.
 long double limbsOf(long double n, long double bits) { return std::floor(n * bits / 64) + 1; }
 
+// Past the cost of the exact counts of 1000d6 (about a twentieth of a second), sums
+// of dice go to dice/RepeatedSums, whose cost grows as n² instead of n³: 1000d6 and
+// everything cheaper stay the exactly rounded probabilities.
+bool countsExactly(const CountedDie& die, std::uint64_t n) {
+    static const long double kExactLimbSteps = limbSteps(0, 1000, 5, std::log2(6.0L));
+    const long double bits = std::log2(static_cast<long double>(die.totalWeight()));
+    return limbSteps(0, static_cast<long double>(n), static_cast<long double>(die.more), bits) <= kExactLimbSteps;
+}
+
 }  // namespace
 
 std::vector<Evaluation> CountedDie::faces() const {
@@ -342,10 +356,10 @@ std::optional<CountedDie> countedDieOf(const Profile& profile, std::uint64_t dic
     if (faces.empty() || dice == 0 || dice > (std::uint64_t(1) << 20)) return std::nullopt;
     const auto wholeBelow = [](const Decimal& value, std::int64_t bound, std::int64_t& whole) {
         bool changed = false;
-        value.roundToScale(0, RoundingMode::Plain, &changed);
+        value.rounded(0, &changed);
         if (changed || value.isNaN() || value.compare(Decimal(bound)) >= 0 || value.compare(Decimal(-bound)) <= 0)
             return false;
-        const std::uint64_t magnitude = value.absoluteValueChanged(nullptr, nullptr).unsignedIntegerValue();
+        const std::uint64_t magnitude = value.abs().toUnsigned();
         whole = value.isNegative() ? -static_cast<std::int64_t>(magnitude) : static_cast<std::int64_t>(magnitude);
         return true;
     };
@@ -682,6 +696,10 @@ thread_local RememberedCounts remembered;
 }  // namespace
 
 std::vector<Evaluation> diceProbabilities(const CountedDie& die, std::uint64_t n) {
+    const CountedDie reduced = die.reduced();
+    if (reduced.more == 1 && n > kExactTwoFacedDice)
+        return binomialSum(Decimal(reduced.lowest), Decimal(reduced.lowest + 1), reduced.first, reduced.each, n);
+    if (reduced.more > 1 && !countsExactly(reduced, n)) return diceSum(reduced, n);
     DiceCounts::refuseMove(die, 0, n);
     DiceCounts& counts = remembered.countsOf(die);
     counts.moveTo(n);

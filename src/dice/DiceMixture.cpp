@@ -35,11 +35,9 @@ constexpr bool kStartsThreads = true;
 #endif
 
 std::uint64_t wholeNumberOf(const Decimal& value) {
-    const Decimal magnitude =
-        roundDecimal(shortValueOf(value), 0, RoundingMode::Plain).absoluteValueChanged(nullptr, nullptr);
-    return magnitude.compare(Decimal(static_cast<std::int64_t>(kLargestDiceNumber))) > 0
-               ? kLargestDiceNumber
-               : magnitude.unsignedIntegerValue();
+    const Decimal magnitude = shortValueOf(value).rounded(0).abs();
+    return magnitude.compare(Decimal(static_cast<std::int64_t>(kLargestDiceNumber))) > 0 ? kLargestDiceNumber
+                                                                                         : magnitude.toUnsigned();
 }
 
 Decimal decimalOf(std::uint64_t n) { return Decimal(static_cast<std::int64_t>(n)); }
@@ -55,14 +53,8 @@ long double outcomesOfSteps(std::uint64_t largest, std::uint64_t faces) {
     return m * c * (c - 1) / 2 + c * (m + 1);
 }
 
-// One step: `next` becomes zero × list + face × (the sum of the `faces` entries below
-// each index), `faces` longer than `list`. Over blocks of `faces` entries, the window
-// below k is the sum from k - faces to the end of its block and the sum from the start
-// of the next block to k - 1, or one whole block; so the step goes block by block,
-// summing each from its start (`prefix`) and to its end (`suffix`), and writes the
-// windows that end in it from its prefix and the suffix of the block before
-// (`previous`). The list is read once and the next one written once. `list` must hold
-// zeros from `width` to the new length.
+}  // namespace
+
 void convolveWithDie(const std::vector<BinaryProbability>& list, std::size_t width, const DieFaces& die,
                      std::vector<BinaryProbability>& next, std::vector<BinaryProbability>& prefix,
                      std::vector<BinaryProbability>& suffix, std::vector<BinaryProbability>& previous) {
@@ -95,8 +87,6 @@ void convolveWithDie(const std::vector<BinaryProbability>& list, std::size_t wid
         std::swap(previous, suffix);
     }
 }
-
-}  // namespace
 
 bool DieFaces::operator<(const DieFaces& other) const {
     return std::tie(faces, zero, face) < std::tie(other.faces, other.zero, other.face);

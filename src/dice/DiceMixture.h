@@ -3,6 +3,7 @@
 // Dice whose count and sides are themselves distributions, «(1d100)d(1d100)», built
 // die by die in running lists when building each pair's dice would keep too much.
 
+#include "dice/BinaryProbability.h"
 #include "numbers/Decimal.h"
 #include "numbers/Evaluation.h"
 #include "numbers/EvaluationBudget.h"
@@ -30,6 +31,18 @@ inline constexpr long double kMixedAbovePairOutcomes = 1 << 18;
 
 // The die that «1ℓy» rolls for a dice letter ℓ (d, c, p, v or w) and a whole y.
 DieFaces dieFacesOf(char letter, std::uint64_t y);
+
+// One step: `next` becomes zero × list + face × (the sum of the `faces` entries below
+// each index), `faces` longer than `list`. Over blocks of `faces` entries, the window
+// below k is the sum from k - faces to the end of its block and the sum from the start
+// of the next block to k - 1, or one whole block; so the step goes block by block,
+// summing each from its start (`prefix`) and to its end (`suffix`), and writes the
+// windows that end in it from its prefix and the suffix of the block before
+// (`previous`), each of `faces` entries. The list is read once and the next one
+// written once. `list` must hold zeros from `width` to the new length.
+void convolveWithDie(const std::vector<BinaryProbability>& list, std::size_t width, const DieFaces& die,
+                     std::vector<BinaryProbability>& next, std::vector<BinaryProbability>& prefix,
+                     std::vector<BinaryProbability>& suffix, std::vector<BinaryProbability>& previous);
 
 // Dice whose count and sides are themselves distributions: «(1d100)d(1d100)» is the
 // mixture, over every pair of values, of that many dice of that many sides, weighted

@@ -21,7 +21,7 @@ struct Repetitions {
 };
 
 Repetitions repetitionsOf(const Decimal& magnitude) {
-    const double d = magnitude.doubleValue();
+    const double d = magnitude.toDouble();
     const double whole = std::floor(d);
     if (!(whole < 9.2e18))
         throw EvaluationAborted(EvaluationAborted::Reason::TooMuchWork,
@@ -40,7 +40,7 @@ Profile die(ProfileArguments& arguments) {
     return result;
 }
 
-Profile dieR(ProfileArguments& arguments) {
+Profile diceOfCountAndSides(ProfileArguments& arguments) {
     if (arguments.size() != 2) return Profile();
     Profile result = arguments[0].copy();
     Profile sides = arguments[1].copy();
@@ -64,8 +64,7 @@ Profile dieR(ProfileArguments& arguments) {
     };
     std::vector<Pair> pairs;
     for (std::size_t c = 0; c < counts.size(); ++c) {
-        for (std::size_t s = 0; s < sideCounts.size(); ++s)
-            pairs.push_back({c, s, counts[c].quantity().absoluteValueChanged(nullptr, nullptr)});
+        for (std::size_t s = 0; s < sideCounts.size(); ++s) pairs.push_back({c, s, counts[c].quantity().abs()});
     }
     std::vector<std::size_t> order(pairs.size());
     std::iota(order.begin(), order.end(), 0);
@@ -96,7 +95,7 @@ Profile dieR(ProfileArguments& arguments) {
     return result;
 }
 
-Profile dieW(ProfileArguments& arguments) {
+Profile weightedDie(ProfileArguments& arguments) {
     if (arguments.size() % 2 != 0) return Profile();
     Profile result;
     for (std::size_t i = 0; i + 1 < arguments.size(); i += 2) {
@@ -128,13 +127,12 @@ Profile diePow(ProfileArguments& arguments) {
             power.addQuantity(Decimal::one(), base.definedWeight());
             power.addQuantity(Decimal::notANumber(), base.undefinedWeight());
         } else {
-            const Repetitions repetitions = repetitionsOf(q.absoluteValueChanged(nullptr, nullptr));
+            const Repetitions repetitions = repetitionsOf(q.abs());
             power = repetitions.whole == 0 ? constantProfile(Decimal::one())
                                            : repeatedAssimilation(base, repetitions.whole, combining::multiply);
             if (repetitions.fraction > 0) {
                 Profile root = base.copy();
-                root.assimilateProfile(constantProfile(Decimal::decimalNumberWithDouble(repetitions.fraction)),
-                                       combining::power);
+                root.assimilateProfile(constantProfile(Decimal::fromDouble(repetitions.fraction)), combining::power);
                 power.assimilateProfile(root, combining::multiply);
             }
             if (q.isNegative()) {
@@ -173,12 +171,12 @@ Profile dieMult(ProfileArguments& arguments) {
             base.scaleQuantities(Decimal(-1));
             baseChanged = true;
         }
-        const Repetitions repetitions = repetitionsOf(q.absoluteValueChanged(nullptr, nullptr));
+        const Repetitions repetitions = repetitionsOf(q.abs());
         Profile sum = repetitions.whole == 0 ? constantProfile(Decimal::zero())
                                              : repeatedAssimilation(base, repetitions.whole, combining::add);
         if (repetitions.fraction > 0) {
             // One more roll of the base, scaled by the fraction.
-            base.scaleQuantities(Decimal::decimalNumberWithDouble(repetitions.fraction));
+            base.scaleQuantities(Decimal::fromDouble(repetitions.fraction));
             sum.assimilateProfile(base, combining::add);
             baseChanged = true;
         }

@@ -16,7 +16,7 @@ namespace kestro::dice {
 
 namespace {
 
-const Decimal kNegligibleShare = Decimal::decimalNumberWithString("1e-30");
+const Decimal kNegligibleShare = Decimal::parse("1e-30");
 
 bool inRange(const Evaluation& e, const Decimal& low, const Decimal& high) {
     return e.isDefined() && e.quantity().compare(low) >= 0 && e.quantity().compare(high) <= 0;
@@ -41,11 +41,14 @@ Profile explodeWithRange(const Profile& x, const Decimal& low, const Decimal& hi
     stops.setEvaluations(stopping);
     Profile carry = constantProfile(Decimal::zero());
     std::vector<Evaluation> collected;
+    // The collected chains, with room for their list to grow into.
+    MemoryCharge collectedBytes;
     for (std::uint64_t roll = 0; roll < depth; ++roll) {
         EvaluationBudget::chargeWork(carry.rawEvaluations().size() * stopping.size() + 1);
         Profile stopped = carry.copy();
         stopped.assimilateProfileWithoutNormalizing(stops, combining::add);
         const std::vector<Evaluation>& outcomes = stopped.rawEvaluations();
+        collectedBytes.grow(2 * outcomes.size() * sizeof(Evaluation));
         collected.insert(collected.end(), outcomes.begin(), outcomes.end());
         EvaluationBudget::checkOutcomes(collected.size());
         EvaluationBudget::chargeWork(carry.rawEvaluations().size() * exploding.size());
@@ -57,6 +60,8 @@ Profile explodeWithRange(const Profile& x, const Decimal& low, const Decimal& hi
         const std::vector<Evaluation>& outcomes = carry.rawEvaluations();
         collected.insert(collected.end(), outcomes.begin(), outcomes.end());
     }
+    // The result is built beside the list.
+    collectedBytes.grow(collected.size() * sizeof(Evaluation));
     Profile result;
     result.addEvaluations(collected);
     return result;

@@ -156,7 +156,7 @@ bool gridOfFaces(const std::vector<Evaluation>& faces, Grid& grid) {
     grid.offsets.clear();
     for (const __int128 w : whole) grid.offsets.push_back(static_cast<std::uint64_t>(w - whole.front()) / divisor);
     grid.first = faces.front().quantity();
-    grid.step = Decimal::decimalNumberWithMantissa(divisor, exponent, false);
+    grid.step = Decimal::fromMantissa(divisor, exponent, false);
     return true;
 }
 

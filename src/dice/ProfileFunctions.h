@@ -27,17 +27,17 @@ Profile foldArguments(CombiningFunction function, ProfileArguments& arguments);
 Profile statisticProfile(DecimalStatistic statistic, ProfileArguments& arguments);
 Profile statisticProfile(ListStatistic statistic, ProfileArguments& arguments);
 
-Profile die(ProfileArguments& arguments);                 // die(1,2,2,5)
-Profile dieR(ProfileArguments& arguments);                // dier(2,6)
-Profile dieW(ProfileArguments& arguments);                // diew(1,3,6,1)
-Profile diePow(ProfileArguments& arguments);              // diePow(1d6,3)
-Profile dieMult(ProfileArguments& arguments);             // dieMult(1d6,3)
-Profile keep(ProfileArguments& arguments);                // keep(1d20,5,15,10)
-Profile drop(ProfileArguments& arguments);                // drop(1d6,4,1,0)
-Profile count(ProfileArguments& arguments);               // count(1d6,5,6)
-Profile criterion(ProfileArguments& arguments);           // criterion(5,10,7)
-Profile confine(ProfileArguments& arguments);             // confine(3d6,5,10)
-Profile confineWeight(ProfileArguments& arguments);       // confineweight(3d6,0.05,1)
-Profile confineWeightRange(ProfileArguments& arguments);  // confineweightrange(3d6,0.1,0.9)
+Profile die(ProfileArguments& arguments);                  // die(1,2,2,5)
+Profile diceOfCountAndSides(ProfileArguments& arguments);  // dier(2,6)
+Profile weightedDie(ProfileArguments& arguments);          // diew(1,3,6,1)
+Profile diePow(ProfileArguments& arguments);               // diePow(1d6,3)
+Profile dieMult(ProfileArguments& arguments);              // dieMult(1d6,3)
+Profile keep(ProfileArguments& arguments);                 // keep(1d20,5,15,10)
+Profile drop(ProfileArguments& arguments);                 // drop(1d6,4,1,0)
+Profile count(ProfileArguments& arguments);                // count(1d6,5,6)
+Profile criterion(ProfileArguments& arguments);            // criterion(5,10,7)
+Profile confine(ProfileArguments& arguments);              // confine(3d6,5,10)
+Profile confineWeight(ProfileArguments& arguments);        // confineweight(3d6,0.05,1)
+Profile confineWeightRange(ProfileArguments& arguments);   // confineweightrange(3d6,0.1,0.9)
 
 }  // namespace kestro::dice

@@ -6,7 +6,7 @@
 namespace kestro::dice {
 
 namespace {
-const Decimal kPercentSlack = Decimal::decimalNumberWithString("1e-28");
+const Decimal kPercentSlack = Decimal::parse("1e-28");
 }  // namespace
 
 Profile successes(ProfileArguments& arguments) {

@@ -124,7 +124,7 @@ private:
 long double wholeCount(const Decimal& value) {
     const Decimal shortValue = shortValueOf(value);
     const Decimal magnitude = shortValue.isNegative() ? -shortValue : shortValue;
-    const double whole = roundDecimal(magnitude, 0, RoundingMode::Plain).doubleValue();
+    const double whole = magnitude.rounded(0).toDouble();
     return std::min<long double>(whole, std::numeric_limits<std::int32_t>::max());
 }
 
@@ -215,6 +215,26 @@ void CompoundExpression::negateRightToLeft(std::vector<Profile>& profiles, std::
         profiles.erase(profiles.begin() + static_cast<std::ptrdiff_t>(j) + 1);
         operators.erase(j, 1);
     }
+}
+
+Expression::Reading CompoundExpression::readProfileWithExpressions(ExpressionDictionary* expressions) {
+    bool numbersOnly = true;
+    for (const ExpressionPtr& operand : subExpressions_) {
+        if (comparator_.empty() && operand->readsAsUndefined()) {
+            profile_ = Profile();
+            profile_.addQuantity(Decimal::notANumber(), Decimal::one());
+            releaseOwnDictionary();
+            return Reading::Undefined;
+        }
+        if (operand->reading() != Reading::Made) numbersOnly = false;
+    }
+    // A dice letter between numbers builds dice, which take work.
+    if (!numbersOnly || std::any_of(subOperators_.begin(), subOperators_.end(), isDiceLetter)) {
+        releaseOwnDictionary();
+        return Reading::Unknown;
+    }
+    makeProfileWithExpressions(expressions);
+    return Reading::Made;
 }
 
 Profile CompoundExpression::combineProfilesWithOperator(std::vector<Profile>& profiles, char op,
@@ -371,7 +391,7 @@ std::string diceExpressionText(const Decimal& x, const Decimal& y, char letter) 
     const auto whole = [](const Decimal& given) {
         const Decimal value = shortValueOf(given);
         const Decimal magnitude = value.isNegative() ? -value : value;
-        return roundDecimal(magnitude, 0, RoundingMode::Plain).stringValue();
+        return magnitude.rounded(0).toString();
     };
     return (negative ? "0-" : "") + whole(x) + letter + whole(y);
 }

@@ -56,6 +56,8 @@ public:
     Profile combineProfilesWithOperator(std::vector<Profile>& profiles, char op,
                                         ExpressionDictionary* expressions) const;
 
+    std::size_t partBytes() const override;
+
     const std::vector<ExpressionPtr>& subExpressions() const { return subExpressions_; }
     // One operator character per gap between operands; comparators appear as "%".
     const std::string& subOperators() const { return subOperators_; }
@@ -68,6 +70,10 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Arithmetic, comparisons and dice letters are undefined wherever an operand is, so
+    // an operand that reads as undefined makes the whole text undefined; a contest may
+    // still be decided, so it is not known. Numbers alone are made.
+    Reading readProfileWithExpressions(ExpressionDictionary* expressions) override;
 
     // A construction without a dictionary still remembers its operands for as long as
     // it is being built.

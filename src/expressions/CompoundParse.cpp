@@ -202,6 +202,14 @@ ExpressionDictionary* CompoundExpression::dictionaryFor(ExpressionDictionary* ex
     return ownDictionary_.get();
 }
 
+std::size_t CompoundExpression::partBytes() const {
+    std::size_t bytes = sizeof(CompoundExpression) + subExpressions_.capacity() * sizeof(ExpressionPtr) +
+                        stringBytes(subOperators_) + subFunctions_.capacity() * sizeof(std::string) +
+                        stringBytes(comparator_);
+    for (const std::string& name : subFunctions_) bytes += stringBytes(name);
+    return bytes;
+}
+
 // ---- Parse ----------------------------------------------------------------------------
 
 // Steps 1 to 11: clean, cut off definitions, substitute, replace the reserved

@@ -34,7 +34,7 @@ bool ConstantExpression::isExpressionString(std::string_view text) {
         }
     }
     if (!closePiece() || nonEmptyPieces > 1) return false;
-    return !Decimal::decimalNumberWithString(cleaned, '.').isNaN();
+    return !Decimal::parse(cleaned, '.').isNaN();
 }
 
 const ExpressionClass& ConstantExpression::expressionClass() {
@@ -45,7 +45,7 @@ const ExpressionClass& ConstantExpression::expressionClass() {
 }
 
 void ConstantExpression::parseRawStringWithExpressions(ExpressionDictionary*) {
-    constantDecimal_ = Decimal::decimalNumberWithString(rawString_, '.');
+    constantDecimal_ = Decimal::parse(rawString_, '.');
 }
 
 void ConstantExpression::makeProfileWithExpressions(ExpressionDictionary*) {

@@ -17,6 +17,8 @@ public:
 
     const Decimal& constantDecimal() const { return constantDecimal_; }
 
+    std::size_t partBytes() const override { return sizeof(ConstantExpression); }
+
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;

@@ -1,6 +1,7 @@
 #include "expressions/DiceExpression.h"
 
 #include "dice/DiceMixture.h"
+#include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
 #include <limits>
@@ -90,6 +91,12 @@ void DiceExpression::makeProfileWithExpressions(ExpressionDictionary*) {
         return;
     }
     const dice::CountedDie die = countedDie();
+    // A die of twenty million faces is 640 megabytes before it is kept: refused first
+    // when it cannot be kept. The outcomes, and their copy into the profile.
+    const long double outcomes = static_cast<long double>(x_) * static_cast<long double>(die.more) + 1;
+    if (outcomes > static_cast<long double>(EvaluationBudget::limits().maxOutcomes))
+        throw EvaluationAborted::tooManyOutcomes();
+    EvaluationBudget::checkMemory(static_cast<std::size_t>(outcomes * 2 * sizeof(Evaluation)));
     if (x_ == 1) {
         profile_.setEvaluations(die.faces());
     } else {

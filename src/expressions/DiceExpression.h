@@ -33,9 +33,13 @@ public:
     std::int32_t x() const { return x_; }
     std::int32_t y() const { return y_; }
 
+    std::size_t partBytes() const override { return sizeof(DiceExpression); }
+
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Dice and calls take work to make, and a read call may be defined for any argument.
+    Reading readProfileWithExpressions(ExpressionDictionary*) override { return Reading::Unknown; }
 
     // One die of the kind (y > 0); v and w cap y here.
     virtual dice::CountedDie countedDie() { return {}; }

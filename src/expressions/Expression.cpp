@@ -65,6 +65,11 @@ void Expression::parseRawStringWithExpressions(ExpressionDictionary*) {}
 
 void Expression::makeProfileWithExpressions(ExpressionDictionary*) {}
 
+Expression::Reading Expression::readProfileWithExpressions(ExpressionDictionary* expressions) {
+    makeProfileWithExpressions(expressions);
+    return Reading::Made;
+}
+
 ExpressionPtr Expression::expressionWithString(const std::string& text, ExpressionDictionary& expressions) {
     return ExpressionConstruction::construct(text, &expressions);
 }

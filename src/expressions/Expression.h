@@ -8,6 +8,7 @@
 #include "render/Report.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -61,6 +62,14 @@ public:
     // What the expression keeps in memory (its profile above all), counted against the
     // dictionary's memory budget.
     std::size_t memoryBytes() const { return memoryBytes_; }
+    // What the object holds besides its texts and profile: its own size and its parts
+    // (operands' pointers, argument copies). Each class that adds parts adds them.
+    virtual std::size_t partBytes() const { return sizeof(Expression); }
+    // The heap block of a string, when it has one beyond the string itself.
+    static std::size_t stringBytes(const std::string& text) {
+        constexpr std::size_t kInPlace = 15, kBlockHeader = 16;
+        return text.capacity() > kInPlace ? text.capacity() + 1 + kBlockHeader : 0;
+    }
 
     // Why the text could not be read as written, for a front end to say; empty when
     // there is nothing to say. «((((…1…))))» nested past the bound gives
@@ -68,6 +77,21 @@ public:
     // (expressions/Diagnostics.h) gives this, or else which part of a wholly undefined
     // text could not be read: that is what a front end shows.
     const std::string& diagnostic() const { return diagnostic_; }
+
+    // What reading the text told of the profile before any was made
+    // (ExpressionConstruction's reading pass): made already, as for a number or a text
+    // that could not be read; certainly undefined, as «dieMult(6d20,395)+x» is, whose
+    // «x» could not be read; or not known until the profile is made.
+    enum class Reading { Made, Undefined, Unknown };
+    Reading reading() const { return reading_; }
+    // Whether reading alone shows that no outcome is defined.
+    bool readsAsUndefined() const {
+        return reading_ == Reading::Undefined || (reading_ == Reading::Made && !profile_.isDefined());
+    }
+
+    // When the expression was last built or found, on a clock that only moves forward:
+    // a dictionary that must shrink lets the least recently used go first.
+    std::uint64_t lastUse() const { return lastUse_; }
 
     Profile profile() const { return profile_; }  // a copy
     const Profile& profileReference() const { return profile_; }
@@ -88,6 +112,10 @@ protected:
     virtual void parseRawStringWithExpressions(ExpressionDictionary* expressions);
     // Computes profile_ once the parse is done; the base class leaves it empty.
     virtual void makeProfileWithExpressions(ExpressionDictionary* expressions);
+    // Instead of making the profile, in the reading pass: what the parse tells of it.
+    // Makes it when that is as cheap as the parse (the base class's empty one, a
+    // number's); a class whose profile takes work gives Unknown.
+    virtual Reading readProfileWithExpressions(ExpressionDictionary* expressions);
 
     // Builds `text` through the shared construction, with or without a dictionary.
     static ExpressionPtr expressionWithStringAndExpressions(const std::string& text, ExpressionDictionary* expressions);
@@ -102,6 +130,8 @@ private:
     friend class ExpressionConstruction;
     std::size_t memoryBytes_ = 0;
     std::string diagnostic_;
+    Reading reading_ = Reading::Unknown;
+    mutable std::uint64_t lastUse_ = 0;
 };
 
 }  // namespace kestro

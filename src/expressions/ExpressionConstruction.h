@@ -40,6 +40,10 @@ public:
 private:
     static ExpressionPtr constructOutermost(const std::string& text, ExpressionDictionary* expressions);
     static ExpressionPtr build(const std::string& text, ExpressionDictionary* expressions);
+    // The expression of `text` when it is built within a small budget, or null.
+    static ExpressionPtr buildIfSmall(const std::string& text, ExpressionDictionary* expressions);
+    // The expression of `text` when reading it shows it undefined, or null.
+    static ExpressionPtr readAsUndefined(const std::string& text, ExpressionDictionary* expressions);
     static void store(ExpressionDictionary& expressions, const ExpressionPtr& expression);
     static std::size_t estimateBytes(const Expression& expression);
 };

@@ -3,6 +3,11 @@
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 namespace kestro {
 
 ExpressionDictionary& ExpressionDictionary::operator=(const ExpressionDictionary& other) {
@@ -43,6 +48,24 @@ void ExpressionDictionary::erase(const std::string& key) {
 void ExpressionDictionary::clear() {
     entries_.clear();
     account(0, bytes_);
+}
+
+void ExpressionDictionary::evictLeastRecentlyUsed(std::size_t bytes) {
+    std::vector<std::pair<std::uint64_t, const std::string*>> unheld;
+    while (bytes_ > bytes) {
+        unheld.clear();
+        for (const auto& [key, expression] : entries_) {
+            if (!expression || expression.use_count() == 1)
+                unheld.emplace_back(expression ? expression->lastUse() : 0, &key);
+        }
+        if (unheld.empty()) return;
+        std::sort(unheld.begin(), unheld.end());
+        // Erasing one entry leaves the keys of the others in place.
+        for (const auto& [lastUse, key] : unheld) {
+            if (bytes_ <= bytes) return;
+            erase(std::string(*key));
+        }
+    }
 }
 
 std::size_t ExpressionDictionary::entryBytes(const std::string& key, const ExpressionPtr& expression) {

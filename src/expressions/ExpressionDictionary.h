@@ -51,6 +51,12 @@ public:
     void erase(const std::string& key);
     void clear();
 
+    // Removes the least recently used entries (Expression::lastUse) until the entries
+    // hold at most `bytes`, or nothing more can go. Only entries nothing else holds go,
+    // so the memory they stood for is freed: an operand goes once the expressions built
+    // on it have gone. A long batch keeps its recent work and never outgrows its budget.
+    void evictLeastRecentlyUsed(std::size_t bytes);
+
     // What the entries hold, in bytes; the reference follows every change.
     std::size_t memoryBytes() const { return bytes_; }
     const std::size_t& runningMemoryBytes() const { return bytes_; }

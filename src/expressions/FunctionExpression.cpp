@@ -126,6 +126,15 @@ void FunctionExpression::addArgument(const std::string& text, ExpressionDictiona
     arguments_.push_back(expressionWithStringAndExpressions(text, expressions)->profile());
 }
 
+std::size_t FunctionExpression::partBytes() const {
+    std::size_t bytes = sizeof(FunctionExpression) + stringBytes(function_) + arguments_.capacity() * sizeof(Profile) +
+                        argumentStrings_.capacity() * sizeof(std::string);
+    for (const Profile& argument : arguments_)
+        bytes += argument.rawEvaluations().capacity() * sizeof(Evaluation) + stringBytes(argument.comparatorString());
+    for (const std::string& text : argumentStrings_) bytes += stringBytes(text);
+    return bytes;
+}
+
 void FunctionExpression::makeProfileWithExpressions(ExpressionDictionary*) { makeProfile(); }
 
 void FunctionExpression::makeProfile() {

@@ -24,9 +24,14 @@ public:
     const std::vector<std::string>& argumentStrings() const { return argumentStrings_; }
     const std::string& function() const { return function_; }
 
+    // The call keeps a copy of every argument's profile.
+    std::size_t partBytes() const override;
+
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Dice and calls take work to make, and a read call may be defined for any argument.
+    Reading readProfileWithExpressions(ExpressionDictionary*) override { return Reading::Unknown; }
 
 private:
     void addArgument(const std::string& text, ExpressionDictionary* expressions);

@@ -121,8 +121,8 @@ constexpr std::array kTable{
     FunctionRow{"min", kOneOrMore, &chain<&combining::min>, kOwn},
     FunctionRow{"dieMult", kTwo, &dice::dieMult, kOwn},
     FunctionRow{"diePow", kTwo, &dice::diePow, kOwn},
-    FunctionRow{"diew", kPairs, &dice::dieW, kOwn},
-    FunctionRow{"dier", kTwo, &dice::dieR, kOwn},
+    FunctionRow{"diew", kPairs, &dice::weightedDie, kOwn},
+    FunctionRow{"dier", kTwo, &dice::diceOfCountAndSides, kOwn},
     FunctionRow{"die", kOneOrMore, &dice::die, kOwn},
     FunctionRow{"keep", kFour, &dice::keep, kOwn},
     // "countof" and "countin" are tried before their prefix "count".

@@ -85,6 +85,24 @@ void HardCompoundExpression::makeProfileWithExpressions(ExpressionDictionary* gi
     releaseOwnDictionary();
 }
 
+// The rest is made under the value's outcomes, each standing for the name as an
+// ordinary definition would; reading that definition reads every one of them.
+Expression::Reading HardCompoundExpression::readProfileWithExpressions(ExpressionDictionary* given) {
+    ExpressionDictionary* expressions = dictionaryFor(given);
+    const std::string& rest = remainingExpressionString_;
+    if (hardSymbol_.empty()) {
+        releaseOwnDictionary();
+        return Reading::Made;
+    }
+    const std::string read =
+        rest.find(hardSymbol_) == std::string::npos ? rest : hardSymbol_ + "=" + hardValue_ + ";" + rest;
+    const bool undefined = expressionWithStringAndExpressions(read, expressions)->readsAsUndefined();
+    releaseOwnDictionary();
+    if (!undefined) return Reading::Unknown;
+    profile_.addQuantity(Decimal::notANumber(), Decimal::one());
+    return Reading::Undefined;
+}
+
 // After substitution the symbol, defined as itself, shows as «(S)»; two of them mean
 // that one roll is seen twice.
 bool HardCompoundExpression::symbolUsedMoreThanOnce(ExpressionDictionary* expressions) const {
@@ -102,7 +120,7 @@ Profile HardCompoundExpression::mixtureOverValue(const Profile& value, Expressio
                                                  std::string& comparator) const {
     std::vector<std::pair<std::string, Decimal>> values;
     for (const Evaluation& outcome : value.evaluations())
-        values.emplace_back(outcome.isDefined() ? outcome.quantity().stringValue() : "1/0", outcome.weight());
+        values.emplace_back(outcome.isDefined() ? outcome.quantity().toString() : "1/0", outcome.weight());
     return mixtureOverTexts(values, expressions, comparator);
 }
 
@@ -110,6 +128,7 @@ Profile HardCompoundExpression::mixtureOverValue(const Profile& value, Expressio
 Profile HardCompoundExpression::mixtureOverTexts(const std::vector<std::pair<std::string, Decimal>>& values,
                                                  ExpressionDictionary* expressions, std::string& comparator) const {
     std::vector<Evaluation> mixed;
+    MemoryCharge mixedBytes;
     for (const auto& [text, weight] : values) {
         EvaluationBudget::checkpoint();
         Profile part =
@@ -117,6 +136,8 @@ Profile HardCompoundExpression::mixtureOverTexts(const std::vector<std::pair<std
                 ->profile();
         part.scaleToTotalWeight(weight);
         const std::vector<Evaluation> partOutcomes = part.evaluations();
+        // The list and its growth: up to twice its size while it is moved to a larger block.
+        mixedBytes.grow(2 * partOutcomes.size() * sizeof(Evaluation));
         mixed.insert(mixed.end(), partOutcomes.begin(), partOutcomes.end());
         EvaluationBudget::checkOutcomes(mixed.size());
         comparator = part.comparatorString();

@@ -18,6 +18,11 @@ public:
     static const ExpressionClass& expressionClass();
     std::string typeString() const override { return "hard compound"; }
 
+    std::size_t partBytes() const override {
+        return CompoundExpression::partBytes() + sizeof(HardCompoundExpression) - sizeof(CompoundExpression) +
+               stringBytes(hardSymbol_) + stringBytes(hardValue_) + stringBytes(remainingExpressionString_);
+    }
+
     const std::string& hardSymbol() const { return hardSymbol_; }
     const std::string& hardValue() const { return hardValue_; }
     const std::string& remainingExpressionString() const { return remainingExpressionString_; }
@@ -25,6 +30,8 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // Reads the text the rest is made from with the name defined by the value.
+    Reading readProfileWithExpressions(ExpressionDictionary* expressions) override;
 
 private:
     bool symbolUsedMoreThanOnce(ExpressionDictionary* expressions) const;

@@ -16,7 +16,7 @@ bool isTrue(const Decimal& value) { return !shortValueOf(value).isZero(); }
 
 // floor(a/b) with the quotient read as the value it stands for: 1/(1/3) is 3.
 Decimal flooredQuotient(const Decimal& a, const Decimal& b) {
-    return roundDecimal(shortValueOf(a / b), 0, RoundingMode::Down);
+    return shortValueOf(a / b).floor();
 }
 
 const std::vector<std::string>& words() {

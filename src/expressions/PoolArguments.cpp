@@ -227,7 +227,7 @@ std::vector<std::pair<std::string, Decimal>> poolRolls(const pools::Pool& pool) 
                 if (c == 0) continue;
                 if (!first) text.push_back(',');
                 text.append(std::to_string(c)).push_back('#');
-                text.append(faces[f].quantity().stringValue());
+                text.append(faces[f].quantity().toString());
                 first = false;
             }
         }

@@ -41,7 +41,7 @@ void UserFunctionCall::parseRawStringWithExpressions(ExpressionDictionary* given
         profile.scaleToNormal();
         std::vector<std::pair<std::string, Decimal>> values;
         for (const Evaluation& outcome : profile.evaluations())
-            values.emplace_back(outcome.isDefined() ? outcome.quantity().stringValue() : "1/0", outcome.weight());
+            values.emplace_back(outcome.isDefined() ? outcome.quantity().toString() : "1/0", outcome.weight());
         if (values.empty()) values.emplace_back("1/0", Decimal::one());
         arguments_.push_back(std::move(values));
     }

@@ -25,6 +25,11 @@ public:
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
     void makeProfileWithExpressions(ExpressionDictionary* expressions) override;
+    // A call's profile is its body's, which only making it tells.
+    Reading readProfileWithExpressions(ExpressionDictionary*) override {
+        scope_.reset();
+        return Reading::Unknown;
+    }
 
 private:
     std::shared_ptr<FunctionScope> scope_;

@@ -26,13 +26,13 @@ constexpr char kParameterMark = '\x1F';
 constexpr std::size_t kMaxCallDepth = 400;
 // A process stops when one more pass finishes less than this of it.
 const Decimal& unfinishedTolerance() {
-    static const Decimal kTolerance = Decimal::decimalNumberWithString("0.000000000000000000000000000001");
+    static const Decimal kTolerance = Decimal::parse("0.000000000000000000000000000001");
     return kTolerance;
 }
 
 // A pass that finishes less than this more has stopped finishing anything.
 const Decimal& stuckTolerance() {
-    static const Decimal kTolerance = Decimal::decimalNumberWithString("0.000000000000000000000000000000000001");
+    static const Decimal kTolerance = Decimal::parse("0.000000000000000000000000000000000001");
     return kTolerance;
 }
 

@@ -21,7 +21,7 @@ bool eitherUndefined(const Decimal& a, const Decimal& b) { return a.isNaN() || b
 // Asin and acos share the domain test and the snapping of near-ends to ±1.
 Decimal arcFunction(const Decimal& a, const Decimal& b, double (*function)(double)) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    double v = b.doubleValue();
+    double v = b.toDouble();
     if (std::fabs(v) - 1.0 > kTolerance) return Decimal::notANumber();
     if (std::fabs(std::fabs(v) - 1.0) < kTolerance) v = v >= 0 ? 1.0 : -1.0;
     return fromDouble(function(v));
@@ -29,7 +29,7 @@ Decimal arcFunction(const Decimal& a, const Decimal& b, double (*function)(doubl
 
 Decimal plainFunction(const Decimal& a, const Decimal& b, double (*function)(double)) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return fromDouble(function(b.doubleValue()));
+    return fromDouble(function(b.toDouble()));
 }
 
 double fractionalPart(double value) { return value - std::floor(value); }
@@ -82,17 +82,17 @@ Decimal undefined(const Decimal&, const Decimal&) { return Decimal::notANumber()
 
 Decimal fromDouble(double value) {
     if (!std::isfinite(value)) return Decimal::notANumber();
-    return roundDecimal(Decimal::decimalNumberWithDouble(value), kPlaces, RoundingMode::Plain);
+    return Decimal::fromDouble(value).rounded(kPlaces);
 }
 
 Decimal ln(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b) || b.compare(Decimal::zero()) != 1) return Decimal::notANumber();
-    return fromDouble(std::log(b.doubleValue()));
+    return fromDouble(std::log(b.toDouble()));
 }
 
 Decimal log10(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b) || b.compare(Decimal::zero()) != 1) return Decimal::notANumber();
-    return fromDouble(std::log10(b.doubleValue()));
+    return fromDouble(std::log10(b.toDouble()));
 }
 
 Decimal exp(const Decimal& a, const Decimal& b) {
@@ -109,7 +109,7 @@ Decimal cos(const Decimal& a, const Decimal& b) {
 
 Decimal tan(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    const double v = b.doubleValue();
+    const double v = b.toDouble();
     const double k = std::floor(v / kPi);
     if (std::fabs(v - (k + 0.5) * kPi) < kTolerance) return Decimal::notANumber();
     return fromDouble(std::tan(v));
@@ -132,22 +132,22 @@ Decimal arctan(const Decimal& a, const Decimal& b) {
 // left over from arithmetic floors to 3.
 Decimal abs(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return shortValueOf(b).absoluteValueChanged(nullptr, nullptr);
+    return shortValueOf(b).abs();
 }
 
 Decimal ceil(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return roundDecimal(shortValueOf(b), 0, RoundingMode::Up);
+    return shortValueOf(b).ceil();
 }
 
 Decimal floor(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return roundDecimal(shortValueOf(b), 0, RoundingMode::Down);
+    return shortValueOf(b).floor();
 }
 
 Decimal round(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    return roundDecimal(shortValueOf(b), 0, RoundingMode::Plain);
+    return shortValueOf(b).rounded(0);
 }
 
 Decimal min(const Decimal& a, const Decimal& b) {
@@ -162,8 +162,8 @@ Decimal max(const Decimal& a, const Decimal& b) {
 
 Decimal power(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
-    const double x = a.doubleValue();
-    const double y = b.doubleValue();
+    const double x = a.toDouble();
+    const double y = b.toDouble();
     // 1. Zero to a zero or negative power.
     if (std::fabs(x) < kTolerance && y < kTolerance) return Decimal::notANumber();
     const double magnitude = std::pow(std::fabs(x), y);
@@ -195,17 +195,16 @@ Decimal scaledByPowerOfTen(const Decimal& a, const Decimal& b) {
     // Shifts beyond this take every coefficient out of the window below either way.
     constexpr std::int64_t kReach =
         static_cast<std::int64_t>(Decimal::kMaxExponent) - Decimal::kMinExponent + 2 * Decimal::kDigits;
-    const Decimal magnitude = b.absoluteValueChanged(nullptr, nullptr);
+    const Decimal magnitude = b.abs();
     std::int64_t shift =
-        magnitude.compare(Decimal(kReach)) == 1 ? kReach : static_cast<std::int64_t>(magnitude.unsignedIntegerValue());
+        magnitude.compare(Decimal(kReach)) == 1 ? kReach : static_cast<std::int64_t>(magnitude.toUnsigned());
     if (b.isNegative()) shift = -shift;
     const std::int64_t exponent = a.exponent() + shift;
     // Below 10^-11 everything rounds to 0 at 10 places; above the largest decimal, nothing is left.
     if (exponent + digits < -kPlaces) return Decimal::zero();
     if (exponent + digits > Decimal::kMaxExponent + Decimal::kDigits) return Decimal::notANumber();
-    const Decimal scaled =
-        Decimal::decimalNumberWithMantissa(a.coefficient(), static_cast<int>(exponent), a.isNegative());
-    return roundDecimal(scaled, kPlaces, RoundingMode::Plain);
+    const Decimal scaled = Decimal::fromMantissa(a.coefficient(), static_cast<int>(exponent), a.isNegative());
+    return scaled.rounded(kPlaces);
 }
 
 }  // namespace
@@ -213,9 +212,9 @@ Decimal scaledByPowerOfTen(const Decimal& a, const Decimal& b) {
 Decimal exponentNotation(const Decimal& a, const Decimal& b) {
     if (eitherUndefined(a, b)) return Decimal::notANumber();
     bool fractional = false;
-    b.roundToScale(0, RoundingMode::Plain, &fractional);
+    b.rounded(0, &fractional);
     if (!fractional) return scaledByPowerOfTen(a, b);
-    return fromDouble(a.doubleValue() * std::exp(std::log(10.0) * b.doubleValue()));
+    return fromDouble(a.toDouble() * std::exp(std::log(10.0) * b.toDouble()));
 }
 
 }  // namespace kestro::combining

@@ -1,4 +1,5 @@
 #include "numbers/Decimal.h"
+#include "numbers/DecimalRounding.h"
 #include "numbers/IntIndexedArray.h"
 #include "numbers/PowerOfTenDivision.h"
 
@@ -638,16 +639,16 @@ struct DigitReader {
 Decimal::Decimal(std::int64_t value)
     : coefficient_(value < 0 ? 0 - static_cast<u64>(value) : static_cast<u64>(value)), negative_(value < 0) {}
 
-Decimal Decimal::decimalNumberWithMantissa(unsigned __int128 mantissa, int exponent, bool isNegative) {
+Decimal Decimal::fromMantissa(unsigned __int128 mantissa, int exponent, bool isNegative) {
     return finishExact(isNegative, mantissa, exponent);
 }
 
-Decimal Decimal::decimalNumberWithString(std::string_view text) { return decimalNumberWithString(text, '.'); }
+Decimal Decimal::parse(std::string_view text) { return parse(text, '.'); }
 
 // Leading and trailing white space is ignored (a value typed or read from a file with a
 // stray space or line end is still that value); anything else around the number makes
 // the text not-a-number.
-Decimal Decimal::decimalNumberWithString(std::string_view text, char decimalSeparator) {
+Decimal Decimal::parse(std::string_view text, char decimalSeparator) {
     text = trimWhiteSpace(text);
     std::size_t i = 0;
     const auto at = [&](std::size_t k) { return k < text.size() ? text[k] : '\0'; };
@@ -733,11 +734,11 @@ double readDouble(const char* begin, const char* end, bool& outOfRange) {
 
 }  // namespace
 
-Decimal Decimal::decimalNumberWithDouble(double value) {
+Decimal Decimal::fromDouble(double value) {
     if (!std::isfinite(value)) return notANumber();
     char buffer[64];
     const std::size_t length = writeShortestDouble(value, buffer);
-    return decimalNumberWithString(std::string_view(buffer, length));
+    return parse(std::string_view(buffer, length));
 }
 
 // ---- Arithmetic ---------------------------------------------------------------------
@@ -770,7 +771,7 @@ Decimal Decimal::multiplyGeneral(const Decimal& other) const {
 
 // Scales the dividend so that the quotient has 39 or 40 digits, divides, and rounds once
 // with the remainder as the sticky amount.
-Decimal Decimal::decimalNumberByDividingBy(const Decimal& other) const {
+Decimal Decimal::divide(const Decimal& other) const {
     if (nan_ || other.nan_ || other.coefficient() == 0) return notANumber();
     if (coefficient() == 0) return zero();
     const int scale = std::max(0, digitCount(other.coefficient()) + kDigits + 1 - digitCount(coefficient()));
@@ -792,19 +793,19 @@ Decimal Decimal::decimalNumberByDividingBy(const Decimal& other) const {
 // both; they agree unless the power lies extremely close to a rounding boundary, when
 // the bracket is narrowed to about 360 digits. An exact power never needs cutting, so
 // it is always rounded exactly. x^0 is 1, also for 0.
-Decimal Decimal::decimalNumberByRaisingToPower(unsigned power) const {
+Decimal Decimal::power(unsigned n) const {
     if (nan_) return notANumber();
-    if (power == 0) return one();
+    if (n == 0) return one();
     if (coefficient() == 0) return zero();
-    const bool negative = negative_ && (power & 1) != 0;
+    const bool negative = negative_ && (n & 1) != 0;
     u128 base = coefficient();
     std::int64_t baseExponent = exponent_;
     for (; base % 10 == 0; base /= 10) ++baseExponent;
-    const std::int64_t scale = baseExponent * power;
+    const std::int64_t scale = baseExponent * n;
     if (base == 1) return finish(negative, W4::from(1), scale, false);
-    const auto [lower, upper] = roundedPowerBounds<12>(base, power, negative, scale, 100);
+    const auto [lower, upper] = roundedPowerBounds<12>(base, n, negative, scale, 100);
     if (lower.compare(upper) == 0) return lower;
-    return roundedPowerBounds<40>(base, power, negative, scale, 360).first;
+    return roundedPowerBounds<40>(base, n, negative, scale, 360).first;
 }
 
 // ---- Comparison ---------------------------------------------------------------------
@@ -847,25 +848,29 @@ Decimal roundDecimal(const Decimal& value, int scale, RoundingMode mode) {
     return finish(value.isNegative(), W4::from(coefficient.low128()), exponent, false);
 }
 
-Decimal Decimal::roundToScale(int scale, RoundingMode mode, bool* changed) const {
-    const Decimal rounded = roundDecimal(*this, scale, mode);
-    const bool differs = rounded.compare(*this) != 0;
+Decimal Decimal::rounded(int scale, bool* changed) const {
+    const Decimal result = roundDecimal(*this, scale, RoundingMode::Plain);
+    const bool differs = result.compare(*this) != 0;
     if (changed) *changed = differs;
-    return differs ? rounded : *this;
+    return differs ? result : *this;
 }
 
-Decimal Decimal::absoluteValueChanged(bool* changed, bool* zero) const {
+Decimal Decimal::floor() const { return roundDecimal(*this, 0, RoundingMode::Down); }
+
+Decimal Decimal::ceil() const { return roundDecimal(*this, 0, RoundingMode::Up); }
+
+Decimal Decimal::abs(bool* wasNegative, bool* wasZero) const {
     const int sign = compare(Decimal::zero());
-    if (changed) *changed = sign < 0;
-    if (zero) *zero = sign == 0;
-    return sign < 0 ? Decimal::zero().decimalNumberBySubtracting(*this) : *this;
+    if (wasNegative) *wasNegative = sign < 0;
+    if (wasZero) *wasZero = sign == 0;
+    return sign < 0 ? Decimal::zero().subtract(*this) : *this;
 }
 
 // ---- Conversion ---------------------------------------------------------------------
 
 // Exact doubles scaled by an exact power of ten round correctly in one operation;
 // everything else goes through the correctly rounded text reader.
-double Decimal::doubleValue() const {
+double Decimal::toDouble() const {
     if (nan_) return std::nan("");
     if (coefficient() == 0) return 0.0;
     constexpr u128 kExactInDouble = u128(1) << 53;
@@ -890,7 +895,7 @@ double Decimal::doubleValue() const {
     return negative_ ? -magnitude : magnitude;
 }
 
-std::uint64_t Decimal::unsignedIntegerValue() const {
+std::uint64_t Decimal::toUnsigned() const {
     if (nan_ || negative_ || coefficient() == 0) return 0;
     constexpr u128 kLimit = u128(1) << 64;
     u128 value = 0;
@@ -902,7 +907,7 @@ std::uint64_t Decimal::unsignedIntegerValue() const {
     return value < kLimit ? static_cast<u64>(value) : 0;
 }
 
-std::string Decimal::stringValue() const {
+std::string Decimal::toString() const {
     if (nan_) return "NaN";
     if (coefficient() == 0) return "0";
     // Longest form: a sign, "0." and the exponent's zeros before 38 digits. Common values
@@ -947,6 +952,6 @@ std::string Decimal::stringValue() const {
     return std::string(begin, out);
 }
 
-std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.stringValue(); }
+std::ostream& operator<<(std::ostream& out, const Decimal& value) { return out << value.toString(); }
 
 }  // namespace kestro

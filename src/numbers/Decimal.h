@@ -12,17 +12,13 @@
 
 namespace kestro {
 
-// Rounding modes, numbered as the platform's enumeration; Kestro always passes Plain.
-enum class RoundingMode : int { Plain = 0, Down = 1, Up = 2, Bankers = 3 };
-
 // An exact decimal of at most 38 significant digits: sign, coefficient below 10^38,
 // exponent from -999999999 to 127, or not-a-number. Every arithmetic result is the exact
 // result rounded once to 38 digits, halves away from zero. Not-a-number marks an
 // undefined quantity: it equals itself, orders below every number and turns every
 // arithmetic result it enters into not-a-number.
 //
-//   Decimal::one().decimalNumberByDividingBy(Decimal(3)).stringValue()
-//     == "0.33333333333333333333333333333333333333"
+//   (Decimal::one() / Decimal(3)).toString() == "0.33333333333333333333333333333333333333"
 class Decimal {
 public:
     static constexpr int kDigits = 38;
@@ -41,54 +37,56 @@ public:
 
     // ± mantissa × 10^exponent, rounded once when the mantissa has more than 38 digits;
     // not-a-number when the exponent cannot hold it, 0 when it is too small.
-    static Decimal decimalNumberWithMantissa(unsigned __int128 mantissa, int exponent, bool isNegative);
+    static Decimal fromMantissa(unsigned __int128 mantissa, int exponent, bool isNegative);
     // «-12.5e3», «.5», «7.»; more than 38 digits are rounded once. Leading and trailing
     // white space is ignored; text that does not begin with a number, or has anything
     // else after it, is not-a-number.
-    static Decimal decimalNumberWithString(std::string_view text);
-    static Decimal decimalNumberWithString(std::string_view text, char decimalSeparator);
+    static Decimal parse(std::string_view text);
+    static Decimal parse(std::string_view text, char decimalSeparator);
     // The shortest decimal text that reads back as the same double: 0.1 becomes 0.1.
     // Infinities, NaN and doubles beyond 10^165 give not-a-number; every smaller double
     // has its decimal, down to 5e-324.
-    static Decimal decimalNumberWithDouble(double value);
+    static Decimal fromDouble(double value);
 
-    Decimal decimalNumberByAdding(const Decimal& other) const;
-    Decimal decimalNumberBySubtracting(const Decimal& other) const;
-    Decimal decimalNumberByMultiplyingBy(const Decimal& other) const;
-    // Division by zero gives not-a-number.
-    Decimal decimalNumberByDividingBy(const Decimal& other) const;
     // A non-negative integer power, rounded once like a product: 1.1^2 == 1.21;
     // x^0 is 1, also for 0 (but not for not-a-number).
-    Decimal decimalNumberByRaisingToPower(unsigned power) const;
+    Decimal power(unsigned n) const;
 
     // -1 ascending (smaller), 0 same, 1 descending; not-a-number is the same as itself
     // and below every number.
     int compare(const Decimal& other) const;
 
     // The nearest double (correctly rounded); not-a-number gives a double NaN.
-    double doubleValue() const;
+    double toDouble() const;
     // The integer value of a receiver already rounded to an integer (0 when negative,
     // not-a-number or too large).
-    std::uint64_t unsignedIntegerValue() const;
+    std::uint64_t toUnsigned() const;
     // Plain positional notation, never an exponent: «0.5», «-2.5», «1000», «NaN».
-    std::string stringValue() const;
+    std::string toString() const;
 
     bool isNaN() const { return nan_; }
     bool isNegative() const { return negative_ && !nan_ && coefficient_ != 0; }
     bool isZero() const { return !nan_ && coefficient_ == 0; }
 
-    // The absolute value; `changed` tells that the receiver was below zero, `zero` that it was zero.
-    // Not-a-number orders below zero, so it reports changed and stays not-a-number.
-    Decimal absoluteValueChanged(bool* changed, bool* zero) const;
-    // Rounds at `scale` digits after the point (negative: tens, hundreds...);
-    // `changed` tells that the value differs from the receiver.
-    Decimal roundToScale(int scale, RoundingMode mode, bool* changed) const;
+    // The absolute value; `wasNegative` tells that the receiver was below zero, `wasZero`
+    // that it was zero. Not-a-number orders below zero, so it reports negative and stays
+    // not-a-number. Decimal(-4).abs() == 4.
+    Decimal abs(bool* wasNegative = nullptr, bool* wasZero = nullptr) const;
+    // Rounded at `scale` digits after the point (negative: tens, hundreds...), halves away
+    // from zero; `changed` tells that the value differs from the receiver.
+    // Decimal::parse("2.345").rounded(2) == 2.35, Decimal(1250).rounded(-2) == 1300.
+    Decimal rounded(int scale, bool* changed = nullptr) const;
+    // The whole number at or below, and at or above: Decimal::parse("-2.5").floor() == -3,
+    // Decimal::parse("2.1").ceil() == 3.
+    Decimal floor() const;
+    Decimal ceil() const;
 
-    // Operators for readable arithmetic in the rest of the code; same meaning as above.
-    friend Decimal operator+(const Decimal& a, const Decimal& b) { return a.decimalNumberByAdding(b); }
-    friend Decimal operator-(const Decimal& a, const Decimal& b) { return a.decimalNumberBySubtracting(b); }
-    friend Decimal operator*(const Decimal& a, const Decimal& b) { return a.decimalNumberByMultiplyingBy(b); }
-    friend Decimal operator/(const Decimal& a, const Decimal& b) { return a.decimalNumberByDividingBy(b); }
+    // The arithmetic: each result is the exact one rounded once to 38 digits; division
+    // by zero gives not-a-number. Decimal(1) / Decimal(8) == Decimal::parse("0.125").
+    friend Decimal operator+(const Decimal& a, const Decimal& b) { return a.add(b); }
+    friend Decimal operator-(const Decimal& a, const Decimal& b) { return a.subtract(b); }
+    friend Decimal operator*(const Decimal& a, const Decimal& b) { return a.multiply(b); }
+    friend Decimal operator/(const Decimal& a, const Decimal& b) { return a.divide(b); }
     Decimal operator-() const;
     friend bool operator==(const Decimal& a, const Decimal& b) { return a.compare(b) == 0; }
     friend std::strong_ordering operator<=>(const Decimal& a, const Decimal& b) {
@@ -103,6 +101,11 @@ public:
 
 private:
     friend struct DecimalBuilder;
+
+    Decimal add(const Decimal& other) const;
+    Decimal subtract(const Decimal& other) const;
+    Decimal multiply(const Decimal& other) const;
+    Decimal divide(const Decimal& other) const;
 
     static constexpr unsigned __int128 kCoefficientLimit =
         static_cast<unsigned __int128>(10'000'000'000'000'000'000ULL) * 10'000'000'000'000'000'000ULL;  // 10^38
@@ -128,7 +131,7 @@ static_assert(sizeof(Decimal) == 24 && std::is_trivially_copyable_v<Decimal>);
 
 // Fast paths for the inner loops of assimilation and condensing, inline so that they cost
 // no call: operands with the same exponent, and products of 64-bit coefficients.
-inline Decimal Decimal::decimalNumberByAdding(const Decimal& other) const {
+inline Decimal Decimal::add(const Decimal& other) const {
     if (exponent_ == other.exponent_ && !nan_ && !other.nan_) {
         const unsigned __int128 a = coefficient();
         const unsigned __int128 b = other.coefficient();
@@ -148,9 +151,9 @@ inline Decimal Decimal::operator-() const {
     return nan_ || coefficient_ == 0 ? *this : Decimal(coefficient(), exponent_, !negative_, false);
 }
 
-inline Decimal Decimal::decimalNumberBySubtracting(const Decimal& other) const { return decimalNumberByAdding(-other); }
+inline Decimal Decimal::subtract(const Decimal& other) const { return add(-other); }
 
-inline Decimal Decimal::decimalNumberByMultiplyingBy(const Decimal& other) const {
+inline Decimal Decimal::multiply(const Decimal& other) const {
     if (((coefficient_ | other.coefficient_) >> 64) == 0 && !nan_ && !other.nan_) {
         const unsigned __int128 product = static_cast<unsigned __int128>(static_cast<std::uint64_t>(coefficient_)) *
                                           static_cast<std::uint64_t>(other.coefficient_);
@@ -175,14 +178,10 @@ inline int Decimal::compare(const Decimal& other) const {
     return compareGeneral(other);
 }
 
-// The value rounded at `scale` digits after the point with `mode` (negative: tens,
-// hundreds...); not-a-number stays so. roundDecimal(2.345, 2, Plain) is 2.35,
-// roundDecimal(1250, -2, Plain) is 1300.
-Decimal roundDecimal(const Decimal& value, int scale, RoundingMode mode);
 // a.compare(b) as a free function: -1, 0 or 1.
 int compare(const Decimal& a, const Decimal& b);
 
-// Writes stringValue(), so that test failures and logs show the value.
+// Writes toString(), so that test failures and logs show the value.
 std::ostream& operator<<(std::ostream& out, const Decimal& value);
 
 }  // namespace kestro

@@ -18,8 +18,8 @@ namespace kestro {
 
 namespace {
 
-constexpr int kMinError = -20;
-constexpr int kMaxError = 20;
+constexpr int kMinMergePlaces = -20;
+constexpr int kMaxMergePlaces = 20;
 
 // Decimal::compare, inlined for the common case of equal exponents (integer outcomes):
 // condensing spends most of its comparisons there.
@@ -103,7 +103,7 @@ Decimal addWeights(const Decimal& a, const Decimal& b) {
     }
     // 4. Near the exponent limits the general rounding applies.
     if (exponent < Decimal::kMinExponent || exponent + 1 > Decimal::kMaxExponent) return a + b;
-    return Decimal::decimalNumberWithMantissa(rounded, static_cast<int>(exponent), false);
+    return Decimal::fromMantissa(rounded, static_cast<int>(exponent), false);
 }
 
 bool quantityLess(const Evaluation& a, const Evaluation& b) { return compareQuantities(a, b) < 0; }
@@ -118,7 +118,7 @@ bool hasPositiveWeight(const Evaluation& evaluation) {
 Profile Profile::copy() const {
     Profile result;
     result.setEvaluations(evaluations_);
-    result.setError(error_);
+    result.setMergePlaces(mergePlaces_);
     result.setComparatorString(comparatorString_);
     return result;
 }
@@ -225,16 +225,16 @@ Decimal Profile::decimalWithPrecision(const Decimal& value, int places) {
     if (value.isNaN()) return value;
     // A multiple of 10^-places is its own rounding; integers take this path.
     if (value.exponent() >= -static_cast<std::int64_t>(places)) return value;
-    return roundDecimal(value, places, RoundingMode::Plain);
+    return value.rounded(places);
 }
 
 bool Profile::decimalIsWithinErrorOf(const Decimal& a, const Decimal& b) const {
     if (a.isNaN() || b.isNaN()) return a.isNaN() && b.isNaN();
-    return decimalWithPrecision(a, error_).compare(decimalWithPrecision(b, error_)) == 0;
+    return decimalWithPrecision(a, mergePlaces_).compare(decimalWithPrecision(b, mergePlaces_)) == 0;
 }
 
-void Profile::setError(int error) {
-    if (error >= kMinError && error <= kMaxError) error_ = error;
+void Profile::setMergePlaces(int places) {
+    if (places >= kMinMergePlaces && places <= kMaxMergePlaces) mergePlaces_ = places;
 }
 
 void Profile::setComparatorString(const std::optional<std::string>& comparator) {
@@ -248,7 +248,7 @@ namespace {
 template <typename Emit>
 class SameOutcomeRun {
 public:
-    SameOutcomeRun(int error, Emit emit) : error_(error), emit_(emit) {}
+    SameOutcomeRun(int places, Emit emit) : mergePlaces_(places), emit_(emit) {}
 
     void feed(const Evaluation& e) {
         if (started_) {
@@ -257,7 +257,7 @@ public:
                 weight_ = addWeights(e.weight(), weight_);
                 return;
             }
-            Decimal key = Profile::decimalWithPrecision(e.quantity(), error_);
+            Decimal key = Profile::decimalWithPrecision(e.quantity(), mergePlaces_);
             if (compareQuantities(key, key_) == 0) {
                 weight_ = addWeights(e.weight(), weight_);
                 return;
@@ -265,7 +265,7 @@ public:
             emit_(Evaluation(quantity_, weight_));
             key_ = key;
         } else {
-            key_ = Profile::decimalWithPrecision(e.quantity(), error_);
+            key_ = Profile::decimalWithPrecision(e.quantity(), mergePlaces_);
             started_ = true;
         }
         quantity_ = e.quantity();
@@ -277,7 +277,7 @@ public:
     }
 
 private:
-    int error_;
+    int mergePlaces_;
     Emit emit_;
     bool started_ = false;
     Decimal quantity_;  // of the run's last member, which the run keeps
@@ -596,7 +596,7 @@ void Profile::condense() {
 void Profile::mergeSameOutcomes() {
     const std::size_t count = evaluations_.size();
     std::size_t out = count;  // [out, count) holds the merged outcomes in order
-    SameOutcomeRun run(error_, [&](const Evaluation& e) { evaluations_[--out] = e; });
+    SameOutcomeRun run(mergePlaces_, [&](const Evaluation& e) { evaluations_[--out] = e; });
     for (std::size_t i = count; i-- > 0;) run.feed(evaluations_[i]);
     run.finish();
     std::move(evaluations_.begin() + static_cast<std::ptrdiff_t>(out), evaluations_.end(), evaluations_.begin());
@@ -610,7 +610,7 @@ void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t le
     const std::optional<IntegerRange> range = integerRangeOf(products);
     std::vector<Evaluation> condensed;
     condensed.reserve(leftCount + rightCount);  // exact for sums of integer outcomes
-    SameOutcomeRun run(error_, [&](const Evaluation& e) { condensed.push_back(e); });
+    SameOutcomeRun run(mergePlaces_, [&](const Evaluation& e) { condensed.push_back(e); });
     // Steps 1 to 3 in one descending pass; dropping outcomes keeps the stable order.
     const auto feed = [&](const Evaluation& e) {
         if (hasPositiveWeight(e)) run.feed(e);
@@ -637,7 +637,7 @@ void Profile::condenseProducts(std::vector<Evaluation>& products, std::size_t le
 bool Profile::sumIntegerProducts(const std::vector<Evaluation>& left, const std::vector<Evaluation>& right,
                                  CombiningFunction function) {
     constexpr std::uint64_t kSlack = 1024;
-    if (error_ < 0) return false;
+    if (mergePlaces_ < 0) return false;
     const std::uint64_t maxWidth = 2 * static_cast<std::uint64_t>(left.size()) * right.size() + kSlack;
     if (function == &combining::add) {
         if (auto outcomes = addIntegerLists(left, right, maxWidth)) {

@@ -20,11 +20,11 @@ using CombiningFunction = Decimal (*)(const Decimal& left, const Decimal& right)
 using CombiningRelation = std::vector<Evaluation> (*)(const Decimal& left, const Decimal& right);
 
 // The distribution of an expression: outcomes kept condensed (positive weights,
-// ascending by quantity, the one undefined outcome first, outcomes equal at `error`
+// ascending by quantity, the one undefined outcome first, outcomes equal at `mergePlaces`
 // places merged). An empty list reads as one undefined outcome of weight `scaledWeight`.
 class Profile {
 public:
-    Profile() = default;  // empty, error 10
+    Profile() = default;  // empty, merging at 10 places
 
     // The copy operation: outcomes, error and comparator; scaledWeight is 1 again.
     Profile copy() const;
@@ -70,11 +70,11 @@ public:
 
     // NaN stays NaN; otherwise the value rounded at `places` with plain rounding.
     static Decimal decimalWithPrecision(const Decimal& value, int places);
-    // Whether two quantities are the same outcome at this profile's `error` places.
+    // Whether two quantities are the same outcome at this profile's `mergePlaces` places.
     bool decimalIsWithinErrorOf(const Decimal& a, const Decimal& b) const;
 
-    int error() const { return error_; }
-    void setError(int error);  // ignored outside -20..20
+    int mergePlaces() const { return mergePlaces_; }
+    void setMergePlaces(int places);  // ignored outside -20..20
     // How the outcomes of a contest read, "vs" for «3d6 vs 2d8»: it goes with the
     // outcomes wherever they are copied. The report gives the title.
     const std::string& comparatorString() const { return comparatorString_; }
@@ -100,7 +100,7 @@ public:
     Decimal meanDeviation() const;      // 1.5 for 1d6
     Decimal median() const;             // weighted: 10.5 for 3d6, 1 for 9 on 1 and 1 on 10
     Decimal medianOfValues() const;     // of the distinct values, unweighted: 5.5 for 9 on 1 and 1 on 10
-    std::vector<Decimal> mode() const;  // the heaviest values, weights compared at `error` places
+    std::vector<Decimal> mode() const;  // the heaviest values, weights compared at `mergePlaces` places
     std::vector<Decimal> modeIncludingUndefined() const;  // NaN first when it ties
     std::vector<Decimal> range() const;                   // [lowest, highest]
     Decimal values() const;                               // the number of defined values: 16 for 3d6
@@ -115,7 +115,7 @@ private:
     void releaseSpareCapacity();
 
     std::vector<Evaluation> evaluations_;
-    int error_ = 10;
+    int mergePlaces_ = 10;
     std::string comparatorString_;
     Decimal scaledWeight_ = Decimal::one();
 };

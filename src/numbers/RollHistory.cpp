@@ -18,7 +18,7 @@ using RandomValue = std::int64_t;
 // a double as the draw always has.
 Decimal drawTarget(RandomValue random, const Decimal& total) {
     const double u = std::ldexp(static_cast<double>(random), -31);
-    return Decimal::decimalNumberWithDouble(u) * total;
+    return Decimal::fromDouble(u) * total;
 }
 
 Decimal drawTarget(const Decimal& total) { return drawTarget(nextRandom(), total); }
@@ -33,10 +33,10 @@ class RandomValueTable {
 public:
     RandomValueTable(const std::vector<Decimal>& running, const Decimal& total) {
         firsts_.reserve(running.size());
-        const double scale = std::ldexp(1.0, 31) / total.doubleValue();
+        const double scale = std::ldexp(1.0, 31) / total.toDouble();
         RandomValue low = 0;
         for (const Decimal& edge : running) {
-            const RandomValue first = firstNotBelow(edge, total, low, edge.doubleValue() * scale);
+            const RandomValue first = firstNotBelow(edge, total, low, edge.toDouble() * scale);
             firsts_.push_back(first);
             low = first;
         }
@@ -100,7 +100,7 @@ std::vector<std::size_t> drawPositions(const Profile& profile, std::size_t count
     // Past the last outcome: the (NaN, 0) of an empty profile, or a target beyond them all.
     std::vector<std::size_t> drawn(count, outcomes.size());
     if (outcomes.empty()) return drawn;
-    // The running weights as RollHistory::evaluation adds them, once for all draws; they
+    // The running weights as RollHistory::roll adds them, once for all draws; they
     // never decrease, so the first one past a target is found by binary search.
     std::vector<Decimal> running;
     running.reserve(outcomes.size());
@@ -121,7 +121,7 @@ std::vector<std::size_t> drawPositions(const Profile& profile, std::size_t count
 }
 
 // Exactly one nextRandom() per draw of a non-empty profile, none for an empty one.
-Evaluation RollHistory::evaluation(const Profile& profile) {
+Evaluation RollHistory::roll(const Profile& profile) {
     Evaluation drawn;
     const std::vector<Evaluation>& outcomes = profile.rawEvaluations();
     if (!outcomes.empty()) {
@@ -139,8 +139,6 @@ Evaluation RollHistory::evaluation(const Profile& profile) {
     rolls_.push_back(drawn);
     return drawn;
 }
-
-Decimal RollHistory::evaluate(const Profile& profile) { return evaluation(profile).quantity(); }
 
 std::vector<Evaluation> RollHistory::drawEvaluations(const Profile& profile, std::size_t count) {
     drawPositions(profile, count);

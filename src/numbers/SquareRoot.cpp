@@ -84,9 +84,9 @@ Decimal squareRoot(const Decimal& value) {
         scaled *= 10;
         --exponent;
     }
-    const Decimal guess = Decimal::decimalNumberWithDouble(std::sqrt(scaled));
-    Decimal root = Decimal::decimalNumberWithMantissa(guess.coefficient(), guess.exponent() + exponent / 2, false);
-    const Decimal half = Decimal::decimalNumberWithString("0.5");
+    const Decimal guess = Decimal::fromDouble(std::sqrt(scaled));
+    Decimal root = Decimal::fromMantissa(guess.coefficient(), guess.exponent() + exponent / 2, false);
+    const Decimal half = Decimal::parse("0.5");
     for (int step = 0; step < 3; ++step) root = (root + value / root) * half;
 
     // The root's coefficient at 38 digits, c × 10^e.
@@ -129,7 +129,7 @@ Decimal squareRoot(const Decimal& value) {
             break;
         }
     }
-    return Decimal::decimalNumberWithMantissa(c, e, false);
+    return Decimal::fromMantissa(c, e, false);
 }
 
 }  // namespace kestro

@@ -47,8 +47,7 @@ Decimal Profile::variance() const {
     if (!isDefined()) return Decimal::notANumber();
     const Decimal m = mean();
     Decimal sum;
-    for (const Evaluation& e : definedOutcomes(evaluations_))
-        sum = sum + (m - e.quantity()).decimalNumberByRaisingToPower(2) * e.weight();
+    for (const Evaluation& e : definedOutcomes(evaluations_)) sum = sum + (m - e.quantity()).power(2) * e.weight();
     return shortValueOf(sum / definedWeight());
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 using u128 = unsigned __int128;
 
-const Decimal kResidue = Decimal::decimalNumberWithMantissa(1, kResidueExponent, false);
+const Decimal kResidue = Decimal::fromMantissa(1, kResidueExponent, false);
 
 Decimal magnitudeOf(const Decimal& value) { return value.isNegative() ? -value : value; }
 
@@ -68,7 +68,7 @@ Decimal snappedLongValue(const Decimal& value) {
         ++exponent;
     }
     if (coefficient == 0) return Decimal::zero();
-    return Decimal::decimalNumberWithMantissa(coefficient, exponent, value.isNegative());
+    return Decimal::fromMantissa(coefficient, exponent, value.isNegative());
 }
 
 }  // namespace detail

@@ -14,6 +14,7 @@
 // 10^18) are summed in Decimal as they are.
 #include "render/Chart.h"
 
+#include "numbers/EvaluationBudget.h"
 #include "numbers/Profile.h"
 #include "render/LegendWords.h"
 #include "render/Styles.h"
@@ -30,7 +31,7 @@ namespace {
 // How far a share may lie from its count and still be read as that count: a few units
 // of the last of its 38 digits.
 const Decimal& shareNoise() {
-    static const Decimal noise = Decimal::decimalNumberWithString("1e-35");
+    static const Decimal noise = Decimal::parse("1e-35");
     return noise;
 }
 
@@ -48,9 +49,7 @@ bool isCount(const Decimal& share, std::uint64_t count, std::uint64_t denominato
 
 // The share times the denominator, rounded to a whole count.
 std::uint64_t nearestCount(const Decimal& share, std::uint64_t denominator) {
-    return (share * Decimal(static_cast<std::int64_t>(denominator)))
-        .roundToScale(0, RoundingMode::Plain, nullptr)
-        .unsignedIntegerValue();
+    return (share * Decimal(static_cast<std::int64_t>(denominator))).rounded(0).toUnsigned();
 }
 
 // The smallest denominator of a fraction within the noise of the share, from the
@@ -141,9 +140,8 @@ std::vector<ChartTick> ticksOf(double low, double high, RoundStep step) {
         return ticks;
     for (auto k = static_cast<long long>(first); k <= static_cast<long long>(last); ++k) {
         // The label is exact: k × mantissa × 10^exponent written as a decimal.
-        const Decimal value =
-            Decimal::decimalNumberWithString(std::to_string(k * step.mantissa) + "e" + std::to_string(step.exponent));
-        ticks.push_back({static_cast<double>(k) * size, value.stringValue()});
+        const Decimal value = Decimal::parse(std::to_string(k * step.mantissa) + "e" + std::to_string(step.exponent));
+        ticks.push_back({static_cast<double>(k) * size, value.toString()});
     }
     return ticks;
 }
@@ -160,13 +158,47 @@ struct Outcome {
     bool contest = false;
 };
 
-std::vector<Outcome> outcomesOf(const ChartSource& source) {
+std::string valueLabel(const Decimal& value, bool yesNo) {
+    if (value.isNaN()) return "undefined";
+    if (yesNo && value.isZero()) return "no";
+    if (yesNo && value == Decimal::one()) return "yes";
+    return value.toString();
+}
+
+// The positions of the `most` likeliest shares (the lower value first among equals), ascending.
+std::vector<std::size_t> likeliest(const std::vector<OutcomeShares>& shares, std::size_t most) {
+    const MemoryCharge positionsBytes(shares.size() * sizeof(std::size_t));
+    std::vector<std::size_t> positions(shares.size());
+    std::iota(positions.begin(), positions.end(), std::size_t(0));
+    const auto likelier = [&](std::size_t a, std::size_t b) {
+        const int order = shares[a].exactly.compare(shares[b].exactly);
+        return order != 0 ? order > 0 : a < b;
+    };
+    std::nth_element(positions.begin(), positions.begin() + static_cast<std::ptrdiff_t>(most), positions.end(),
+                     likelier);
+    positions.resize(most);
+    std::sort(positions.begin(), positions.end());
+    return positions;
+}
+
+// A chart of millions of bars shows nothing a reader can see and fills the memory: past
+// kMostBars, a series keeps its likeliest outcomes and says how many it left out.
+std::vector<Outcome> outcomesOf(const ChartSource& source, std::size_t& leftOut) {
     const Profile& profile = *source.profile;
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
+    const MemoryCharge sharesBytes(shares.size() * sizeof(OutcomeShares));
     std::vector<Outcome> outcomes;
+    leftOut = 0;
     if (!isContest(source)) {
-        for (const OutcomeShares& share : shares)
-            outcomes.push_back({share, share.value.isNaN() ? "undefined" : share.value.stringValue(), false});
+        const auto add = [&](const OutcomeShares& share) {
+            outcomes.push_back({share, valueLabel(share.value, source.yesNo), false});
+        };
+        if (shares.size() <= kMostBars) {
+            for (const OutcomeShares& share : shares) add(share);
+        } else {
+            for (const std::size_t position : likeliest(shares, kMostBars)) add(shares[position]);
+            leftOut = shares.size() - kMostBars;
+        }
         return outcomes;
     }
     // Contests in the legend's order: the first operand's code (1) first.
@@ -176,7 +208,7 @@ std::vector<Outcome> outcomesOf(const ChartSource& source) {
     for (auto share = shares.rbegin(); share != shares.rend(); ++share) {
         if (share->value.isNaN()) continue;
         const std::optional<OutcomeWords> words = outcomeWords(comparator, operands, share->value, true);
-        outcomes.push_back({*share, words ? words->text() : share->value.stringValue(), true});
+        outcomes.push_back({*share, words ? words->text() : share->value.toString(), true});
     }
     return outcomes;
 }
@@ -209,7 +241,7 @@ Decimal weightedMedian(const std::vector<Outcome>& outcomes) {
 
 std::optional<ChartMark> markAt(const Decimal& value, const std::string& name) {
     if (value.isNaN()) return std::nullopt;
-    return ChartMark{value.doubleValue(), name + " " + numberText(value, 2)};
+    return ChartMark{value.toDouble(), name + " " + numberText(value, 2)};
 }
 
 // Where each slot of the value axis stands: its centre, by value or by label.
@@ -221,7 +253,7 @@ struct Slots {
 
     double centre(const Outcome& outcome) const {
         if (byLabel) return labelCentres.at(outcome.label);
-        return outcome.shares.value.isNaN() ? undefinedCentre : outcome.shares.value.doubleValue();
+        return outcome.shares.value.isNaN() ? undefinedCentre : outcome.shares.value.toDouble();
     }
 };
 
@@ -234,6 +266,27 @@ Slots labelSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
             if (slots.labelCentres.emplace(outcome.label, static_cast<double>(axis.ticks.size())).second)
                 axis.ticks.push_back({static_cast<double>(axis.ticks.size()), outcome.label});
     axis.low = -0.5;
+    axis.high = static_cast<double>(axis.ticks.size()) - 0.5;
+    return slots;
+}
+
+// Yes/no results: "no" and "yes" always, in that order, "undefined" before them when
+// any series has it.
+Slots yesNoSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& axis) {
+    const bool undefined = std::any_of(outcomes.begin(), outcomes.end(), [](const std::vector<Outcome>& series) {
+        return std::any_of(series.begin(), series.end(),
+                           [](const Outcome& outcome) { return outcome.shares.value.isNaN(); });
+    });
+    std::vector<std::vector<Outcome>> order(1);
+    if (undefined) order.front().push_back({{}, "undefined", false});
+    order.front().push_back({{}, "no", false});
+    order.front().push_back({{}, "yes", false});
+    Slots slots = labelSlots(order, axis);
+    // A value no yes/no result takes keeps a slot of its own after them.
+    for (const auto& series : outcomes)
+        for (const Outcome& outcome : series)
+            if (slots.labelCentres.emplace(outcome.label, static_cast<double>(axis.ticks.size())).second)
+                axis.ticks.push_back({static_cast<double>(axis.ticks.size()), outcome.label});
     axis.high = static_cast<double>(axis.ticks.size()) - 0.5;
     return slots;
 }
@@ -251,7 +304,7 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
                 undefined = true;
                 continue;
             }
-            values.push_back(value.doubleValue());
+            values.push_back(value.toDouble());
             if (!lowestValue || value < *lowestValue) lowestValue = value;
             if (!highestValue || value > *highestValue) highestValue = value;
         }
@@ -266,8 +319,8 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
     const double highest = values.empty() ? 0 : values.back();
     if (!values.empty()) axis.ticks = ticksOf(lowest, highest, roundStep(highest - lowest, 10, slots.width));
     if (!values.empty() && axis.ticks.empty()) {
-        axis.ticks.push_back({lowest, lowestValue->stringValue()});
-        if (highest > lowest) axis.ticks.push_back({highest, highestValue->stringValue()});
+        axis.ticks.push_back({lowest, lowestValue->toString()});
+        if (highest > lowest) axis.ticks.push_back({highest, highestValue->toString()});
     }
     slots.undefinedCentre = values.empty() ? lowest : lowest - 2 * slots.width;
     if (undefined) axis.ticks.insert(axis.ticks.begin(), ChartTick{slots.undefinedCentre, "undefined"});
@@ -278,7 +331,7 @@ Slots valueSlots(const std::vector<std::vector<Outcome>>& outcomes, ChartAxis& a
 
 // The chance each tail may leave out: together at most 10^-4 of a series.
 const Decimal& tailShare() {
-    static const Decimal share = Decimal::decimalNumberWithString("0.00005");
+    static const Decimal share = Decimal::parse("0.00005");
     return share;
 }
 
@@ -311,8 +364,8 @@ std::string keepLikelyValues(std::vector<std::vector<Outcome>>& outcomes) {
         });
         beyond = std::max(beyond, left);
     }
-    return percentText(beyond) + " lies beyond the values shown, " + low->stringValue() + " to " + high->stringValue() +
-           " (all: " + lowest->stringValue() + " to " + highest->stringValue() + ")";
+    return percentText(beyond) + " lies beyond the values shown, " + low->toString() + " to " + high->toString() +
+           " (all: " + lowest->toString() + " to " + highest->toString() + ")";
 }
 
 }  // namespace
@@ -349,6 +402,10 @@ const Decimal& OutcomeShares::in(ChartView view) const {
 }
 
 std::vector<OutcomeShares> outcomeShares(const Profile& profile) {
+    // The copy of the outcomes, their shares, the counts of one fraction with their
+    // running sums, and the result.
+    const MemoryCharge lists(profile.rawEvaluations().size() * (sizeof(Evaluation) + sizeof(Decimal) +
+                                                                2 * sizeof(std::uint64_t) + sizeof(OutcomeShares)));
     const std::vector<Evaluation> outcomes = profile.evaluations();
     Decimal total;
     for (const Evaluation& outcome : outcomes) total = total + outcome.weight();
@@ -396,7 +453,7 @@ std::string percentText(const Decimal& share) {
     if (share.isNaN()) return "undefined";
     const Decimal percent = share * Decimal(100);
     int places = 2;
-    const double magnitude = std::fabs(percent.doubleValue());
+    const double magnitude = std::fabs(percent.toDouble());
     if (magnitude > 0 && magnitude < 0.01) places = 1 - static_cast<int>(std::floor(std::log10(magnitude)));
     return numberText(percent, places) + "%";
 }
@@ -427,16 +484,23 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
 
     std::vector<const ChartSource*> charted;
     std::vector<std::vector<Outcome>> outcomes;
+    std::vector<std::size_t> leftOut;
     bool anyContest = false;
+    bool allYesNo = true;
     for (const ChartSource& source : sources) {
         if (!source.profile) continue;
         charted.push_back(&source);
-        outcomes.push_back(outcomesOf(source));
+        outcomes.push_back(outcomesOf(source, leftOut.emplace_back()));
         anyContest = anyContest || isContest(source);
+        allYesNo = allYesNo && source.yesNo;
     }
+    allYesNo = allYesNo && !anyContest && !charted.empty();
     if (anyContest) chart.values.title = "outcome";
-    if (!anyContest && range == ChartRange::Likely) chart.beyondNote = keepLikelyValues(outcomes);
-    const Slots slots = anyContest ? labelSlots(outcomes, chart.values) : valueSlots(outcomes, chart.values);
+    if (allYesNo) chart.values.title = "answer";
+    if (!anyContest && !allYesNo && range == ChartRange::Likely) chart.beyondNote = keepLikelyValues(outcomes);
+    const Slots slots = anyContest ? labelSlots(outcomes, chart.values)
+                        : allYesNo ? yesNoSlots(outcomes, chart.values)
+                                   : valueSlots(outcomes, chart.values);
 
     const double inner = slots.width * 0.8;
     const double barWidth = inner / static_cast<double>(std::max<std::size_t>(charted.size(), 1));
@@ -446,7 +510,8 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
         ChartSeries series;
         series.title = charted[s]->title;
         series.colour = seriesColours()[s % seriesColours().size()];
-        if (!anyContest) {
+        series.barsLeftOut = leftOut[s];
+        if (!anyContest && !allYesNo) {
             series.mean = markAt(profile.mean(), "mean");
             series.median = markAt(weightedMedian(outcomes[s]), "median");
         }
@@ -455,7 +520,7 @@ Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, 
             ChartBar bar;
             bar.left = slots.centre(outcome) - inner / 2 + static_cast<double>(s) * barWidth;
             bar.right = bar.left + barWidth;
-            bar.height = (outcome.contest ? outcome.shares.exactly : outcome.shares.in(view)).doubleValue();
+            bar.height = (outcome.contest ? outcome.shares.exactly : outcome.shares.in(view)).toDouble();
             tallest = std::max(tallest, bar.height);
             bar.hoverText = hoverText(series.title, outcome);
             bar.label = outcome.label;

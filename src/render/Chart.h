@@ -66,10 +66,14 @@ struct ChartMark {
     std::string label;  // "mean 7", "median 7"
 };
 
+// The most bars one series shows: past it, its likeliest outcomes.
+constexpr std::size_t kMostBars = 5000;
+
 struct ChartSeries {
     std::string title;
     Rgb colour;
     std::vector<ChartBar> bars;
+    std::size_t barsLeftOut = 0;  // outcomes without a bar, the least likely
     std::optional<ChartMark> mean;
     std::optional<ChartMark> median;
 };
@@ -108,13 +112,18 @@ struct ChartSource {
     std::string title;
     const Profile* profile = nullptr;
     std::string expressionText;
+    // A result that answers yes (1) or no (0), as the expression layer decides it
+    // (expressions/YesNo.h): its bars are labelled "no" and "yes".
+    bool yesNo = false;
 };
 
 // The chart of the profiles overlaid, in the order given: values share one axis,
 // side-by-side bars in each value's slot, the undefined outcome in a slot of its own
 // left of the values. When a contest takes part, every slot is one outcome labelled in
 // the legend's words ("3d6 dominates", "tie"), and contests show the exact chances in
-// every view (at least "tie" means nothing).
+// every view (at least "tie" means nothing). When every series is a yes/no result, the
+// slots are "no" and "yes" (and "undefined" first when any series has it), without
+// marks: the mean of a yes/no is its chance of yes, which the bars show.
 Chart chartDescription(const std::vector<ChartSource>& sources, ChartView view, ChartRange range = ChartRange::Likely);
 
 // Round tick values covering [low, high]: steps of 1, 2 or 5 times a power of ten,

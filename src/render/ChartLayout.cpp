@@ -95,6 +95,10 @@ ChartLayout layoutChart(const Chart& chart, double width, double height) {
         layout.legend.push_back({{legendX, 10, 12, 12}, series.colour, {legendX + 16, 20, series.title}});
         legendX += 40 + kCharacterWidth * static_cast<double>(series.title.size());
     }
+    // Past two series the labels would only run into each other: the marks keep their
+    // lines in each series' colour, and the statistics tell the values.
+    if (chart.series.size() > 2)
+        for (ChartLayout::Mark& mark : layout.marks) mark.label.text.clear();
     return layout;
 }
 

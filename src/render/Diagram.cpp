@@ -32,7 +32,7 @@ struct DiagramLayout {
 
 // Half the extra lines of a block: it takes 2p + 1 lines at scale L.
 int halfHeight(const Decimal& weight, const Decimal& total, int scale) {
-    const double p = std::floor((weight.doubleValue() / total.doubleValue() * scale - 1) * 0.5 + 0.5);
+    const double p = std::floor((weight.toDouble() / total.toDouble() * scale - 1) * 0.5 + 0.5);
     return p > 0 ? static_cast<int>(p) : 0;
 }
 

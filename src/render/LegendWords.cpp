@@ -52,7 +52,7 @@ std::optional<OutcomeWords> challengeWords(const std::vector<std::string>& opera
 // "tt": the pattern's digits after its leading 8 mark the operands sharing the highest roll.
 std::optional<OutcomeWords> tieWords(const std::vector<std::string>& operands, const Decimal& code) {
     if (code.isNaN()) return std::nullopt;
-    const std::string pattern = code.stringValue().substr(1);
+    const std::string pattern = code.toString().substr(1);
     OutcomeWords words;
     for (std::size_t j = 0; j < operands.size() && j < pattern.size(); ++j)
         if (pattern[j] == '1') words.operands.push_back(operands[j]);

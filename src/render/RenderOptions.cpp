@@ -113,13 +113,13 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-Decimal parsed(std::string_view text) { return Decimal::decimalNumberWithString(text); }
+Decimal parsed(std::string_view text) { return Decimal::parse(text); }
 
 // The dividers as ascending distinct decimals strictly inside (0, total weight).
 std::string cleanDividers(std::string text, const std::string& totalWeight) {
     // 1-2. No spaces; the upper bound just below the total weight.
     std::erase(text, ' ');
-    const std::string upper = (parsed(totalWeight) - parsed(kSmallestDivider)).stringValue();
+    const std::string upper = (parsed(totalWeight) - parsed(kSmallestDivider)).toString();
     // 3. Each piece, an empty one too, clamped into range; a piece that is no number is dropped.
     std::vector<Decimal> dividers;
     std::size_t start = 0;
@@ -137,7 +137,7 @@ std::string cleanDividers(std::string text, const std::string& totalWeight) {
     std::string joined;
     for (const Decimal& divider : dividers) {
         if (!joined.empty()) joined += ',';
-        joined += divider.stringValue();
+        joined += divider.toString();
     }
     return joined;
 }
@@ -208,9 +208,9 @@ std::string fixNumericOption(const std::optional<std::string>& value, const std:
     if (number.isNaN() || low.isNaN() || high.isNaN()) return *defaultString;
     const Decimal& max = std::max(low, high);
     const Decimal& min = std::min(low, high);
-    if (number > max) return max.stringValue();
-    if (number < min) return min.stringValue();
-    return number.stringValue();
+    if (number > max) return max.toString();
+    if (number < min) return min.toString();
+    return number.toString();
 }
 
 std::string fixIntegerOption(const std::optional<std::string>& value, const std::optional<std::string>& betweenString,
@@ -218,7 +218,7 @@ std::string fixIntegerOption(const std::optional<std::string>& value, const std:
                              const std::optional<std::string>& defaultString) {
     const std::string clamped = fixNumericOption(value, betweenString, andString, defaultString);
     if (clamped.empty()) return clamped;
-    return Profile::decimalWithPrecision(parsed(clamped), 0).stringValue();
+    return Profile::decimalWithPrecision(parsed(clamped), 0).toString();
 }
 
 RenderOptions patchOptions(const std::optional<RenderOptions>& options, const StyleMap& styles) {
@@ -258,7 +258,7 @@ bool optionIsOn(const RenderOptions& options, std::string_view key) { return tex
 
 int integerOption(const RenderOptions& options, std::string_view key) {
     const Decimal value = parsed(textOption(options, key));
-    return value.isNaN() ? 0 : static_cast<int>(value.doubleValue());
+    return value.isNaN() ? 0 : static_cast<int>(value.toDouble());
 }
 
 Decimal decimalOption(const RenderOptions& options, std::string_view key) { return parsed(textOption(options, key)); }

@@ -1,5 +1,6 @@
 #include "render/Report.h"
 
+#include "numbers/EvaluationBudget.h"
 #include "render/Diagram.h"
 #include "render/Legend.h"
 #include "render/OptionValues.h"
@@ -84,19 +85,26 @@ private:
         if (noteUndefined_) note(" + ");
     }
 
+    // A flat profile has as many modes as outcomes: the line names the first ones and
+    // how many more there are, as «{1, 2, ..., 100, and 19999900 more}».
     void modes() {
+        const MemoryCharge list(profile_.rawEvaluations().size() * sizeof(Decimal));
         const std::vector<Decimal> modes = noteUndefined_ ? profile_.modeIncludingUndefined() : profile_.mode();
         const bool braced = modes.size() > 1;
+        const std::size_t shown = std::min(modes.size(), kShownModes);
         if (braced) out_.text("{", "default");
-        for (std::size_t i = 0; i < modes.size(); ++i) {
+        for (std::size_t i = 0; i < shown; ++i) {
             if (i > 0) out_.text(", ", "default");
             if (modes[i].isNaN())
                 undefined();
             else
                 out_.number(modes[i], modePlaces_, "statistic");
         }
+        if (shown < modes.size()) out_.text(", and " + std::to_string(modes.size() - shown) + " more", "item");
         if (braced) out_.text("}", "default");
     }
+
+    static constexpr std::size_t kShownModes = 100;
 
     void undefined() { out_.text("undefined", "undefined"); }
     void note(std::string_view joint) {
@@ -144,7 +152,7 @@ StyledText statistics(const Profile& profile, const RenderOptions& options, cons
 StyledText roll(const Profile& profile, RollHistory& rolls, const RenderOptions& options, const StyleMap& styles) {
     ReportWriter out(styles);
     if (optionIsOn(options, "roll heading")) out.text("ROLL:   ", "heading");
-    writeRolledQuantity(out, rolls.evaluate(profile), integerOption(options, "roll precision"));
+    writeRolledQuantity(out, rolls.roll(profile).quantity(), integerOption(options, "roll precision"));
     out.text("\n\n", "default");
     return out.take();
 }

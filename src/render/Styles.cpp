@@ -63,7 +63,7 @@ StyledText inStyle(std::string_view text, const std::string& style, const StyleM
 }
 
 std::string numberText(const Decimal& value, int places) {
-    return Profile::decimalWithPrecision(value, places).stringValue();
+    return Profile::decimalWithPrecision(value, places).toString();
 }
 
 StyledText numberInStyle(const Decimal& value, int places, const std::string& style, const StyleMap& styles) {

@@ -119,13 +119,24 @@ std::string svgChart(const Chart& chart, int width, int height) {
         const std::string colour = colourText(mark.colour);
         line(svg, mark.x, layout.plot.top, mark.x, layout.plot.bottom(), colour,
              mark.mean ? " stroke-dasharray=\"6 3\"" : " stroke-dasharray=\"2 3\"");
-        text(svg, mark.label, "start", " fill=\"" + colour + "\"");
+        if (!mark.label.text.empty()) text(svg, mark.label, "start", " fill=\"" + colour + "\"");
     }
     for (const ChartLayout::LegendEntry& entry : layout.legend) {
         rect(svg, entry.swatch, "fill=\"" + colourText(entry.colour) + "\" ");
         text(svg, entry.title, "start");
     }
     if (!layout.beyondNote.text.empty()) text(svg, layout.beyondNote, "end", " class=\"beyond\"");
+    // What a capped series left out, under the chart.
+    double noteY = layout.height - 6;
+    for (auto series = chart.series.rbegin(); series != chart.series.rend(); ++series) {
+        if (series->barsLeftOut == 0) continue;
+        text(svg,
+             {8, noteY,
+              series->title + ": " + std::to_string(series->barsLeftOut) + " less likely outcomes have no bar; the " +
+                  std::to_string(series->bars.size()) + " likeliest are shown"},
+             "start", " class=\"note\" font-size=\"10\"");
+        noteY -= 12;
+    }
     svg += "</svg>\n";
     return svg;
 }

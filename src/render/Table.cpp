@@ -63,7 +63,7 @@ Decimal barReference(const TableSetup& setup, const RenderOptions& options) {
 }
 
 std::size_t barCopies(const Decimal& value, const Decimal& reference, int maxBar) {
-    const double copies = std::floor(value.doubleValue() / reference.doubleValue() * maxBar + 0.5);
+    const double copies = std::floor(value.toDouble() / reference.toDouble() * maxBar + 0.5);
     if (!(copies > 0)) return 0;
     return static_cast<std::size_t>(std::min(copies, kMostBarCopies));
 }

@@ -86,7 +86,7 @@ protected:
     }
     // Rolls 2d6, chooses it as the comparison, then rolls `text`.
     void typeWith2d6AsComparison(const std::string& text) {
-        window().mirror->setState(1);
+        window().mirror->setChecked(true);
         rolls().mirrorChanged();
         type("2d6");
         choose(*window().comparePop, "2d6 ");
@@ -199,7 +199,7 @@ TEST_F(ChartTabTest, PinnedExpressionsAreOverlaidUntilRemoved) {
     ExpressionField& field = *window().expressionField;
     field.setStringValue("3d6");
     window().compareButton->click();
-    EXPECT_TRUE(field.stringValue().empty());
+    EXPECT_TRUE(field.typedText().empty());
     field.setStringValue("2d8+2");
     QTest::keyClick(&field, Qt::Key_Return, Qt::ControlModifier);
     type("4d6kh3");

@@ -221,7 +221,7 @@ TEST(ColumnLabels, HeadingsStandAboveTheTableAndTheDiagram) {
         SCOPED_TRACE(text + " " + testing::PrintToString(extra));
         const ExpressionPtr expression = Expression::expressionWithString(text);
         RollHistory rolls;
-        rolls.evaluate(expression->profileReference());  // a past roll to show
+        rolls.roll(expression->profileReference()).quantity();  // a past roll to show
         const RenderOptions options = withBase({}, extra);
         const StyledText headed = reportWithColumnHeadings(*expression, options, &rolls);
         const std::string plain = expression->report(options, render::defaultStyles(), &rolls).plainText();
@@ -307,14 +307,13 @@ TEST_F(ColumnLabelsInTheWindow, DirectionTurnsTheShownTablesAtOnce) {
     };
     const Shown tables[] = {
         {window().tableField, "6", "1"},          {views().profileAView, "6", "1"},
-        {window().tableCompareField1, "6", "1"},  {window().tableCompareField2, "4", "1"},
+        {window().firstTable, "6", "1"},          {window().secondTable, "4", "1"},
         {views().tablesBView, "4", "1"},          {window().versusField, "1", "-1"},
         {window().versusWithTieField, "1", "-1"}, {views().versusWithTieAView, "1", "-1"},
     };
     // The first value the diagrams mark, where the running total first passes 25%.
-    const Shown diagrams[] = {{window().diagramField, "5", "2"},
-                              {window().diagramCompareField1, "5", "2"},
-                              {views().diagramsBView, "3", "2"}};
+    const Shown diagrams[] = {
+        {window().diagramField, "5", "2"}, {window().firstDiagram, "5", "2"}, {views().diagramsBView, "3", "2"}};
     const auto firstMarked = [](const TextView& diagram) {
         for (const std::string& line : linesOf(diagram.string())) {
             if (has(line, "%") && line.rfind(".", 0) != 0) return line.substr(0, line.find(' '));
@@ -373,7 +372,7 @@ TEST_F(ColumnLabelsInTheWindow, HeadingsNameTheColumnsAboveTheRows) {
     EXPECT_FALSE(has(window().tableField->string(), "bar \u00b7 value"));
     EXPECT_FALSE(tip(*window().tableField).empty());  // tooltips whether or not
 
-    controller->preferencesPanel().columnHeadings->setState(1);
+    controller->preferencesPanel().columnHeadings->setChecked(true);
     controller->savePreferences();
     EXPECT_EQ(controller->displays().height(), height - 1);
     EXPECT_EQ(linesOf(window().tableField->string()).at(2), "bar \u00b7 value \u00b7 chance \u00b7 at least");

@@ -202,7 +202,7 @@ TEST_F(ExpressionLists, LoadingAListEvaluatesNothing) {
     controller->savePreferences();
     const std::string log = logText();
     const std::size_t built = rolls().expressions().size();
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     lists().expressionsPanel().loadExpressionsField->setString("3d6\\\n\n1d20+5\\\n\n4d6");
     lists().loadFromEditor();
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 ", "1d20+5 ", "4d6 "}));
@@ -211,7 +211,7 @@ TEST_F(ExpressionLists, LoadingAListEvaluatesNothing) {
     EXPECT_EQ(rolls().expressions().size(), built);
     EXPECT_EQ(logText(), log);
     EXPECT_TRUE(window().rollField->string().empty());
-    EXPECT_EQ(window().expressionField->stringValue(), "");
+    EXPECT_EQ(window().expressionField->typedText(), "");
     // Return on the emptied field evaluates nothing.
     rolls().roll();
     EXPECT_EQ(logText(), log);
@@ -396,10 +396,10 @@ TEST_F(ExpressionLists, ComparisonListFillsTheComparisonMenuAndKeepsTheExpressio
     writeFile("C.txt", "1d4\\\n\n1d4");
     relaunch();
     type("3d6");
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
     choose(*window().compareListPop, "C");
-    EXPECT_FALSE(window().mirror->isOn());
+    EXPECT_FALSE(window().mirror->isChecked());
     EXPECT_FALSE(window().cycle->isEnabled());
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "1d4  ", "1d4 "}));
     EXPECT_EQ(expressionMenu(), (std::vector<std::string>{kSelect, "3d6 "}));
@@ -513,7 +513,7 @@ TEST_F(ExpressionLists, SteppingNeverLandsOnThePlaceholderNorPastTheEnd) {
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "1d8 ");
     EXPECT_EQ(rolls().expression()->rawString(), "1d8");
 
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
     rolls().nextComparison();
     EXPECT_EQ(window().comparePop->titleOfSelectedItem(), "1d4 ");

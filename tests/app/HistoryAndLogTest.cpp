@@ -68,17 +68,17 @@ TEST_F(HistoryAndLog, SteppingPastEitherEndDoesNothing) {
 }
 
 TEST_F(HistoryAndLog, SteppingKeepsMirrorAndCycle) {
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
-    window().cycle->setState(1);
+    window().cycle->setChecked(true);
     type("1d4");
     type("1d6");
     type("1d8");
     controller->history().stepBack();
     EXPECT_EQ(rolls().expression()->rawString(), "1d6");
     EXPECT_EQ(rolls().comparison()->rawString(), "1d4");
-    EXPECT_EQ(window().mirror->state(), 1);
-    EXPECT_EQ(window().cycle->state(), 1);
+    EXPECT_TRUE(window().mirror->isChecked());
+    EXPECT_TRUE(window().cycle->isChecked());
 }
 
 TEST_F(HistoryAndLog, LogKeepsTheNewestReportsWhole) {
@@ -121,7 +121,7 @@ TEST_F(HistoryAndLog, RollsGoInsideTheirReport) {
 }
 
 TEST_F(HistoryAndLog, LogCheckBoxOffWritesNothing) {
-    window().log->setState(0);
+    window().log->setChecked(false);
     type("1d4");
     type("1d4");
     EXPECT_EQ(logText(), "");

@@ -108,7 +108,7 @@ protected:
         dialogs.alertAnswers = {answer};
         dialogs.whileAlert = [preserveListsAndLog](const Alert& alert) {
             ASSERT_NE(alert.accessory, nullptr);
-            alert.accessory->findChild<CheckBox*>()->setState(preserveListsAndLog ? 1 : 0);
+            alert.accessory->findChild<CheckBox*>()->setChecked(preserveListsAndLog);
         };
         launch();
         dialogs.whileAlert = nullptr;
@@ -131,7 +131,7 @@ TEST_F(FreshHome, FirstLaunchCopiesChoosesAndRollsTheSampleList) {
     EXPECT_TRUE(defaults->boolForKey("firstVersionRun"));
     EXPECT_EQ(defaults->stringForKey("version"), KESTRO_VERSION);
     EXPECT_TRUE(UserDefaults(home.filePath("defaults.json")).boolForKey("didCrash"));
-    EXPECT_GT(window().expressionPop->numberOfItems(), 40);
+    EXPECT_GT(window().expressionPop->count(), 40);
     EXPECT_TRUE(dialogs.alerts.empty());
 }
 
@@ -203,7 +203,7 @@ TEST_F(FreshHome, ResetAndQuitEndsWithoutStoringAnything) {
     EXPECT_TRUE(controller->storesStateAtQuit());
 
     dialogs.alertAnswers = {1};
-    dialogs.whileAlert = [](const Alert& alert) { alert.accessory->findChild<CheckBox*>()->setState(0); };
+    dialogs.whileAlert = [](const Alert& alert) { alert.accessory->findChild<CheckBox*>()->setChecked(false); };
     controller->resetAllSettingsAndQuit();
     dialogs.whileAlert = nullptr;
     EXPECT_EQ(terminations, 1);
@@ -227,29 +227,29 @@ TEST_F(FreshHome, TheResetKeepsListsAndLogUnlessTheUserUnticksTheBox) {
     struct Row {
         const char* what;
         bool andQuit;
-        std::optional<int> boxState;  // none: the box as the alert shows it
+        std::optional<bool> ticked;  // none: the box as the alert shows it
         bool kept;
     };
     const Row rows[] = {
         {"after a crash, box untouched", false, std::nullopt, true},
-        {"after a crash, box unticked", false, 0, false},
+        {"after a crash, box unticked", false, false, false},
         {"reset command, box untouched", true, std::nullopt, true},
-        {"reset command, box unticked", true, 0, false},
+        {"reset command, box unticked", true, false, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         keepWorkOfARun();
         const QString list = home.filePath("support/Expression Lists/Mine.txt");
         ASSERT_TRUE(QFile::exists(list));
-        std::optional<int> shownState;
+        std::optional<bool> shownTicked;
         dialogs.alerts.clear();
         dialogs.alertAnswers = {1};
         dialogs.whileAlert = [&](const Alert& alert) {
             ASSERT_NE(alert.accessory, nullptr);
             auto* box = alert.accessory->findChild<CheckBox*>();
-            shownState = box->state();
-            if (row.boxState) {
-                box->setState(*row.boxState);
+            shownTicked = box->isChecked();
+            if (row.ticked) {
+                box->setChecked(*row.ticked);
             }
         };
         if (row.andQuit) {
@@ -259,7 +259,7 @@ TEST_F(FreshHome, TheResetKeepsListsAndLogUnlessTheUserUnticksTheBox) {
         }
         dialogs.whileAlert = nullptr;
         ASSERT_FALSE(dialogs.alerts.empty());
-        EXPECT_EQ(shownState, 1) << "the box that keeps lists and log starts ticked";
+        EXPECT_EQ(shownTicked, true) << "the box that keeps lists and log starts ticked";
         EXPECT_EQ(QFile::exists(list), row.kept);
         EXPECT_EQ(QFileInfo::exists(home.filePath("support/log.rtfd/TXT.html")), row.kept);
         EXPECT_FALSE(UserDefaults(home.filePath("defaults.json")).hasKey("prefs"));
@@ -499,7 +499,7 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     // One message: the user pressed Cancel and needs no second sentence saying so.
     EXPECT_EQ(dialogs.alerts[0].message, "The calculation was stopped.");
     EXPECT_EQ(dialogs.alerts[0].informativeText, "");
-    EXPECT_EQ(window().expressionField->stringValue(), "60d60 vs 60d60");  // the typing is kept
+    EXPECT_EQ(window().expressionField->typedText(), "60d60 vs 60d60");  // the typing is kept
     EXPECT_EQ(rolls().expression()->rawString(), "1d4");
     EXPECT_EQ(window().expressionPop->itemTitles(), menu);
     EXPECT_EQ(window().statisticsField->string(), statistics);
@@ -515,6 +515,18 @@ TEST_F(LongEvaluation, CancelLeavesEverythingAsBeforeTheRoll) {
     type("2d6");
     EXPECT_EQ(rolls().expression()->rawString(), "2d6");
     EXPECT_EQ(dialogs.alerts.size(), 2u);
+}
+
+// A budget that ran out says why and what the user can do, since the window's limits
+// cannot be raised.
+TEST_F(LongEvaluation, ABudgetThatRanOutSaysWhatToDo) {
+    type("1d5000*1d5000");
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].message, "The calculation was stopped.");
+    const std::string& text = dialogs.alerts[0].informativeText;
+    EXPECT_EQ(text.rfind("The expression has more outcomes than Kestro can hold. Try fewer dice", 0), 0u) << text;
+    EXPECT_NE(text.find("kestro-cli"), std::string::npos) << text;
+    EXPECT_NE(text.find("--max-memory"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST_F(PreferencesTest, StoredTextRoundTrips) {
     EXPECT_TRUE(prefer.values().columnHeadings);
     // The panel shows them, and saving it keeps them.
     EXPECT_EQ(panel.tableDirection->selectedRow(), 1);
-    EXPECT_EQ(panel.columnHeadings->state(), 1);
+    EXPECT_TRUE(panel.columnHeadings->isChecked());
     prefer.takeFromPanel();
     EXPECT_EQ(prefer.storedText(), changed);
 }
@@ -155,12 +155,12 @@ TEST_F(PreferencesTest, SavingThePanelCorrectsItsFields) {
 TEST_F(PreferencesTest, DefaultsInThePanelAreTakenOnlyWhenSaved) {
     panel.maxBarField->setText("4");
     panel.tableDirection->selectRow(1);
-    panel.columnHeadings->setState(1);
+    panel.columnHeadings->setChecked(true);
     prefer.takeFromPanel();
     prefer.showDefaultsInPanel();
     EXPECT_EQ(panel.maxBarField->text(), "10");
     EXPECT_EQ(panel.tableDirection->selectedRow(), 0);
-    EXPECT_EQ(panel.columnHeadings->state(), 0);
+    EXPECT_FALSE(panel.columnHeadings->isChecked());
     EXPECT_EQ(prefer.values().maxBar, 4);
     EXPECT_EQ(prefer.values().tableDirection, "ascending");
     EXPECT_TRUE(prefer.values().columnHeadings);
@@ -250,8 +250,8 @@ TEST_F(PreferencesTest, OptionsForEveryDisplayArea) {
 }
 
 TEST_F(PreferencesTest, LogOptionsFollowTheLogPreferences) {
-    panel.logDiagram->setState(1);
-    panel.logRolls->setState(0);
+    panel.logDiagram->setChecked(true);
+    panel.logRolls->setChecked(false);
     panel.statisticPrecisionField->setText("4");
     prefer.takeFromPanel();
     const RenderOptions log = prefer.optionsFor(DisplayArea::Log, kUnboundedHeight, true);
@@ -319,7 +319,7 @@ TEST_F(PreferencesTest, ASharedScaleGivesACommonBarOrHeight) {
     EXPECT_EQ(prefer.optionsFor(DisplayArea::Diagram, 18, false).at("diagram height"), "18");
 
     // Without shared bars the scale is ignored.
-    panel.displaySameBar->setState(0);
+    panel.displaySameBar->setChecked(false);
     prefer.takeFromPanel();
     EXPECT_EQ(prefer.optionsFor(DisplayArea::Table, 18, false, {0.25f, std::nullopt}).count("table max weight"), 0u);
 }

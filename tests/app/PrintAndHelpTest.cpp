@@ -75,8 +75,8 @@ TEST_F(PrintTest, EachTabPrintsItsPairWithTheCommonFields) {
     };
     const std::vector<Row> rows = {
         {"Profile", &MainWindow::tableField, &MainWindow::diagramField},
-        {"Tables", &MainWindow::tableCompareField1, &MainWindow::tableCompareField2},
-        {"Diagrams", &MainWindow::diagramCompareField1, &MainWindow::diagramCompareField2},
+        {"Tables", &MainWindow::firstTable, &MainWindow::secondTable},
+        {"Diagrams", &MainWindow::firstDiagram, &MainWindow::secondDiagram},
         {"Versus", &MainWindow::versusField, &MainWindow::versusLegendField},
         {"Versus with Tie", &MainWindow::versusWithTieField, &MainWindow::versusWithTieLegendField},
     };
@@ -137,7 +137,7 @@ TEST_F(PrintTest, RealRollPrintsTheTables) {
     selectTab("Tables");
     controller->printing().printReports();
     ASSERT_EQ(printedText.size(), 1u);
-    EXPECT_TRUE(contains(printedText[0], window().tableCompareField1->string().substr(0, 20)));
+    EXPECT_TRUE(contains(printedText[0], window().firstTable->string().substr(0, 20)));
     EXPECT_TRUE(contains(printedText[0], window().statisticsField->string().substr(0, 20)));
 }
 

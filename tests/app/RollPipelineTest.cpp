@@ -23,9 +23,9 @@ int occurrences(const std::string& text, const std::string& piece) {
 
 TEST_F(RollPipeline, FirstRollDisplaysLaterRollsOnlyDraw) {
     type("3d6");
-    for (TextView* field : {window().statisticsField, window().tableField, window().diagramField,
-                            window().tableCompareField1, window().diagramCompareField1, window().versusField,
-                            window().versusWithTieField, window().rollField, views().profileAView}) {
+    for (TextView* field : {window().statisticsField, window().tableField, window().diagramField, window().firstTable,
+                            window().firstDiagram, window().versusField, window().versusWithTieField,
+                            window().rollField, views().profileAView}) {
         EXPECT_FALSE(field->string().empty());
     }
     EXPECT_TRUE(rolls().lastRoll().displayed);
@@ -116,7 +116,7 @@ TEST_F(RollPipeline, FieldNoteIsClearedByAReadableRollOrAnEmptyField) {
     }
     // Starting afresh blanks the note with the displays.
     type("4d6kh");
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
     EXPECT_TRUE(window().fieldNote->text().isEmpty());
     // A replayed pair starts from a blank display, and an unreadable one says so again.
@@ -155,9 +155,9 @@ TEST_F(RollPipeline, ChoosingAnItemSelectsItWithoutAddingOne) {
     type("2d6");
     type("3d6");
     choose(*window().expressionPop, "2d6 ");
-    EXPECT_EQ(window().expressionField->stringValue(), "2d6");
+    EXPECT_EQ(window().expressionField->typedText(), "2d6");
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "2d6 ");
-    EXPECT_EQ(window().expressionPop->numberOfItems(), 3);
+    EXPECT_EQ(window().expressionPop->count(), 3);
     EXPECT_EQ(rolls().expression()->rawString(), "2d6");
 }
 
@@ -179,7 +179,7 @@ TEST_F(RollPipeline, TypingAfterReturnReplacesTheText) {
     EXPECT_EQ(field.selectedText(), "3d6");
     QTest::keyClicks(&field, "2d6");
     QTest::keyClick(&field, Qt::Key_Return);
-    EXPECT_EQ(field.stringValue(), "2d6");
+    EXPECT_EQ(field.typedText(), "2d6");
     EXPECT_EQ(rolls().expression()->rawString(), "2d6");
     EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), "2d6 ");
 }
@@ -202,7 +202,7 @@ TEST_F(RollPipeline, UpAndDownRecallTheTextsEvaluated) {
     };
     for (std::size_t i = 0; i < steps.size(); ++i) {
         QTest::keyClick(&field, steps[i].key);
-        EXPECT_EQ(field.stringValue(), steps[i].shown) << "step " << i;
+        EXPECT_EQ(field.typedText(), steps[i].shown) << "step " << i;
     }
     QTest::keyClick(&field, Qt::Key_Up);
     QTest::keyClick(&field, Qt::Key_Return);
@@ -216,21 +216,21 @@ TEST_F(RollPipeline, AComparisonChosenFirstNeverEvaluatesTheMenuTitle) {
     window().comparePop->insertItemWithTitle("2d6", 1);
     window().expressionField->setStringValue("3d6");
     choose(*window().comparePop, "2d6");
-    EXPECT_EQ(window().expressionField->stringValue(), "3d6");
+    EXPECT_EQ(window().expressionField->typedText(), "3d6");
     EXPECT_EQ(rolls().expression()->rawString(), "3d6");
     EXPECT_TRUE(window().fieldNote->text().isEmpty());
 
     launch();
     window().comparePop->insertItemWithTitle("2d6", 1);
     choose(*window().comparePop, "2d6");
-    EXPECT_EQ(window().expressionField->stringValue(), "");
+    EXPECT_EQ(window().expressionField->typedText(), "");
     EXPECT_TRUE(window().fieldNote->text().isEmpty());
 }
 
 // «kestro 3d6 vs 2d8» evaluates the words as one text; «kestro FILE» imports the list.
 TEST_F(RollPipeline, CommandLineArgumentsAreAnExpressionOrListsToImport) {
     controller->openFromCommandLine({"3d6", "vs", "2d8"});
-    EXPECT_EQ(window().expressionField->stringValue(), "3d6 vs 2d8");
+    EXPECT_EQ(window().expressionField->typedText(), "3d6 vs 2d8");
     EXPECT_EQ(rolls().expression()->rawString(), "3d6vs2d8");
     EXPECT_FALSE(window().statisticsField->string().empty());
 
@@ -244,13 +244,13 @@ TEST_F(RollPipeline, CommandLineArgumentsAreAnExpressionOrListsToImport) {
     const std::vector<std::string> titles = window().expressionPop->itemTitles();
     EXPECT_EQ(window().expressionPop->count(), before + 2);
     EXPECT_NE(std::find(titles.begin(), titles.end(), "4d6kh3 "), titles.end());
-    EXPECT_TRUE(window().expressionField->stringValue().empty());
+    EXPECT_TRUE(window().expressionField->typedText().empty());
 }
 
 TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {
     for (const std::string blank : {"\n\r\n", "   ", "\n  \n"}) {
         launch();
-        window().mirror->setState(1);
+        window().mirror->setChecked(true);
         rolls().mirrorChanged();
         type("2d6");
         choose(*window().comparePop, "2d6 ");
@@ -258,23 +258,22 @@ TEST_F(RollPipeline, BlankFieldsEmptyTheExpressionDisplaysOnly) {
         ASSERT_FALSE(window().compareStatisticsField->string().empty());
         type(blank);
         EXPECT_EQ(window().expressionPop->titleOfSelectedItem(), " Select Expression");
-        EXPECT_EQ(window().expressionField->stringValue(), "");
+        EXPECT_EQ(window().expressionField->typedText(), "");
         EXPECT_FALSE(rolls().lastRoll().displayed);
         for (TextView* emptied : {window().statisticsField, window().tableField, window().rollField,
                                   window().versusField, views().profileAView, views().versusWithTieBView}) {
             EXPECT_TRUE(emptied->string().empty());
         }
-        for (TextView* kept :
-             {window().compareStatisticsField, window().tableCompareField1, window().diagramCompareField2}) {
+        for (TextView* kept : {window().compareStatisticsField, window().firstTable, window().secondDiagram}) {
             EXPECT_FALSE(kept->string().empty());
         }
     }
 }
 
 TEST_F(RollPipeline, CycleMovesThePreviousExpressionIntoTheComparison) {
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
-    window().cycle->setState(1);
+    window().cycle->setChecked(true);
     type("3d6");
     type("2d6");
     EXPECT_EQ(rolls().comparison()->rawString(), "3d6");
@@ -286,32 +285,80 @@ TEST_F(RollPipeline, CycleMovesThePreviousExpressionIntoTheComparison) {
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
 
     choose(*window().comparePop, "2d6 ");
-    EXPECT_EQ(window().cycle->state(), 0);
+    EXPECT_FALSE(window().cycle->isChecked());
     EXPECT_EQ(rolls().comparison()->rawString(), "2d6");
 }
 
 TEST_F(RollPipeline, MirrorResetsDisplaysHistoryAndComparisonMenu) {
     type("3d6");
     type("2d6");
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
     EXPECT_TRUE(historyEntries().empty());
     EXPECT_EQ(controller->history().index(), -1);
     EXPECT_EQ(rolls().expression()->rawString(), "");
     EXPECT_EQ(rolls().comparison()->rawString(), "");
     // Emptied, with its hint shown: no value that Return would evaluate.
-    EXPECT_EQ(window().expressionField->stringValue(), "");
+    EXPECT_EQ(window().expressionField->typedText(), "");
     EXPECT_FALSE(window().expressionField->placeholderText().isEmpty());
     EXPECT_TRUE(window().statisticsField->string().empty());
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison", "2d6 ", "3d6 "}));
     EXPECT_TRUE(window().cycle->isEnabled());
 
-    window().cycle->setState(1);
-    window().mirror->setState(0);
+    window().cycle->setChecked(true);
+    window().mirror->setChecked(false);
     rolls().mirrorChanged();
     EXPECT_FALSE(window().cycle->isEnabled());
-    EXPECT_EQ(window().cycle->state(), 1);
+    EXPECT_TRUE(window().cycle->isChecked());
     EXPECT_EQ(window().comparePop->itemTitles(), (std::vector<std::string>{" Select Comparison"}));
+}
+
+// A yes/no result reads as its chance of yes on the roll strip and first in the
+// statistics, below the title; a contest says who wins in words. Numbers that happen to
+// be 0 and 1 are no yes/no.
+TEST_F(RollPipeline, YesNoResultsAndContestsReadAsChances) {
+    struct Case {
+        const char* text;
+        const char* firstLines;  // of the statistics, after the title line
+        bool stripShowsChance;
+    };
+    const Case cases[] = {
+        {"1d20+5>=15", "55% (yes)\n", true},
+        {"1d6 cw 1d6", "58.33% (yes)\n", true},
+        {"1d4vt1d6", "1d4 wins 25%\ntie 16.67%\n1d6 wins 58.33%\n", false},
+        {"1d2-1", "Mean", false},
+    };
+    for (const Case& c : cases) {
+        type(c.text);
+        const std::string statistics = window().statisticsField->string();
+        const std::size_t afterTitle = statistics.find("\n\n");
+        ASSERT_NE(afterTitle, std::string::npos) << c.text;
+        EXPECT_EQ(statistics.substr(0, afterTitle), rolls().expression()->rawString()) << c.text;
+        EXPECT_EQ(statistics.substr(afterTitle + 2, std::string(c.firstLines).size()), c.firstLines) << c.text;
+        EXPECT_NE(statistics.find("Mean"), std::string::npos) << c.text;  // the statistics follow
+        const std::string strip = window().rollField->string();
+        EXPECT_EQ(strip.find(std::string(c.firstLines).substr(0, std::string(c.firstLines).find('\n'))) == 0,
+                  c.stripShowsChance)
+            << c.text << ": " << strip;
+        EXPECT_EQ(views().statisticsView->string(), statistics);
+    }
+    // The chart labels a yes/no result's bars.
+    type("1d20+5>=15");
+    const render::Chart& chart = window().chartTab->chart->chart();
+    ASSERT_FALSE(chart.series.empty());
+    std::vector<std::string> labels;
+    for (const render::ChartBar& bar : chart.series.front().bars) labels.push_back(bar.label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"no", "yes"}));
+}
+
+// A running calculation goes on from the value rolled, not from the chance beside it.
+TEST_F(RollPipeline, RunningCalculationOfAYesNoTakesTheRolledValue) {
+    controller->runningCalculationItem().trigger();
+    type("1d6>=1");
+    EXPECT_EQ(window().expressionField->typedText().find("(100%"), std::string::npos);
+    type("1d6>=1");
+    const std::string again = window().expressionField->typedText();
+    EXPECT_EQ(again.find('%'), std::string::npos) << again;
 }
 
 TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
@@ -322,7 +369,7 @@ TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
     type("3d6");
     const std::string rolled = window().rollField->string();
     const std::string expected = "(" + rolled + ")";
-    EXPECT_EQ(window().expressionField->stringValue(), expected);
+    EXPECT_EQ(window().expressionField->typedText(), expected);
     QCoreApplication::processEvents();  // the deferred caret placement
     EXPECT_EQ(window().expressionField->cursorPosition(), window().expressionField->text().size());
     EXPECT_FALSE(window().expressionField->hasSelectedText());
@@ -330,20 +377,20 @@ TEST_F(RollPipeline, RunningCalculationFeedsTheRollBack) {
     item.trigger();
     EXPECT_FALSE(defaults->boolForKey("runningCalculation"));
     type("2d6");
-    EXPECT_EQ(window().expressionField->stringValue(), "2d6");
+    EXPECT_EQ(window().expressionField->typedText(), "2d6");
 }
 
 TEST_F(RollPipeline, AComparisonBesideAPlainComparisonEmptiesTheRightHandSides) {
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
     type("2d6");
     choose(*window().comparePop, "2d6 ");
     const std::string compareStatistics = window().compareStatisticsField->string();
     type("3d6 vs 2d8");
-    EXPECT_TRUE(window().tableCompareField2->string().empty());
+    EXPECT_TRUE(window().secondTable->string().empty());
     EXPECT_TRUE(views().tablesBView->string().empty());
-    EXPECT_TRUE(window().diagramCompareField2->string().empty());
-    EXPECT_FALSE(window().tableCompareField1->string().empty());
+    EXPECT_TRUE(window().secondDiagram->string().empty());
+    EXPECT_FALSE(window().firstTable->string().empty());
     EXPECT_EQ(window().compareStatisticsField->string(), compareStatistics);
 }
 
@@ -359,22 +406,22 @@ std::size_t longestBar(const std::string& text) {
 }
 
 TEST_F(RollPipeline, SideBySideTablesShareTheLargerLongestBar) {
-    window().mirror->setState(1);
+    window().mirror->setChecked(true);
     rolls().mirrorChanged();
     type("1d4");
     type("1d6");
     choose(*window().comparePop, "1d4 ");
     // 1d4's 25% rows set the scale, so 1d6's 16.67% rows draw shorter than alone.
     const std::size_t alone = longestBar(window().tableField->string());
-    EXPECT_EQ(longestBar(window().tableCompareField2->string()), alone);
-    EXPECT_LT(longestBar(window().tableCompareField1->string()), alone);
+    EXPECT_EQ(longestBar(window().secondTable->string()), alone);
+    EXPECT_LT(longestBar(window().firstTable->string()), alone);
     EXPECT_LT(longestBar(views().tablesAView->string()), alone);
 
     // Without shared bars each table is scaled on its own.
-    controller->preferencesPanel().displaySameBar->setState(0);
+    controller->preferencesPanel().displaySameBar->setChecked(false);
     controller->savePreferences();
     type("1d6");
-    EXPECT_EQ(longestBar(window().tableCompareField1->string()), alone);
+    EXPECT_EQ(longestBar(window().firstTable->string()), alone);
 }
 
 TEST_F(RollPipeline, HeightFollowsTheTableField) {
@@ -393,11 +440,11 @@ TEST_F(RollPipeline, ResizingRedoesTheProfileDisplaysOnlyWhenShowing) {
     EXPECT_TRUE(window().statisticsField->string().empty());
     type("3d6");
     window().statisticsField->clearView();
-    window().tableCompareField1->clearView();
+    window().firstTable->clearView();
     window().versusField->clearView();
     rolls().windowResized();
     EXPECT_FALSE(window().statisticsField->string().empty());
-    EXPECT_FALSE(window().tableCompareField1->string().empty());
+    EXPECT_FALSE(window().firstTable->string().empty());
     EXPECT_TRUE(window().versusField->string().empty());
 
     // The window's own resizing comes the same way, once its layout has settled.

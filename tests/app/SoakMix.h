@@ -33,7 +33,7 @@ struct SoakStep {
 // Texts that run into the evaluation budget at once: a roll of one only shows an alert.
 inline const std::vector<std::string>& budgetAbortedTexts() {
     static const std::vector<std::string> texts = {"999999999d6", "drop(1d6,1000000,1,0)", "dieMult(1d6,10000000)",
-                                                   "(1d1000)d(1d1000)", "1000d1000"};
+                                                   "(1d1000)d(1d1000)", "10000d1000"};
     return texts;
 }
 
@@ -179,9 +179,9 @@ public:
     // Mirror and cycle on, so each new expression becomes the next one's comparison.
     void start() {
         MainWindow& m = controller_.mainWindow();
-        m.mirror->setState(1);
+        m.mirror->setChecked(true);
         controller_.rolls().mirrorChanged();
-        m.cycle->setState(1);
+        m.cycle->setChecked(true);
     }
 
     // Performs one step; true when it went through the roll pipeline (a step past the
@@ -220,16 +220,16 @@ private:
                 controller_.lists().expressionsPanel().loadExpressionsField->setString(soakListText());
                 controller_.lists().loadFromEditor();
                 // A pick from the comparison menu turned cycle off; the user turns it on again.
-                m.cycle->setState(1);
+                m.cycle->setChecked(true);
                 return false;
         }
         return false;
     }
 
     bool choose(PopUpMenu& pop, int item, void (RollPipeline::*select)()) {
-        if (pop.numberOfItems() < 2) return false;
+        if (pop.count() < 2) return false;
         const std::string shown = pop.titleOfSelectedItem();
-        pop.selectItemAtIndex(1 + item % (pop.numberOfItems() - 1));
+        pop.selectItemAtIndex(1 + item % (pop.count() - 1));
         const bool changed = pop.titleOfSelectedItem() != shown;
         (controller_.rolls().*select)();
         return changed;

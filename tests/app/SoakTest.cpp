@@ -2,8 +2,8 @@
 // seen, what the controller keeps (the expressions, the log, the history and the menus)
 // stops growing, and every roll leaves the displays showing the pair it rolled.
 #include "ControllerFixture.h"
-#include "app/controller/MenuTitles.h"
 #include "SoakMix.h"
+#include "app/controller/MenuTitles.h"
 
 #include <algorithm>
 #include <string>
@@ -102,9 +102,9 @@ protected:
         const std::string b = rolls().comparison()->rawString();
         if (last.expression != a || last.comparison != b)
             return ::testing::AssertionFailure() << "lastRoll records another pair than " << a << " / " << b;
-        if (withoutTrailingBlanks(m.expressionPop->titleOfSelectedItem()) != m.expressionField->stringValue())
+        if (withoutTrailingBlanks(m.expressionPop->titleOfSelectedItem()) != m.expressionField->typedText())
             return ::testing::AssertionFailure()
-                   << "the field «" << m.expressionField->stringValue() << "» and the menu «"
+                   << "the field «" << m.expressionField->typedText() << "» and the menu «"
                    << m.expressionPop->titleOfSelectedItem() << "» disagree on " << a;
         // Without a comparison the contest tabs say that one is needed.
         const std::string needed = firstLine(Displays::kComparisonNeeded);
@@ -117,7 +117,7 @@ protected:
         // Beside a comparison, a blank expression (the menu's placeholder) leaves the
         // left-hand table and diagram as they were.
         if (!a.empty()) {
-            titled.insert(titled.end(), {{m.tableCompareField1, a}, {m.diagramCompareField1, a}});
+            titled.insert(titled.end(), {{m.firstTable, a}, {m.firstDiagram, a}});
         }
         for (const auto& [field, title] : titled) {
             if (firstLine(field->string()) != title)
@@ -127,7 +127,7 @@ protected:
         if (m.rollField->string().empty()) return ::testing::AssertionFailure() << "no roll shown for " << a;
         const bool sameKind = rolls().expression()->profileReference().comparatorString().empty() ==
                               rolls().comparison()->profileReference().comparatorString().empty();
-        const std::string right = firstLine(m.tableCompareField2->string());
+        const std::string right = firstLine(m.secondTable->string());
         if (!b.empty() && sameKind && (right != b || firstLine(m.compareStatisticsField->string()) != b))
             return ::testing::AssertionFailure() << "the comparison displays show «" << right << "», not «" << b << "»";
         if ((b.empty() || !sameKind) && !right.empty())
@@ -141,11 +141,11 @@ protected:
         const std::size_t alerts = dialogs.alerts.size();
         PopUpMenu& comparisons = *window().comparePop;
         const bool comparisonRollsField =
-            step.kind == SoakStep::Kind::ChooseComparison && comparisons.numberOfItems() >= 2 &&
+            step.kind == SoakStep::Kind::ChooseComparison && comparisons.count() >= 2 &&
             window().expressionPop->titleOfSelectedItem() == kExpressionPlaceholder &&
-            comparisons.itemTitles()[static_cast<std::size_t>(1 + step.item % (comparisons.numberOfItems() - 1))] !=
+            comparisons.itemTitles()[static_cast<std::size_t>(1 + step.item % (comparisons.count() - 1))] !=
                 comparisons.titleOfSelectedItem();
-        const bool aborted = isBudgetAborted(step, window().expressionField->stringValue(), comparisonRollsField);
+        const bool aborted = isBudgetAborted(step, window().expressionField->typedText(), comparisonRollsField);
         const bool rolled = driver.perform(step);
         rollCount += rolled ? 1 : 0;
         EXPECT_EQ(dialogs.alerts.size(), alerts + (aborted ? 1 : 0));

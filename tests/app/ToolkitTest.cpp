@@ -40,7 +40,7 @@ TEST(PopUpMenu, TitlesStayUniqueAndExact) {
     pop.selectItemWithTitle("missing");  // keeps the selection
     EXPECT_EQ(pop.titleOfSelectedItem(), "2d6 ");
     pop.removeItemAtIndex(7);  // out of range: nothing
-    EXPECT_EQ(pop.numberOfItems(), 4);
+    EXPECT_EQ(pop.count(), 4);
     pop.removeAllItems();
     EXPECT_EQ(pop.titleOfSelectedItem(), "");
 }
@@ -52,16 +52,19 @@ TEST(PopUpMenu, SettingAllTitlesKeepsThemUniqueAndSelectsTheFirst) {
     EXPECT_EQ(pop.itemTitles(), (std::vector<std::string>{" Select Expression", "3d6 ", "2d6 ", "3d6  "}));
     EXPECT_EQ(pop.indexOfSelectedItem(), 0);
     pop.setItemTitles({});
-    EXPECT_EQ(pop.numberOfItems(), 0);
+    EXPECT_EQ(pop.count(), 0);
 }
 
-TEST(CheckBox, StateOneIsOn) {
+TEST(CheckBox, SettingTheStateIsNoClick) {
     CheckBox box("Mirror");
-    EXPECT_EQ(box.state(), 0);
-    box.setState(1);
-    EXPECT_TRUE(box.isOn());
-    box.setState(2);  // only 1 is on
-    EXPECT_FALSE(box.isOn());
+    int clicks = 0;
+    QObject::connect(&box, &QCheckBox::clicked, [&clicks] { ++clicks; });
+    box.setChecked(true);
+    EXPECT_TRUE(box.isChecked());
+    EXPECT_EQ(clicks, 0);
+    box.click();
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(StyledTextDocument, KeepsWhiteSpaceColoursAndCentring) {
@@ -173,7 +176,7 @@ TEST(QtDialogsAlert, AnswersTheButtonClickedAndHandsTheAccessoryBack) {
     QTimer::singleShot(0, [] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        box->findChild<CheckBox*>()->setState(1);
+        box->findChild<CheckBox*>()->setChecked(true);
         for (QAbstractButton* button : box->buttons()) {
             if (button->text() == "Restore Factory Settings") {
                 button->click();

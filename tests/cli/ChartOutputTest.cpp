@@ -176,11 +176,11 @@ TEST(CliCsv, TwoDiceInElevenRowsWithEveryDigit) {
     const std::vector<std::string> lines = splitLines(runCli({"--csv", "2d6"}));
     ASSERT_EQ(lines.size(), 12u);
     EXPECT_EQ(lines[0], "expression,value,exactly,at least,at most");
-    const std::string twentyOneIn36 = (Decimal(21) / Decimal(36)).stringValue();
+    const std::string twentyOneIn36 = (Decimal(21) / Decimal(36)).toString();
     EXPECT_EQ(twentyOneIn36, "0.58333333333333333333333333333333333333");
-    EXPECT_EQ(lines[6], "2d6,7," + (Decimal(1) / Decimal(6)).stringValue() + "," + twentyOneIn36 + "," + twentyOneIn36);
+    EXPECT_EQ(lines[6], "2d6,7," + (Decimal(1) / Decimal(6)).toString() + "," + twentyOneIn36 + "," + twentyOneIn36);
     EXPECT_EQ(lines[1],
-              "2d6,2," + (Decimal(1) / Decimal(36)).stringValue() + ",1," + (Decimal(1) / Decimal(36)).stringValue());
+              "2d6,2," + (Decimal(1) / Decimal(36)).toString() + ",1," + (Decimal(1) / Decimal(36)).toString());
     EXPECT_EQ(lines[11].substr(0, 7), "2d6,12,");
 }
 
@@ -209,6 +209,84 @@ TEST(CliCsv, FieldsAreQuotedOnlyWhenTheyMustBe) {
         {"", ""},
     };
     for (const auto& c : cases) EXPECT_EQ(render::csvField(c.field), c.expected) << c.field;
+}
+
+// A spreadsheet runs a cell that starts with = + - @ (or a tab or carriage return) as
+// a formula; text cells such as these get an apostrophe, numbers stay numbers.
+TEST(CliCsv, TextThatASpreadsheetWouldRunIsPrefixed) {
+    const struct {
+        std::string text, field;
+    } cases[] = {
+        {"=HYPERLINK(\"http://x\",\"y\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"y\"\")\""},
+        {"=1+1", "'=1+1"},
+        {"+1d6", "'+1d6"},
+        {"-1d6", "'-1d6"},
+        {"@SUM(1)", "'@SUM(1)"},
+        {"\t=1", "'\t=1"},
+        {"\r=1", "\"'\r=1\""},
+        {"-3", "-3"},
+        {"+2.5", "+2.5"},
+        {"-1e5", "-1e5"},
+        {"-.5", "-.5"},
+        {"-", "'-"},
+        {"-1e", "'-1e"},
+        {"-3-", "'-3-"},
+        {"1d6-3", "1d6-3"},
+        {"'=1", "'=1"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(render::csvTextField(c.text), c.field) << c.text;
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(runCliArguments({"--csv", "-1d2", "-3"}, in, out, err), kExitSuccess);
+    EXPECT_EQ(out.str(),
+              "expression,value,exactly,at least,at most\n'-1d2,-2,0.5,1,0.5\n'-1d2,-1,0.5,0.5,1\n-3,-3,1,1,1\n");
+}
+
+// Every digit, as before, down to 10^-100; below it the exponent form, which the
+// reader of numbers takes back exactly.
+TEST(CliCsv, TinyNumbersTakeTheExponentForm) {
+    const struct {
+        std::string value, text;
+    } cases[] = {
+        {"0.5", "0.5"},
+        {"1e-100", "0." + std::string(99, '0') + "1"},
+        {"9.99e-101", "9.99e-101"},
+        {"1.2345e-779", "1.2345e-779"},
+        {"-3e-200", "-3e-200"},
+        {"1e-999999", "1e-999999"},
+        {"12345678901234567890123456789012345678e-938", "1.2345678901234567890123456789012345678e-901"},
+        {"0", "0"},
+        {"123456", "123456"},
+    };
+    for (const auto& c : cases) {
+        const Decimal value = Decimal::parse(c.value);
+        EXPECT_EQ(render::exactNumberText(value), c.text) << c.value;
+        EXPECT_EQ(Decimal::parse(render::exactNumberText(value)).compare(value), 0) << c.value;
+    }
+    // explode(1d6,60) is the largest whose weights all print in full; 1000 faces more
+    // reach below 10^-100.
+    const std::string profile = runCli({"--profile", "explode(1d6,200)"});
+    EXPECT_EQ(profile.find("0." + std::string(100, '0')), std::string::npos);
+    EXPECT_NE(profile.find("e-157\n"), std::string::npos);
+    EXPECT_NE(runCli({"--json", "explode(1d6,200)"}).find("e-157\"]"), std::string::npos);
+    EXPECT_NE(runCli({"--csv", "explode(1d6,200)"}).find("e-157,"), std::string::npos);
+}
+
+// A series keeps its likeliest bars up to the cap, with their shares of the whole
+// profile, and the chart says how many outcomes it left out.
+TEST(CliSvg, ManyOutcomesAreCappedWithANote) {
+    const std::string svg = runCli({"--svg", "--view=at-least", "1d6000+1d2"});
+    const SvgRead read = readSvg(svg);
+    ASSERT_EQ(read.bars.size(), render::kMostBars);
+    // 1d6000+1d2: the values 3 to 6001 are twice as likely as 2 and 6002; the first
+    // bar kept is 3, at least 3 being everything but 2.
+    EXPECT_EQ(titleOf(*read.bars[0]).rfind("1d6000+1d2 = 3: exactly 0.02%, at least 99.99%", 0), 0u)
+        << titleOf(*read.bars[0]);
+    EXPECT_NE(svg.find("1d6000+1d2: 1001 less likely outcomes have no bar; the 5000 likeliest are shown"),
+              std::string::npos);
+    EXPECT_EQ(readSvg(runCli({"--svg", "1d5000"})).bars.size(), 5000u);
+    EXPECT_EQ(runCli({"--svg", "1d5000"}).find("class=\"note\""), std::string::npos);
 }
 
 TEST(CliSvg, OneTitledBarPerOutcomeOfEveryExpression) {
@@ -269,13 +347,41 @@ TEST(CliSvg, TheViewChoosesWhatTheBarsShow) {
 TEST(CliSvg, UnusableViewsAreUsageErrors) {
     for (const std::vector<std::string>& arguments : {std::vector<std::string>{"--svg", "--view=sideways", "1d6"},
                                                       {"--svg", "1d6", "--view"},
-                                                      {"--csv", "--svg", "1d6"}}) {
+                                                      {"--csv", "--svg", "1d6"},
+                                                      {"--view=at-least", "1d6"},
+                                                      {"--profile", "--view", "at-most", "1d6"},
+                                                      {"--view=exactly", "--csv", "1d6"}}) {
         std::istringstream in;
         std::ostringstream out, err;
         EXPECT_EQ(runCliArguments(arguments, in, out, err), kExitUsage) << arguments[1];
         EXPECT_TRUE(out.str().empty());
         const std::string message = err.str();
         EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << message;
+    }
+}
+
+// A stopped evaluation has no chart: nothing at all is printed for it, and the
+// expressions that were evaluated are still charted.
+TEST(CliSvg, NothingToChartPrintsNothing) {
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+        std::size_t bars;  // 0: no document at all
+    } cases[] = {
+        {{"--svg", "--max-work", "10", "3d6"}, kExitAborted, 0},
+        {{"--svg", "--max-outcomes", "5", "1d10", "1d20"}, kExitAborted, 0},
+        {{"--svg", "--max-outcomes", "5", "1d10", "1d4"}, kExitAborted, 4},
+        {{"--svg", "1d4"}, kExitSuccess, 4},
+    };
+    for (const auto& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        EXPECT_EQ(runCliArguments(c.arguments, in, out, err), c.status) << c.arguments.back();
+        if (c.bars == 0) {
+            EXPECT_EQ(out.str(), "") << c.arguments.back();
+        } else {
+            EXPECT_EQ(readSvg(out.str()).bars.size(), c.bars) << c.arguments.back();
+        }
     }
 }
 

@@ -96,6 +96,20 @@ TEST(CliProfile, StandardInputSharesOneDictionaryAndSkipsBlankLines) {
     EXPECT_EQ(result.out, "1\t1\n2\t1\n\n2\t0.25\n3\t0.5\n4\t0.25\n\n2\t0.5\n4\t0.5\n");
 }
 
+// A batch far larger than its memory limit keeps answering: the dictionary lets the
+// least recently used go, and every line prints what it prints alone.
+TEST(CliProfile, ALongBatchNeverOutgrowsItsMemory) {
+    std::string lines, expected;
+    for (int i = 1; i <= 3000; ++i) {
+        lines += "1d2+" + std::to_string(i) + "\n";
+        expected += (i > 1 ? "\n" : "") + std::to_string(i + 1) + "\t0.5\n" + std::to_string(i + 2) + "\t0.5\n";
+    }
+    const CliRun result = run({"--profile", "--max-memory", "256K", "-"}, lines);
+    EXPECT_EQ(result.status, kExitSuccess) << result.err.substr(0, 200);
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.out, expected);
+}
+
 TEST(CliJson, OneObjectPerExpression) {
     const CliRun result = run({"--json", "-"}, "Fire: 1d2\n1 vt 2\n");
     EXPECT_EQ(result.status, kExitSuccess);
@@ -125,6 +139,16 @@ TEST(CliRoll, DrawsTheRequestedNumberOfRolls) {
     }
     EXPECT_EQ(count, 200);
     EXPECT_EQ(run({"--roll", "3", "1/0"}).out, "NaN\nNaN\nNaN\n");
+}
+
+// Rolls are streamed in batches, every one written.
+TEST(CliRoll, RollsAreStreamedInBatches) {
+    ExpressionDictionary expressions;
+    const ExpressionPtr dice = Expression::expressionWithString("3d6", expressions);
+    std::ostringstream out;
+    writeRolls(out, *dice, 70000);
+    const std::string rolls = out.str();
+    EXPECT_EQ(std::count(rolls.begin(), rolls.end(), '\n'), 70000);
 }
 
 long quarterSteps() {
@@ -167,6 +191,32 @@ TEST(CliErrors, UsageErrorsExitWithTwoAndOneLine) {
     }
 }
 
+// Each budget message names the option that raises its limit, with the limit in force.
+TEST(CliErrors, ABudgetMessageSaysWhichLimitToRaise) {
+    const struct {
+        std::vector<std::string> arguments;
+        std::string message;
+    } cases[] = {
+        {{"--max-outcomes", "50", "1d100"},
+         "kestro-cli: 1d100: The expression has more outcomes than Kestro can hold. To allow more, raise "
+         "--max-outcomes (now 50).\n"},
+        {{"--max-work", "10", "3d6"},
+         "kestro-cli: 3d6: The expression needs more computation than Kestro allows for one evaluation. To allow "
+         "more, raise --max-work (now 10).\n"},
+        {{"--max-memory", "64K", "300d6"},
+         "kestro-cli: 300d6: The expression needs more memory than Kestro may use. To allow more, raise "
+         "--max-memory (now 0M), such as --max-memory 2G.\n"},
+        {{"--max-memory", "3G", "300d6*1d2", "--max-outcomes", "5"},
+         "kestro-cli: 300d6*1d2: The expression has more outcomes than Kestro can hold. To allow more, raise "
+         "--max-outcomes (now 5).\n"},
+    };
+    for (const auto& row : cases) {
+        const CliRun result = run(row.arguments);
+        EXPECT_EQ(result.status, kExitAborted) << row.message;
+        EXPECT_EQ(result.err, row.message);
+    }
+}
+
 TEST(CliErrors, AnAbortedEvaluationExitsWithThreeAndSaysWhy) {
     const CliRun result = run({"--profile", "--max-outcomes", "50", "-"}, "1d6\n1d100\n2d6\n");
     EXPECT_EQ(result.status, kExitAborted);
@@ -201,6 +251,34 @@ TEST(CliErrors, NestingTooDeepIsAWarning) {
     EXPECT_EQ(result.out, "1\t1\n2\t1\n\nNaN\t1\n\n1\t0.5\n2\t0.5\n");
     EXPECT_EQ(result.err,
               "kestro-cli: warning: " + std::string(60, '(') + " ... (803 bytes): nested deeper than 300 levels\n");
+}
+
+// A text on standard error can neither recolour the terminal nor move its cursor.
+TEST(CliErrors, ControlCharactersInMessagesAreEscaped) {
+    const struct {
+        std::string text, shown;
+    } rows[] = {
+        {"1d2+\x1b[31m", "1d2+\\x1b[31m"},
+        {"a\tb\nc\rd", "a\\tb\\nc\\rd"},
+        {"\x07\x7f", "\\x07\\x7f"},
+        {"\xc2\x9b"
+         "2J",
+         "\\u009b2J"},
+        {"\xff"
+         "1",
+         "\\xff1"},
+        {"d\u00e9\u00a0\u00ab", "d\u00e9\u00a0\u00ab"},
+    };
+    for (const auto& row : rows) EXPECT_EQ(escapedForTerminal(row.text), row.shown) << row.shown;
+
+    const CliRun warned = run({"--profile", "1d2+\x1b[31m"});
+    EXPECT_EQ(warned.status, kExitSuccess);
+    EXPECT_EQ(warned.err.find('\x1b'), std::string::npos) << warned.err;
+    EXPECT_EQ(warned.err.rfind("kestro-cli: warning: 1d2+\\x1b[31m: ", 0), 0u) << warned.err;
+    const CliRun aborted = run({"--max-work", "10", "\x1b]0;x\x07: 3d6"});
+    EXPECT_EQ(aborted.status, kExitAborted);
+    EXPECT_EQ(aborted.err.find_first_of("\x1b\x07"), std::string::npos) << aborted.err;
+    EXPECT_EQ(std::count(aborted.err.begin(), aborted.err.end(), '\n'), 1) << aborted.err;
 }
 
 TEST(CliErrors, TextsInMessagesAreCutAtACharacter) {

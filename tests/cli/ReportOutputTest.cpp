@@ -88,6 +88,10 @@ TEST(CliReport, UnusableReportArguments) {
         {{"--html", "--json", "1d2"},
          "choose only one of --report, --html, --profile, --json, --roll, --csv and --svg"},
         {{"--profile", "--report", "1d2"}, "choose only one of"},
+        // An unknown key is named with the keys there are, so a typo is seen at once.
+        {{"--option", "tabel max height=3", "1d2"}, "no render option is called \"tabel max height\""},
+        {{"--option", "Table=no", "1d2"}, "\"table max height\""},
+        {{"--option", "log size=3", "1d2"}, "no render option is called \"log size\""},
     };
     for (const auto& c : cases) {
         const Result result = runWith(c.arguments);

@@ -59,13 +59,13 @@ struct Row {
 // Weights agree to 30 places: the contests round at 38 significant digits and in
 // their own order, so the last digits may differ from a fraction computed directly.
 inline bool closeWeights(const Decimal& a, const Decimal& b) {
-    const Decimal difference = (a - b).absoluteValueChanged(nullptr, nullptr);
-    return difference.compare(Decimal::decimalNumberWithString("1e-30")) == -1;
+    const Decimal difference = (a - b).abs();
+    return difference.compare(Decimal::parse("1e-30")) == -1;
 }
 
 inline std::string describe(const std::vector<Evaluation>& outcomes) {
     std::string text;
-    for (const Evaluation& e : outcomes) text += e.quantity().stringValue() + ": " + e.weight().stringValue() + "\n";
+    for (const Evaluation& e : outcomes) text += e.quantity().toString() + ": " + e.weight().toString() + "\n";
     return text;
 }
 
@@ -74,12 +74,12 @@ inline ::testing::AssertionResult sameOutcomes(const Profile& actual, const std:
     const std::vector<Evaluation> outcomes = actual.evaluations();
     bool same = outcomes.size() == expected.size();
     for (std::size_t i = 0; same && i < outcomes.size(); ++i) {
-        same = outcomes[i].quantity() == Decimal::decimalNumberWithString(expected[i].quantity) &&
+        same = outcomes[i].quantity() == Decimal::parse(expected[i].quantity) &&
                closeWeights(outcomes[i].weight(), expected[i].weight);
     }
     if (same) return ::testing::AssertionSuccess();
     std::string wanted;
-    for (const Row& row : expected) wanted += row.quantity + ": " + row.weight.stringValue() + "\n";
+    for (const Row& row : expected) wanted += row.quantity + ": " + row.weight.toString() + "\n";
     return ::testing::AssertionFailure() << "got\n" << describe(outcomes) << "expected\n" << wanted;
 }
 

@@ -22,8 +22,7 @@ TEST(ManyOperands, IdenticalOperandsShareTheWinEqually) {
     ASSERT_EQ(outcomes.size(), 10000u);
     EXPECT_EQ(outcomes.front().quantity(), Decimal(-9999));
     EXPECT_EQ(outcomes.back().quantity(), Decimal(1));
-    for (const Evaluation& e : outcomes)
-        ASSERT_TRUE(closeWeights(e.weight(), frac(1, 10000))) << e.weight().stringValue();
+    for (const Evaluation& e : outcomes) ASSERT_TRUE(closeWeights(e.weight(), frac(1, 10000))) << e.weight().toString();
 }
 
 // Two kinds of operand interleaved: each kind's members get equal shares, the shares
@@ -35,7 +34,7 @@ TEST(ManyOperands, TwoKindsInterleaved) {
     ASSERT_EQ(vs.size(), 200u);
     Decimal total;
     for (const Evaluation& e : vs) total = total + e.weight();
-    EXPECT_TRUE(closeWeights(total, Decimal::one())) << total.stringValue();
+    EXPECT_TRUE(closeWeights(total, Decimal::one())) << total.toString();
     // Quantities ascend from -199 (operand 200, a d8) to 1 (operand 1, a d6).
     for (std::size_t i = 0; i + 2 < vs.size(); ++i) EXPECT_TRUE(closeWeights(vs[i].weight(), vs[i + 2].weight())) << i;
     EXPECT_EQ(vs[0].weight().compare(vs[1].weight()), 1);
@@ -65,7 +64,7 @@ TEST(ManyOperands, TiePatternsBeyondThirtySevenOperands) {
     Operands forVs(38, constant(2));
     EXPECT_EQ(contests::versusSplittingTies(forVs).evaluations().size(), 38u);
     Operands forCw(38, dice(1, 2));
-    const Decimal othersAllRollOne = frac(1, 2).decimalNumberByRaisingToPower(38);
+    const Decimal othersAllRollOne = frac(1, 2).power(38);
     EXPECT_TRUE(sameOutcomes(contests::challengeWinningTies(forCw),
                              {{"0", frac(1, 2) - othersAllRollOne}, {"1", frac(1, 2) + othersAllRollOne}}));
 }

@@ -15,7 +15,7 @@ Decimal operandCode(std::size_t i) { return i == 0 ? Decimal::one() : Decimal(-s
 Decimal tiePattern(const std::vector<bool>& highest, std::size_t sharing) {
     std::string text = "8";
     for (bool h : highest) text += (h && sharing > 1) ? '1' : '0';
-    return Decimal::decimalNumberWithString(text);
+    return Decimal::parse(text);
 }
 
 // Adds the results of one joint roll of weight w, in which the operands marked
@@ -113,7 +113,7 @@ Profile run(Kind kind, Operands operands) {
 ::testing::AssertionResult matchesEnumeration(const Profile& actual, const std::map<Decimal, Decimal>& expected) {
     std::vector<Row> rows;
     for (const auto& [quantity, weight] : expected)
-        if (!weight.isZero()) rows.push_back({quantity.stringValue(), weight});
+        if (!weight.isZero()) rows.push_back({quantity.toString(), weight});
     return sameOutcomes(actual, rows);
 }
 
@@ -126,7 +126,7 @@ Operands alternating(std::size_t count, const Profile& even, const Profile& odd)
 TEST(ContestsAgainstEnumeration, MixedOperands) {
     const Profile skewed = counts({{1, 5}, {3, 1}, {4, 2}});
     Profile halves;
-    halves.addQuantity(Decimal::decimalNumberWithString("-0.5"), Decimal(2));
+    halves.addQuantity(Decimal::parse("-0.5"), Decimal(2));
     halves.addQuantity(Decimal::zero(), Decimal(1));
     const std::vector<std::pair<const char*, Operands>> sets = {
         {"1d6 1d4 1d6", {dice(1, 6), dice(1, 4), dice(1, 6)}},

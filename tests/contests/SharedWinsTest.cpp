@@ -7,13 +7,13 @@ namespace {
 
 using contests::TieFactor;
 
-Decimal text(const char* value) { return Decimal::decimalNumberWithString(value); }
+Decimal text(const char* value) { return Decimal::parse(value); }
 
 // Relative agreement to 30 digits, or both below 1e-60.
 bool agree(const Decimal& a, const Decimal& b) {
-    const Decimal scale = std::max(a.absoluteValueChanged(nullptr, nullptr), b.absoluteValueChanged(nullptr, nullptr));
+    const Decimal scale = std::max(a.abs(), b.abs());
     if (scale.compare(text("1e-60")) == -1) return true;
-    return ((a - b) / scale).absoluteValueChanged(nullptr, nullptr).compare(text("1e-30")) == -1;
+    return ((a - b) / scale).abs().compare(text("1e-30")) == -1;
 }
 
 // Dice of `low` to `high` sides at value v, each `count` times: chance 1/s of rolling
@@ -53,7 +53,7 @@ TEST(SharedWinChances, DivisionAgreesWithProducts) {
         ASSERT_EQ(byDivision.size(), factors.size());
         for (std::size_t k = 0; k < factors.size(); ++k)
             EXPECT_TRUE(agree(byProducts[k], byDivision[k]))
-                << "factor " << k << ": " << byProducts[k].stringValue() << " vs " << byDivision[k].stringValue();
+                << "factor " << k << ": " << byProducts[k].toString() << " vs " << byDivision[k].toString();
     }
 }
 
@@ -63,15 +63,15 @@ TEST(SharedWinChances, SharesAddUpToTheChanceOfTheHighest) {
     Decimal allAtMost = Decimal::one();
     Decimal allBelow = Decimal::one();
     for (const TieFactor& f : factors) {
-        allAtMost = allAtMost * (f.below + f.equal).decimalNumberByRaisingToPower(static_cast<unsigned>(f.count));
-        allBelow = allBelow * f.below.decimalNumberByRaisingToPower(static_cast<unsigned>(f.count));
+        allAtMost = allAtMost * (f.below + f.equal).power(static_cast<unsigned>(f.count));
+        allBelow = allBelow * f.below.power(static_cast<unsigned>(f.count));
     }
     for (const auto& chances :
          {contests::sharedWinChancesByProducts(factors), contests::sharedWinChancesByDivision(factors)}) {
         Decimal sum;
         for (std::size_t k = 0; k < factors.size(); ++k)
             sum = sum + chances[k] * Decimal(static_cast<std::int64_t>(factors[k].count));
-        EXPECT_TRUE(agree(sum, allAtMost - allBelow)) << sum.stringValue();
+        EXPECT_TRUE(agree(sum, allAtMost - allBelow)) << sum.toString();
     }
 }
 

@@ -5,7 +5,7 @@ namespace {
 
 std::vector<Decimal> decimals(const std::vector<const char*>& texts) {
     std::vector<Decimal> values;
-    for (const char* text : texts) values.push_back(Decimal::decimalNumberWithString(text));
+    for (const char* text : texts) values.push_back(Decimal::parse(text));
     return values;
 }
 
@@ -41,8 +41,8 @@ TEST(TiesWithFirst, PatternsAndWeights) {
         const std::vector<Evaluation> ties = contests::tiesWithFirst(decimals(c.first), decimals(c.running));
         ASSERT_EQ(ties.size(), c.expected.size()) << describe(ties);
         for (std::size_t i = 0; i < ties.size(); ++i) {
-            EXPECT_EQ(ties[i].quantity().stringValue(), c.expected[i].first);
-            EXPECT_EQ(ties[i].weight(), Decimal::decimalNumberWithString(c.expected[i].second)) << c.expected[i].first;
+            EXPECT_EQ(ties[i].quantity().toString(), c.expected[i].first);
+            EXPECT_EQ(ties[i].weight(), Decimal::parse(c.expected[i].second)) << c.expected[i].first;
         }
     }
 }

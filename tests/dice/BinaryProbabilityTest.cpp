@@ -13,11 +13,11 @@ namespace {
 
 using P = BinaryProbability;
 
-Decimal dec(const char* text) { return Decimal::decimalNumberWithString(text); }
+Decimal dec(const char* text) { return Decimal::parse(text); }
 
 // |actual - expected| / expected, as a double (the bounds are far from its limits).
 double relativeError(const Decimal& actual, const Decimal& expected) {
-    return ((actual - expected) / expected).absoluteValueChanged(nullptr, nullptr).doubleValue();
+    return ((actual - expected) / expected).abs().toDouble();
 }
 
 // Values across the range that probabilities and their sums take: tiny tails, 38-digit
@@ -41,7 +41,7 @@ TEST(BinaryProbability, DecimalsComeBackToTheirLastDigit) {
         EXPECT_LT(relativeError(P::fromDecimal(dec(text)).toDecimal(), dec(text)), 1e-37) << text;
     // A short binary significand gives its decimal exactly.
     for (const char* text : {"0.75", "0.5", "1.5", "0.0009765625", "3", "0"})
-        EXPECT_EQ(P::fromDecimal(dec(text)).toDecimal().stringValue(), dec(text).stringValue()) << text;
+        EXPECT_EQ(P::fromDecimal(dec(text)).toDecimal().toString(), dec(text).toString()) << text;
     // Nothing a probability cannot be.
     for (const Decimal& value : {Decimal::notANumber(), dec("-0.5")}) EXPECT_TRUE(P::fromDecimal(value).isZero());
 }
@@ -72,7 +72,7 @@ TEST(BinaryProbability, LongSumsStayWithinTheirDigits) {
 
 const P kTwoToMinus64 = P::fromInteger(1).dividedBy(1ULL << 32).dividedBy(1ULL << 32);
 constexpr unsigned __int128 kAllOnes = ~static_cast<unsigned __int128>(0);
-const Decimal kAllOnesValue = Decimal::decimalNumberWithMantissa(kAllOnes, 0, false);
+const Decimal kAllOnesValue = Decimal::fromMantissa(kAllOnes, 0, false);
 
 TEST(BinaryProbability, ProductsSumsAndQuotientsRoundOnce) {
     const struct {
@@ -114,9 +114,8 @@ TEST(BinaryProbability, ProductsSumsAndQuotientsRoundOnce) {
         {"1 / 2^40", [] { return P::reciprocalOf(1ULL << 40); }, dec("9.094947017729282379150390625e-13"), 0},
         {"1 / 1", [] { return P::reciprocalOf(1); }, dec("1"), 0},
         // A power multiplies the rounding of its base by the exponent.
-        {"(1/6)^100", [] { return P::power(P::reciprocalOf(6), 100); },
-         Decimal(1) / Decimal(6).decimalNumberByRaisingToPower(100), 1e-36},
-        {"2^300", [] { return P::power(P::fromInteger(2), 300); }, Decimal(2).decimalNumberByRaisingToPower(300), 0},
+        {"(1/6)^100", [] { return P::power(P::reciprocalOf(6), 100); }, Decimal(1) / Decimal(6).power(100), 1e-36},
+        {"2^300", [] { return P::power(P::fromInteger(2), 300); }, Decimal(2).power(300), 0},
         {"10^0", [] { return P::power(P::fromInteger(10), 0); }, dec("1"), 0},
         {"6 × 7 / 2^20", [] { return (P::fromInteger(6) * P::fromInteger(7)).dividedBy(1ULL << 20); },
          Decimal(42) / Decimal(1 << 20), 0},
@@ -142,12 +141,12 @@ TEST(BinaryProbability, ProductsSumsAndQuotientsRoundOnce) {
     for (const auto& c : cases) {
         const Decimal actual = c.binary().toDecimal();
         if (c.bound == 0)
-            EXPECT_EQ(actual.stringValue(), c.expected.stringValue()) << c.text;
+            EXPECT_EQ(actual.toString(), c.expected.toString()) << c.text;
         else
             EXPECT_LT(relativeError(actual, c.expected), c.bound) << c.text << ": " << actual;
     }
     EXPECT_TRUE((P::fromInteger(5) * P()).isZero());
-    EXPECT_EQ((P() + P::fromInteger(5)).toDecimal().stringValue(), "5");
+    EXPECT_EQ((P() + P::fromInteger(5)).toDecimal().toString(), "5");
 }
 
 }  // namespace

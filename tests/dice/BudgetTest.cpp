@@ -19,7 +19,7 @@ TEST(DiceBudgetTest, HopelessComputationsAbort) {
         {"dieMult(1d6,1000000)", dice::dieMult, {die(6), constant(1000000)}},
         {"dieMult(1d6,1e30)", dice::dieMult, {die(6), constant(1e30)}},
         {"diePow(1d6,1000000)", dice::diePow, {die(6), constant(1000000)}},
-        {"dier(1000000,6)", dice::dieR, {constant(1000000), constant(6)}},
+        {"dier(1000000,6)", dice::diceOfCountAndSides, {constant(1000000), constant(6)}},
         {"drop(1d6,1000000,1,0)", dice::drop, {die(6), constant(1000000), constant(1), constant(0)}},
         {"drop(1d6,1000000,0,0)", dice::drop, {die(6), constant(1000000), constant(0), constant(0)}},
         {"drop(1d6,1e30,1,0)", dice::drop, {die(6), constant(1e30), constant(1), constant(0)}},
@@ -43,9 +43,9 @@ TEST(DiceBudgetTest, LargeComputationsWithinTheBudgetComplete) {
     const std::vector<Row> rows{
         {"dieMult(1d6,150)", dice::dieMult, {die(6), constant(150)}, 751},
         {"diePow(1d6,8)", dice::diePow, {die(6), constant(8)}, 0},
-        {"dier(1d20,1d12)", dice::dieR, {die(20), die(12)}, 240},
+        {"dier(1d20,1d12)", dice::diceOfCountAndSides, {die(20), die(12)}, 240},
         // Mixed die by die rather than from 10,000 pairs of 25 million outcomes.
-        {"dier(1d100,1d100)", dice::dieR, {die(100), die(100)}, 10000},
+        {"dier(1d100,1d100)", dice::diceOfCountAndSides, {die(100), die(100)}, 10000},
         {"drop(1d6,100,50,0)", dice::drop, {die(6), constant(100), constant(50), constant(0)}, 251},
         {"drop(1d100,40,10,10)", dice::drop, {die(100), constant(40), constant(10), constant(10)}, 1981},
     };
@@ -54,7 +54,7 @@ TEST(DiceBudgetTest, LargeComputationsWithinTheBudgetComplete) {
         ProfileArguments arguments = row.arguments;
         Profile result;
         EXPECT_NO_THROW(result = row.function(arguments)) << row.call;
-        EXPECT_NEAR(result.totalWeight().doubleValue(), 1, 1e-12) << row.call;
+        EXPECT_NEAR(result.totalWeight().toDouble(), 1, 1e-12) << row.call;
         if (row.outcomes > 0) {
             EXPECT_EQ(result.evaluations().size(), row.outcomes) << row.call;
         }
@@ -70,8 +70,8 @@ TEST(DiceBudgetTest, RepetitionsThatStopChangingFinishAtOnce) {
         {"diePow(1,1000000)", dice::diePow, {profileOf({{1, 5}}), constant(1000000)}, {{1, 1}}},
         {"diePow(2,1000000) overflows", dice::diePow, {constant(2), constant(1000000)}, {{kUndefined, 1}}},
         {"diePow(0,1000000)", dice::diePow, {constant(0), constant(1000000)}, {{0, 1}}},
-        {"dier(1e12,1) saturates", dice::dieR, {constant(1e12), constant(1)}, {{2147483647, 1}}},
-        {"dier(-3,1)", dice::dieR, {constant(-3), constant(1)}, {{-3, 1}}},
+        {"dier(1e12,1) saturates", dice::diceOfCountAndSides, {constant(1e12), constant(1)}, {{2147483647, 1}}},
+        {"dier(-3,1)", dice::diceOfCountAndSides, {constant(-3), constant(1)}, {{-3, 1}}},
     });
 }
 

@@ -87,7 +87,7 @@ Decimal roundedProbability(u128 ways, u128 total) {
         }
     }
     if (zeros < 0) return Decimal::one();
-    return Decimal::decimalNumberWithString("0." + std::string(static_cast<std::size_t>(zeros), '0') + digits);
+    return Decimal::parse("0." + std::string(static_cast<std::size_t>(zeros), '0') + digits);
 }
 
 struct SumCase {

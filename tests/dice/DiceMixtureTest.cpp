@@ -16,7 +16,7 @@
 namespace kestro::testing {
 namespace {
 
-const Decimal kBound = Decimal::decimalNumberWithString("1e-35");
+const Decimal kBound = Decimal::parse("1e-35");
 
 // The normalised outcomes of a text of the language.
 std::vector<Evaluation> outcomesOf(const std::string& text) {
@@ -66,13 +66,13 @@ TEST(DiceMixture, AHundredDiceOfAHundredSides) {
     EXPECT_EQ(outcomes.front().quantity(), Decimal(1));
     EXPECT_EQ(outcomes.back().quantity(), Decimal(10'000));
     EXPECT_LT(relativeError(profile.totalWeight(), Decimal(1)), kBound);
-    EXPECT_LT(relativeError(profile.mean(), Decimal::decimalNumberWithString("1300.375")), kBound) << profile.mean();
+    EXPECT_LT(relativeError(profile.mean(), Decimal::parse("1300.375")), kBound) << profile.mean();
     for (const ExactRow& row : readExactRows("mixtures", "d-100-100")) {
-        const Decimal sum = Decimal::decimalNumberWithString(row.quantity);
+        const Decimal sum = Decimal::parse(row.quantity);
         const auto found =
             std::find_if(outcomes.begin(), outcomes.end(), [&](const Evaluation& e) { return e.quantity() == sum; });
         ASSERT_NE(found, outcomes.end()) << row.quantity;
-        EXPECT_LT(relativeError(found->weight(), Decimal::decimalNumberWithString(row.weight)), kBound)
+        EXPECT_LT(relativeError(found->weight(), Decimal::parse(row.weight)), kBound)
             << row.quantity << ": " << found->weight() << " instead of " << row.weight;
     }
     EXPECT_EQ(expressions.count("100d100"), 0u);
@@ -119,7 +119,7 @@ TEST(DiceMixture, AgreesWithEveryPairsOwnDice) {
         expected.addEvaluations(all);
         std::vector<ExactRow> rowsOfExpected;
         for (const Evaluation& e : expected.evaluations())
-            rowsOfExpected.push_back({e.quantity().stringValue(), e.weight().stringValue()});
+            rowsOfExpected.push_back({e.quantity().toString(), e.weight().toString()});
         EXPECT_TRUE(closeToExact(mixed(row.counts, row.sides, row.letter), rowsOfExpected, kBound));
     }
 }
@@ -133,7 +133,7 @@ TEST(DiceMixture, SharedOutWorkGivesTheSameDigitsEveryTime) {
         const std::vector<Evaluation> again = dice::DiceMixture(counts, sides, 'd').outcomes();
         ASSERT_EQ(again.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i)
-            ASSERT_EQ(again[i].weight().stringValue(), first[i].weight().stringValue()) << "outcome " << i;
+            ASSERT_EQ(again[i].weight().toString(), first[i].weight().toString()) << "outcome " << i;
     }
 }
 

@@ -23,8 +23,7 @@ inline constexpr double kUndefined = std::numeric_limits<double>::quiet_NaN();
 inline Profile profileOf(const Outcomes& outcomes) {
     std::vector<Evaluation> list;
     for (const auto& [q, w] : outcomes)
-        list.emplace_back(std::isnan(q) ? Decimal::notANumber() : Decimal::decimalNumberWithDouble(q),
-                          Decimal::decimalNumberWithDouble(w));
+        list.emplace_back(std::isnan(q) ? Decimal::notANumber() : Decimal::fromDouble(q), Decimal::fromDouble(w));
     Profile profile;
     profile.addEvaluations(list);
     return profile;
@@ -63,7 +62,7 @@ inline Outcomes scaled(Outcomes outcomes, double factor) {
 inline std::string describe(const Profile& profile) {
     std::ostringstream text;
     for (const Evaluation& e : profile.evaluations())
-        text << " (" << e.quantity().stringValue() << ": " << e.weight().doubleValue() << ")";
+        text << " (" << e.quantity().toString() << ": " << e.weight().toDouble() << ")";
     return text.str();
 }
 
@@ -76,8 +75,8 @@ inline ::testing::AssertionResult sameOutcomes(const Profile& actual, const Outc
         return ::testing::AssertionFailure()
                << outcomes.size() << " outcomes instead of " << expected.size() << ":" << describe(actual);
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        const double q = outcomes[i].quantity().doubleValue();
-        const double w = outcomes[i].weight().doubleValue();
+        const double q = outcomes[i].quantity().toDouble();
+        const double w = outcomes[i].weight().toDouble();
         const auto [eq, ew] = expected[i];
         const bool quantityMatches =
             std::isnan(eq) ? std::isnan(q) : std::fabs(q - eq) <= 1e-9 * std::max(1.0, std::fabs(eq));

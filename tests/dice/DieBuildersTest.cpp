@@ -25,25 +25,25 @@ TEST(DieTest, MixesItsArgumentsAsEqualFaces) {
 TEST(DierTest, RollsDiceOfRandomCountAndSides) {
     const Outcomes halfOneHalfTwo = joined(scaled(kOneD6, 0.5), scaled(kTwoD6, 0.5));
     expectCalls({
-        {"dier(2,6)", dice::dieR, {constant(2), constant(6)}, kTwoD6},
-        {"dier(2.5,6) rounds to 3d6", dice::dieR, {constant(2.5), constant(6)}, diceSum(3, 6)},
-        {"dier(1d2,6)", dice::dieR, {die(2), constant(6)}, halfOneHalfTwo},
+        {"dier(2,6)", dice::diceOfCountAndSides, {constant(2), constant(6)}, kTwoD6},
+        {"dier(2.5,6) rounds to 3d6", dice::diceOfCountAndSides, {constant(2.5), constant(6)}, diceSum(3, 6)},
+        {"dier(1d2,6)", dice::diceOfCountAndSides, {die(2), constant(6)}, halfOneHalfTwo},
         {"dier(2,1d2)",
-         dice::dieR,
+         dice::diceOfCountAndSides,
          {constant(2), die(2)},
          joined(scaled(diceSum(2, 1), 0.5), scaled(diceSum(2, 2), 0.5))},
         {"dier(-2,6) negates",
-         dice::dieR,
+         dice::diceOfCountAndSides,
          {constant(-2), constant(6)},
          pairwise({{0, 1}}, kTwoD6, [](double, double b) { return -b; })},
-        {"dier(-2,-6) does not", dice::dieR, {constant(-2), constant(-6)}, kTwoD6},
-        {"dier(0,6)", dice::dieR, {constant(0), constant(6)}, {{0, 1}}},
+        {"dier(-2,-6) does not", dice::diceOfCountAndSides, {constant(-2), constant(-6)}, kTwoD6},
+        {"dier(0,6)", dice::diceOfCountAndSides, {constant(0), constant(6)}, {{0, 1}}},
         {"dier(undefined 1/4, 6)",
-         dice::dieR,
+         dice::diceOfCountAndSides,
          {profileOf({{kUndefined, 1}, {1, 3}}), constant(6)},
          kSometimesUndefinedD6},
-        {"dier(2)", dice::dieR, {constant(2)}, {{kUndefined, 1}}},
-        {"dier(2,6,1)", dice::dieR, {constant(2), constant(6), constant(1)}, {{kUndefined, 1}}},
+        {"dier(2)", dice::diceOfCountAndSides, {constant(2)}, {{kUndefined, 1}}},
+        {"dier(2,6,1)", dice::diceOfCountAndSides, {constant(2), constant(6), constant(1)}, {{kUndefined, 1}}},
     });
 }
 
@@ -56,27 +56,27 @@ TEST(DierTest, MixedSignCountsStillGetEverySum) {
         expected =
             joined(expected, scaled(pairwise({{0, 1}}, diceSum(n, 4), [](double, double b) { return -b; }), 0.25));
     }
-    EXPECT_TRUE(sameOutcomes(dice::dieR(arguments), expected));
+    EXPECT_TRUE(sameOutcomes(dice::diceOfCountAndSides(arguments), expected));
 }
 
 TEST(DiewTest, WeighsFacesByTheMeanOfTheirWeight) {
     expectCalls({
-        {"diew(1,3,2,1)", dice::dieW, {constant(1), constant(3), constant(2), constant(1)}, {{1, 3}, {2, 1}}},
+        {"diew(1,3,2,1)", dice::weightedDie, {constant(1), constant(3), constant(2), constant(1)}, {{1, 3}, {2, 1}}},
         {"diew(1d6,2,7,1)",
-         dice::dieW,
+         dice::weightedDie,
          {die(6), constant(2), constant(7), constant(1)},
          joined(scaled(kOneD6, 2), {{7, 1}})},
         {"diew(1,1d3,2,1) weighs by the mean 2",
-         dice::dieW,
+         dice::weightedDie,
          {constant(1), die(3), constant(2), constant(1)},
          {{1, 2}, {2, 1}}},
-        {"diew(1,0,2,1)", dice::dieW, {constant(1), constant(0), constant(2), constant(1)}, {{2, 1}}},
-        {"diew(1,-2,2,1)", dice::dieW, {constant(1), constant(-2), constant(2), constant(1)}, {{2, 1}}},
+        {"diew(1,0,2,1)", dice::weightedDie, {constant(1), constant(0), constant(2), constant(1)}, {{2, 1}}},
+        {"diew(1,-2,2,1)", dice::weightedDie, {constant(1), constant(-2), constant(2), constant(1)}, {{2, 1}}},
         {"diew(1,3,2,undefined) discards everything",
-         dice::dieW,
+         dice::weightedDie,
          {constant(1), constant(3), constant(2), Profile()},
          {{kUndefined, 1}}},
-        {"diew(1,3,2)", dice::dieW, {constant(1), constant(3), constant(2)}, {{kUndefined, 1}}},
+        {"diew(1,3,2)", dice::weightedDie, {constant(1), constant(3), constant(2)}, {{kUndefined, 1}}},
     });
 }
 
@@ -119,9 +119,8 @@ TEST(DieMultTest, KeepsDecimalPrecisionBeyondDoubles) {
     const auto ten =
         std::find_if(sum.begin(), sum.end(), [](const Evaluation& e) { return e.quantity() == Decimal(10); });
     ASSERT_NE(ten, sum.end());
-    const Decimal error =
-        (ten->weight() - Decimal::decimalNumberWithString("0.125")).absoluteValueChanged(nullptr, nullptr);
-    EXPECT_LT(error, Decimal::decimalNumberWithString("1e-30")) << ten->weight().stringValue();
+    const Decimal error = (ten->weight() - Decimal::parse("0.125")).abs();
+    EXPECT_LT(error, Decimal::parse("1e-30")) << ten->weight().toString();
 }
 
 TEST(DiePowTest, MultipliesIndependentCopies) {

@@ -71,7 +71,7 @@ TEST(ExactPools, ShortDecimalProbabilitiesGiveTheirExactDecimals) {
 
 // Exact fractions a few lines of arithmetic give.
 std::string fraction(std::int64_t numerator, std::int64_t denominator) {
-    return (Decimal(numerator) / Decimal(denominator)).stringValue();
+    return (Decimal(numerator) / Decimal(denominator)).toString();
 }
 
 TEST(ExactPools, SmallPoolsAndIndicatorsAreExact) {

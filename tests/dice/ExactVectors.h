@@ -18,23 +18,21 @@ struct ExactRow {
     std::string weight;
 };
 
-inline Decimal relativeError(const Decimal& actual, const Decimal& exact) {
-    return ((actual - exact) / exact).absoluteValueChanged(nullptr, nullptr);
-}
+inline Decimal relativeError(const Decimal& actual, const Decimal& exact) { return ((actual - exact) / exact).abs(); }
 
 // Every outcome's quantity exactly, and its weight within the relative bound; the
 // failing rows are reported with both weights.
 inline ::testing::AssertionResult closeToExact(const Profile& actual, const std::vector<ExactRow>& expected,
-                                               const Decimal& bound = Decimal::decimalNumberWithString("1e-34")) {
+                                               const Decimal& bound = Decimal::parse("1e-34")) {
     const std::vector<Evaluation> outcomes = actual.evaluations();
     if (outcomes.size() != expected.size())
         return ::testing::AssertionFailure() << outcomes.size() << " outcomes instead of " << expected.size();
     ::testing::AssertionResult result = ::testing::AssertionSuccess();
     bool failed = false;
     for (std::size_t i = 0; i < outcomes.size(); ++i) {
-        const Decimal quantity = expected[i].quantity == "NaN" ? Decimal::notANumber()
-                                                               : Decimal::decimalNumberWithString(expected[i].quantity);
-        const Decimal exact = Decimal::decimalNumberWithString(expected[i].weight);
+        const Decimal quantity =
+            expected[i].quantity == "NaN" ? Decimal::notANumber() : Decimal::parse(expected[i].quantity);
+        const Decimal exact = Decimal::parse(expected[i].weight);
         const Decimal error = relativeError(outcomes[i].weight(), exact);
         if (outcomes[i].quantity() == quantity && error < bound) continue;
         if (!failed) result = ::testing::AssertionFailure();

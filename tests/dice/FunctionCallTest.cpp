@@ -26,7 +26,7 @@ TEST(FunctionCallTest, DiceFunctionsInsideExpressions) {
 
     const std::vector<Evaluation> twiceLn3 = profileOfText("2*ln(3)").evaluations();
     ASSERT_EQ(twiceLn3.size(), 1U);
-    EXPECT_EQ(twiceLn3[0].quantity().stringValue(), "2.1972245774");
+    EXPECT_EQ(twiceLn3[0].quantity().toString(), "2.1972245774");
 }
 
 TEST(FunctionCallTest, DieMultGivesExactlyTheDiceExpression) {
@@ -34,8 +34,8 @@ TEST(FunctionCallTest, DieMultGivesExactlyTheDiceExpression) {
     const std::vector<Evaluation> viaDice = profileOfText("3d6").evaluations();
     ASSERT_EQ(viaFunction.size(), viaDice.size());
     for (std::size_t i = 0; i < viaDice.size(); ++i) {
-        EXPECT_EQ(viaFunction[i].quantity().stringValue(), viaDice[i].quantity().stringValue());
-        EXPECT_EQ(viaFunction[i].weight().stringValue(), viaDice[i].weight().stringValue());
+        EXPECT_EQ(viaFunction[i].quantity().toString(), viaDice[i].quantity().toString());
+        EXPECT_EQ(viaFunction[i].weight().toString(), viaDice[i].weight().toString());
     }
 }
 

@@ -15,7 +15,7 @@ namespace {
 ::testing::AssertionResult agree(const Profile& fast, const Profile& reference) {
     Outcomes expected;
     for (const Evaluation& e : reference.evaluations())
-        expected.push_back({e.quantity().doubleValue(), e.weight().doubleValue()});
+        expected.push_back({e.quantity().toDouble(), e.weight().toDouble()});
     return sameOutcomes(fast, expected, 1e-12);
 }
 
@@ -38,7 +38,7 @@ Profile randomDie(std::mt19937& random, FaceKind kind) {
                 q = Decimal(whole(random) * 7) / Decimal(100);
                 break;
             case FaceKind::Arbitrary:
-                q = Decimal::decimalNumberWithDouble(real(random));
+                q = Decimal::fromDouble(real(random));
                 break;
         }
         faces.emplace_back(q, Decimal(weight(random)));
@@ -118,8 +118,8 @@ TEST(KeptSumTest, LargePoolsKeepTheirMeanAndWeight) {
         const Profile kept = dice::keptSum(profileOf(uniform(1, row.sides)), row.n, row.highest, row.lowest);
         const double expectedMean =
             static_cast<double>(keptMeanByOrderStatistics(row.sides, row.n, row.highest, row.lowest));
-        EXPECT_NEAR(kept.totalWeight().doubleValue(), 1.0, 1e-12) << row.n << " dice";
-        EXPECT_NEAR(kept.mean().doubleValue(), expectedMean, 1e-11 * expectedMean) << row.n << " dice";
+        EXPECT_NEAR(kept.totalWeight().toDouble(), 1.0, 1e-12) << row.n << " dice";
+        EXPECT_NEAR(kept.mean().toDouble(), expectedMean, 1e-11 * expectedMean) << row.n << " dice";
     }
 }
 

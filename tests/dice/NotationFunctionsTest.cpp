@@ -78,7 +78,7 @@ TEST(ExplodeTest, DefaultDepthLeavesLessThanTenToTheMinusThirtyUnexploded) {
         {"0.0000000000000001", 1},
     };
     for (const auto& row : cases)
-        EXPECT_EQ(dice::defaultExplodeDepth(Decimal::decimalNumberWithString(row.share)), row.depth) << row.share;
+        EXPECT_EQ(dice::defaultExplodeDepth(Decimal::parse(row.share)), row.depth) << row.share;
 }
 
 // A deep explosion is exact to its last roll; one whose chains would outgrow the

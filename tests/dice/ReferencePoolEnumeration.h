@@ -20,8 +20,8 @@ public:
         const unsigned m = static_cast<unsigned>(faces.size());
         std::vector<long double> value, probability;
         for (const Evaluation& e : faces) {
-            value.push_back(e.quantity().doubleValue());
-            probability.push_back(e.weight().doubleValue());
+            value.push_back(e.quantity().toDouble());
+            probability.push_back(e.weight().toDouble());
         }
         std::vector<long double> factorial(n + 1, 1);
         for (unsigned k = 1; k <= n; ++k) factorial[k] = factorial[k - 1] * k;
@@ -48,8 +48,8 @@ public:
                     total += pk * ph * pl * coefficient(s, factorial);
                 } while (advance(s, 0, lowest, 0, kmin));
             } while (advance(s, n - highest, highest, kmax, m - 1));
-            outcomes.emplace_back(Decimal::decimalNumberWithDouble(static_cast<double>(sum)),
-                                  Decimal::decimalNumberWithDouble(static_cast<double>(total)));
+            outcomes.emplace_back(Decimal::fromDouble(static_cast<double>(sum)),
+                                  Decimal::fromDouble(static_cast<double>(total)));
         } while (advance(s, lowest, kept, 0, m - 1));
         result.addEvaluations(outcomes);
         return result;

@@ -132,9 +132,8 @@ TEST(CompoundEvaluation, DiceProductsEqualCondensingAllPairsToTheLastDigit) {
             diceProductByCondensingAllPairs(row.left, row.right, row.letter).evaluations();
         ASSERT_EQ(actual.size(), expected.size()) << text;
         for (std::size_t i = 0; i < actual.size(); ++i) {
-            EXPECT_EQ(actual[i].quantity().stringValue(), expected[i].quantity().stringValue())
-                << text << " outcome " << i;
-            EXPECT_EQ(actual[i].weight().stringValue(), expected[i].weight().stringValue()) << text << " outcome " << i;
+            EXPECT_EQ(actual[i].quantity().toString(), expected[i].quantity().toString()) << text << " outcome " << i;
+            EXPECT_EQ(actual[i].weight().toString(), expected[i].weight().toString()) << text << " outcome " << i;
         }
     }
 }
@@ -192,7 +191,7 @@ TEST(CompoundEvaluation, DiceRelation) {
     for (const auto& row : cases) {
         Profile p;
         p.setEvaluations(diceRelation(row.x, row.y));
-        EXPECT_TRUE(hasDistribution(p, row.outcomes)) << row.x.stringValue() << "d" << row.y.stringValue();
+        EXPECT_TRUE(hasDistribution(p, row.outcomes)) << row.x.toString() << "d" << row.y.toString();
         EXPECT_TRUE(testing::isNearly(p.totalWeight(), Decimal::one()));
     }
     EXPECT_EQ(diceExpressionText(Decimal(-2), Decimal(6), 'd'), "0-2d6");

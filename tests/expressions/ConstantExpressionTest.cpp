@@ -22,7 +22,7 @@ TEST(ConstantExpression, IsItsNumberForCertain) {
     for (const auto& row : cases) {
         const ExpressionPtr e = Expression::expressionWithString(row.text);
         ASSERT_EQ(e->typeString(), "constant") << row.text;
-        EXPECT_EQ(dynamic_cast<const ConstantExpression&>(*e).constantDecimal().stringValue(), row.value) << row.text;
+        EXPECT_EQ(dynamic_cast<const ConstantExpression&>(*e).constantDecimal().toString(), row.value) << row.text;
         EXPECT_TRUE(testing::hasDistribution(e->profile(), {{row.value, "1"}})) << row.text;
         EXPECT_EQ(e->profile().totalWeight(), Decimal::one()) << row.text;
     }

@@ -43,6 +43,9 @@ TEST(Diagnostics, NamesThePartThatCouldNotBeRead) {
         // The part is quoted as it was typed, blanks and all.
         {"roll 3d6", "roll 3", ""},
         {"label: 4d6 kh", "4d6 kh", "\u00ab4d6kh1\u00bb"},
+        // Read before their dice are built: each answers at once.
+        {"dieMult(6d20,395)+x", "x", ""},
+        {"50d20!!", "50d20!!", "\u00ab50d20!\u00bb"},
     };
     for (const auto& row : cases) {
         const std::optional<Diagnosis> diagnosis = diagnoseText(row.text);

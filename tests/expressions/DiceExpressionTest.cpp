@@ -187,8 +187,7 @@ TEST(DiceExpression, BigSumsKeepEveryOutcome) {
         const std::vector<Evaluation>& outcomes = sums[row.text];
         ASSERT_LT(row.index, outcomes.size()) << row.text;
         EXPECT_EQ(outcomes[row.index].quantity(), Decimal(row.total)) << row.text;
-        EXPECT_EQ(outcomes[row.index].weight(), Decimal::decimalNumberWithString(row.exact))
-            << row.text << " total " << row.total;
+        EXPECT_EQ(outcomes[row.index].weight(), Decimal::parse(row.exact)) << row.text << " total " << row.total;
     }
     for (const char* text : {"200d6", "300d6"}) {
         const std::vector<Evaluation> outcomes = Expression::expressionWithString(text)->profile().evaluations();

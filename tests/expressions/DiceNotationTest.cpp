@@ -78,7 +78,7 @@ TEST(DiceNotation, KeepHighestAgreesWithRollingEveryCombination) {
             if (weights[sum] == 0) continue;
             ASSERT_LT(next, outcomes.size()) << text;
             EXPECT_EQ(outcomes[next].quantity(), Decimal(static_cast<std::int64_t>(sum))) << text;
-            EXPECT_NEAR(outcomes[next].weight().doubleValue(), weights[sum] / std::pow(sides, n), 1e-12) << text;
+            EXPECT_NEAR(outcomes[next].weight().toDouble(), weights[sum] / std::pow(sides, n), 1e-12) << text;
             ++next;
         }
         EXPECT_EQ(next, outcomes.size()) << text;

@@ -21,11 +21,11 @@ inline const std::vector<Outcome> kThreeD6Counts{
     {"3", "1"},   {"4", "3"},   {"5", "6"},   {"6", "10"},  {"7", "15"},  {"8", "21"}, {"9", "25"}, {"10", "27"},
     {"11", "27"}, {"12", "25"}, {"13", "21"}, {"14", "15"}, {"15", "10"}, {"16", "6"}, {"17", "3"}, {"18", "1"}};
 
-inline Decimal decimal(const std::string& text) { return Decimal::decimalNumberWithString(text); }
+inline Decimal decimal(const std::string& text) { return Decimal::parse(text); }
 
 inline std::string describe(const std::vector<Evaluation>& outcomes) {
     std::ostringstream out;
-    for (const Evaluation& e : outcomes) out << " " << e.quantity().stringValue() << ":" << e.weight().stringValue();
+    for (const Evaluation& e : outcomes) out << " " << e.quantity().toString() << ":" << e.weight().toString();
     return out.str();
 }
 
@@ -48,8 +48,8 @@ inline ::testing::AssertionResult hasDistribution(const Profile& profile, const 
         const Decimal difference = p > q ? p - q : q - p;
         if (actual[i].quantity() != quantity || difference > tolerance) {
             return ::testing::AssertionFailure()
-                   << "outcome " << i << " is " << actual[i].quantity().stringValue() << " with probability "
-                   << p.stringValue() << ", expected " << expected[i].quantity << " with " << q.stringValue()
+                   << "outcome " << i << " is " << actual[i].quantity().toString() << " with probability "
+                   << p.toString() << ", expected " << expected[i].quantity << " with " << q.toString()
                    << "; all:" << describe(actual);
         }
     }
@@ -60,7 +60,7 @@ inline ::testing::AssertionResult hasDistribution(const Profile& profile, const 
 inline std::vector<Outcome> outcomesOf(const Profile& profile) {
     std::vector<Outcome> outcomes;
     for (const Evaluation& e : profile.evaluations())
-        outcomes.push_back({e.isDefined() ? e.quantity().stringValue() : "NaN", e.weight().stringValue()});
+        outcomes.push_back({e.isDefined() ? e.quantity().toString() : "NaN", e.weight().toString()});
     return outcomes;
 }
 
@@ -68,7 +68,7 @@ inline std::vector<Outcome> outcomesOf(const Profile& profile) {
 inline ::testing::AssertionResult isNearly(const Decimal& actual, const Decimal& expected) {
     const Decimal difference = actual > expected ? actual - expected : expected - actual;
     if (difference <= decimal("0.000000000000000000000000000001")) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << actual.stringValue() << " is not " << expected.stringValue();
+    return ::testing::AssertionFailure() << actual.toString() << " is not " << expected.toString();
 }
 
 // A row of a table: an expression text and its expected distribution.

@@ -134,7 +134,7 @@ TEST_F(ExpressionDictionaryTest, RollingLeavesTheSharedExpressionsAsBuilt) {
     const auto two = Expression::expressionWithString("2d6", expressions);
     const std::string before = testing::describe(two->profileReference().rawEvaluations());
     RollHistory rolls;
-    for (int i = 0; i < 5; ++i) rolls.evaluate(two->profileReference());
+    for (int i = 0; i < 5; ++i) rolls.roll(two->profileReference()).quantity();
     ASSERT_EQ(rolls.rolls().size(), 5u);
     EXPECT_EQ(
         testing::describe(Expression::expressionWithString("2d6", expressions)->profileReference().rawEvaluations()),

@@ -3,6 +3,7 @@
 #include "expressions/ExpressionConstruction.h"
 #include "numbers/EvaluationBudget.h"
 
+#include <cstring>
 #include <random>
 
 namespace kestro {
@@ -138,6 +139,40 @@ TEST(ExpressionBudget, TheDictionaryKeepsAnExactRunningTotal) {
     expectExact("after clearing");
 }
 
+// The least recently used entries go first, and only those nothing else holds: an
+// operand stays while an expression built on it is kept or held.
+TEST(ExpressionBudget, EvictionFreesTheLeastRecentlyUsedFirst) {
+    ExpressionDictionary expressions;
+    for (const char* text : {"2d6", "3d6", "4d6", "5d6"}) Expression::expressionWithString(text, expressions);
+    Expression::expressionWithString("2d6", expressions);  // used again: now the most recent
+    const ExpressionPtr held = Expression::expressionWithString("3d6", expressions);
+    const auto bytesOf = [&](const char* key) { return expressions.at(key)->memoryBytes() + std::strlen(key); };
+
+    // Room for all but the oldest entry nothing holds: 4d6.
+    expressions.evictLeastRecentlyUsed(expressions.memoryBytes() - 1);
+    EXPECT_FALSE(expressions.contains("4d6"));
+    for (const char* key : {"2d6", "3d6", "5d6"}) EXPECT_TRUE(expressions.contains(key)) << key;
+    EXPECT_EQ(expressions.memoryBytes(), recountedBytes(expressions));
+
+    // Nothing kept: what is held stays, with the operands it holds.
+    ExpressionPtr sum = Expression::expressionWithString("(5d6)+7", expressions);
+    expressions.evictLeastRecentlyUsed(0);
+    EXPECT_FALSE(expressions.contains("2d6"));
+    EXPECT_FALSE(expressions.contains("5d6"));  // built on the way, but held by nothing
+    std::size_t heldBytes = 0;
+    for (const char* key : {"3d6", "(5d6)+7", "(5d6)", "5", "6", "7"}) {
+        ASSERT_TRUE(expressions.contains(key)) << key;
+        heldBytes += bytesOf(key);
+    }
+    EXPECT_EQ(expressions.memoryBytes(), heldBytes);
+    // Let go, the sum goes and then its operands, whose memory is freed.
+    const std::weak_ptr<const Expression> operand = expressions.at("(5d6)");
+    sum.reset();
+    expressions.evictLeastRecentlyUsed(bytesOf("3d6"));
+    EXPECT_EQ(expressions.size(), 1u);
+    EXPECT_TRUE(operand.expired());
+}
+
 TEST(ExpressionBudget, CancellationStopsTheEvaluation) {
     std::atomic<bool> cancelled{true};
     const EvaluationBudget budget({}, &cancelled);
@@ -186,6 +221,69 @@ TEST(ExpressionBudget, TextsTooLongNameTheirCause) {
 
 // Random and adversarial texts from the language's alphabet: every one yields an
 // expression, or an evaluation stopped by the budget; none crashes.
+// A part that cannot be read makes arithmetic on it undefined whatever the dice beside
+// it are, so the text is known undefined before any die is built: a budget far too
+// small for the dice still gives the undefined result, and none of the dice is kept.
+TEST(ExpressionReading, AnUnreadablePartIsUndefinedBeforeAnyDiceAreBuilt) {
+    const struct {
+        std::string text;
+        std::string neverBuilt;  // a part the dictionary must not hold afterwards
+    } cases[] = {
+        {"dieMult(6d20,395)+x", "dieMult(6d20,395)"},
+        {"50d20!!", "dieMult(explode(1d20),50)"},
+        {"(1000d1000)*h-2", "1000d1000"},
+        {"(1d2)d(h)+1000d1000", "1000d1000"},
+        {"2*(3+(h^2))+1000d1000", "1000d1000"},
+        {"x~1000d1000;x+x+h", "1000d1000"},
+        {"x~h;x*1000d1000", "1000d1000"},
+        {"a=1000d1000;b=h;a<b", "1000d1000"},
+    };
+    for (const auto& row : cases) {
+        EvaluationLimits limits;
+        limits.maxWork = 100'000;
+        const EvaluationBudget budget(limits);
+        ExpressionDictionary expressions;
+        ExpressionPtr built;
+        ASSERT_NO_THROW(built = Expression::expressionWithString(row.text, expressions)) << row.text;
+        EXPECT_TRUE(testing::hasDistribution(built->profile(), {{"NaN", "1"}})) << row.text;
+        EXPECT_FALSE(expressions.contains(row.neverBuilt)) << row.text;
+        EXPECT_EQ(expressions.at(built->rawString()), built) << row.text;
+    }
+    // Under the default limits a text is first tried within a small budget; what that
+    // try stored of the dice it did not finish is taken back.
+    for (const auto& row : {cases[0], cases[1]}) {
+        ExpressionDictionary expressions;
+        const ExpressionPtr built = Expression::expressionWithString(row.text, expressions);
+        EXPECT_TRUE(testing::hasDistribution(built->profile(), {{"NaN", "1"}})) << row.text;
+        EXPECT_FALSE(expressions.contains(row.neverBuilt)) << row.text;
+    }
+}
+
+// Where an unread part leaves something to decide (a call, a contest, a hard definition
+// that never uses it) or arithmetic alone is undefined, the text is made as ever.
+TEST(ExpressionReading, TextsAnUnreadPartLeavesPartlyDefinedAreMade) {
+    const struct {
+        std::string text;
+        std::vector<testing::Outcome> outcomes;
+    } cases[] = {
+        {"if(1d2>1,3,h)", {{"NaN", "0.5"}, {"3", "0.5"}}},
+        {"x~h;if(1d2>1,3,x)", {{"NaN", "0.5"}, {"3", "0.5"}}},
+        {"x~1d2;y~x+h;x", {{"1", "0.5"}, {"2", "0.5"}}},
+        {"dieMult(h,1d2-1)", {{"NaN", "0.5"}, {"0", "0.5"}}},
+        {"(1d2-1)/(1d2-1)", {{"NaN", "0.5"}, {"0", "0.25"}, {"1", "0.25"}}},
+        {"x~1d2;x*x", {{"1", "0.5"}, {"4", "0.5"}}},
+        {"a=2;b=3;a*b+1d2", {{"7", "0.5"}, {"8", "0.5"}}},
+        {"2*3+1", {{"7", "1"}}},
+        {"1/0+1d2", {{"NaN", "1"}}},
+    };
+    for (const auto& row : cases) {
+        ExpressionDictionary expressions;
+        EXPECT_TRUE(
+            testing::hasDistribution(Expression::expressionWithString(row.text, expressions)->profile(), row.outcomes))
+            << row.text;
+    }
+}
+
 TEST(ExpressionFuzz, RandomTextsNeverCrash) {
     const std::string alphabet = "0123456789dcpvwe^*/+-%&()(),;;=~:.  xyvsttchcwclcu";
     const std::vector<std::string> words{

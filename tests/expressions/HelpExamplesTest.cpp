@@ -43,7 +43,7 @@ std::string computedFigure(const std::string& text, Figure figure, int quantity)
             return render::numberText(profile.mean(), 2);
         case Figure::Value: {
             const std::vector<Evaluation> outcomes = profile.evaluations();
-            return outcomes.size() == 1 ? outcomes.front().quantity().stringValue() : "several values";
+            return outcomes.size() == 1 ? outcomes.front().quantity().toString() : "several values";
         }
         case Figure::PercentOf: {
             Decimal share;

@@ -183,7 +183,7 @@ TEST(UserFunctions, APoolParameterIsOneRollOfItsDice) {
     });
     const Profile risk = Expression::expressionWithString(kRiskWithPools + "battle(10,10)")->profile();
     ASSERT_EQ(risk.evaluations().size(), 2u);
-    EXPECT_EQ(risk.evaluations()[1].weight().stringValue().substr(0, 16), "0.47993525647768");
+    EXPECT_EQ(risk.evaluations()[1].weight().toString().substr(0, 16), "0.47993525647768");
 }
 
 TEST(UserFunctions, TheProcessesOfThePlayersQuestions) {
@@ -205,7 +205,7 @@ TEST(UserFunctions, TheProcessesOfThePlayersQuestions) {
     EXPECT_LT(difference.isNegative() ? -difference : difference, testing::decimal("0.0000000000000000000000001"));
     const Profile risk = Expression::expressionWithString(kRisk + "battle(10,10)")->profile();
     ASSERT_EQ(risk.evaluations().size(), 2u);
-    EXPECT_EQ(risk.evaluations()[1].weight().stringValue().substr(0, 16), "0.47993525647768");
+    EXPECT_EQ(risk.evaluations()[1].weight().toString().substr(0, 16), "0.47993525647768");
 }
 
 TEST(UserFunctions, AParameterIsOneRollOfItsArgument) {
@@ -246,7 +246,7 @@ TEST(UserFunctions, AProcessThatComesBackIsIteratedUntilAlmostNothingIsUnfinishe
     // Geometric: (5/6)^(k-1)/6.
     Decimal expected = testing::decimal("1") / testing::decimal("6");
     for (std::size_t k = 1; k <= 30; ++k) {
-        EXPECT_EQ(outcomes[k].quantity().stringValue(), std::to_string(k));
+        EXPECT_EQ(outcomes[k].quantity().toString(), std::to_string(k));
         EXPECT_TRUE(testing::isNearly(outcomes[k].weight(), expected)) << k;
         expected = expected * testing::decimal("5") / testing::decimal("6");
     }

@@ -109,9 +109,11 @@ TEST(ResourceLimits, DiceCountsAndSumsAreRefusedExactlyPastTheLimits) {
         {"999999999d6", {}, EvaluationAborted::Reason::TooManyOutcomes},
         {"10d6", {.maxWork = 100}, {}},
         {"10d6", {.maxWork = 50}, EvaluationAborted::Reason::TooMuchWork},
-        {"1000d1000", {}, EvaluationAborted::Reason::TooMuchWork},
+        // Past the exact counts a sum of dice costs about n² × faces / 2.
+        {"1000d1000", {.maxWork = 100'000'000}, EvaluationAborted::Reason::TooMuchWork},
         {"1000d6", {.maxMemoryBytes = std::size_t(16) << 20}, {}},
-        {"3000d6", {.maxMemoryBytes = std::size_t(16) << 20}, EvaluationAborted::Reason::TooMuchMemory},
+        {"3000d6", {.maxMemoryBytes = std::size_t(16) << 20}, {}},
+        {"20000d6", {.maxMemoryBytes = std::size_t(16) << 20}, EvaluationAborted::Reason::TooMuchMemory},
         {"1d6+1d6-1d6", {.maxWork = 1000}, {}},
         {"1d6+1d6-1d6", {.maxWork = 50}, EvaluationAborted::Reason::TooMuchWork},
         {repeated("1d6", "+", 100000), {}, EvaluationAborted::Reason::TooMuchWork},

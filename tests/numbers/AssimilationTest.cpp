@@ -103,7 +103,7 @@ TEST(AssimilationFunction, ProductsBelowTheExponentRangeVanish) {
     const std::vector<Evaluation> outcomes = receiver.rawEvaluations();
     ASSERT_EQ(outcomes.size(), 2u);
     EXPECT_EQ(outcomes[0].quantity(), Decimal(3));
-    EXPECT_EQ(outcomes[0].weight(), Decimal::decimalNumberWithString("2e-600000000"));
+    EXPECT_EQ(outcomes[0].weight(), Decimal::parse("2e-600000000"));
     EXPECT_EQ(outcomes[1].quantity(), Decimal(4));
     EXPECT_EQ(outcomes[1].weight(), Decimal::one());
 }
@@ -119,7 +119,7 @@ TEST(AssimilationFunction, ScaledWeightOfAnEmptyOperandTakesPart) {
     scaledEmpty.scale(dec("4"));
     scaledEmpty.assimilateProfileWithoutNormalizing(profileOf({{"2", "1"}}), right);
     EXPECT_EQ(describe(scaledEmpty.rawEvaluations()), "2:4");
-    EXPECT_EQ(scaledEmpty.scaledWeight().stringValue(), "1");
+    EXPECT_EQ(scaledEmpty.scaledWeight().toString(), "1");
 }
 
 TEST(AssimilationFunction, ReceiverMayBeItsOwnOperand) {
@@ -158,7 +158,7 @@ TEST(AssimilationFunction, SameResultAsCondensingEveryPairAtOnce) {
         const std::vector<const char*>& pool = kQuantityPools[trial % kQuantityPools.size()];
         const int error = trial % 4 == 3 ? -1 : 10;
         Profile left;
-        left.setError(error);
+        left.setMergePlaces(error);
         left.addEvaluations(testing::evaluationsOf(randomOutcomes(random, pool, 1 + trial % 9)));
         const Profile other = profileOf(randomOutcomes(random, pool, 1 + trial % 5));
         for (const CombiningFunction function : functions) {
@@ -167,7 +167,7 @@ TEST(AssimilationFunction, SameResultAsCondensingEveryPairAtOnce) {
                 for (const Evaluation& b : other.evaluations())
                     pairs.emplace_back(function(a.quantity(), b.quantity()), a.weight() * b.weight());
             Profile expected;
-            expected.setError(error);
+            expected.setMergePlaces(error);
             expected.setEvaluations(pairs);
 
             Profile receiver = left;
@@ -183,7 +183,7 @@ TEST(AssimilationFunction, SameResultAsCondensingEveryPairAtOnce) {
 std::vector<Evaluation> dieOfLeftFaces(const Decimal& left, const Decimal&) {
     if (left.isNaN()) return {Evaluation(Decimal::notANumber(), Decimal::one())};
     std::vector<Evaluation> faces;
-    const std::uint64_t count = left.unsignedIntegerValue();
+    const std::uint64_t count = left.toUnsigned();
     for (std::uint64_t face = 1; face <= count; ++face)
         faces.emplace_back(Decimal(static_cast<std::int64_t>(face)), Decimal::one() / left);
     return faces;
@@ -217,7 +217,7 @@ TEST(AssimilationRelation, ScaledWeightIsLeftAsItWas) {
     receiver.scale(dec("5"));
     receiver.assimilateProfileWithoutNormalizing(profileOf({{"0", "1"}}), dieOfLeftFaces);
     EXPECT_EQ(describe(receiver.rawEvaluations()), "1:2.5 2:2.5");
-    EXPECT_EQ(receiver.scaledWeight().stringValue(), "5");
+    EXPECT_EQ(receiver.scaledWeight().toString(), "5");
 
     Profile nothing = profileOf({{"0", "1"}});
     nothing.assimilateProfileWithoutNormalizing(profileOf({{"0", "1"}}), dieOfLeftFaces);

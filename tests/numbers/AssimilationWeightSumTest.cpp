@@ -24,7 +24,7 @@ Decimal sumFromBack(const std::vector<Decimal>& weights) {
 }
 
 // Exact parts, not just the value: later sums take fast paths on equal exponents.
-std::string parts(const Decimal& d) { return d.stringValue() + " (exponent " + std::to_string(d.exponent()) + ")"; }
+std::string parts(const Decimal& d) { return d.toString() + " (exponent " + std::to_string(d.exponent()) + ")"; }
 
 // Every condensing path merges one repeated quantity with the same digits and parts as
 // Decimal's own addition: the sort path, and assimilation's integer path.
@@ -98,7 +98,7 @@ TEST(AssimilationWeightSum, RandomProbabilitiesSumLikeDecimalAddition) {
                  random() % 10'000'000'000'000'000'000ULL) >>
                 (random() % 64);
             const int exponent = -static_cast<int>(random() % 80) - 1;
-            weights.push_back(Decimal::decimalNumberWithMantissa(mantissa + 1, exponent, false));
+            weights.push_back(Decimal::fromMantissa(mantissa + 1, exponent, false));
         }
         expectSameSums(weights, "trial " + std::to_string(trial));
     }

@@ -20,12 +20,12 @@ struct Row {
     const char* expected;  // exact text; "NaN" for undefined
 };
 
-Decimal parse(const char* text) { return Decimal::decimalNumberWithString(text); }
+Decimal parse(const char* text) { return Decimal::parse(text); }
 
 void runRows(const std::vector<Row>& rows) {
     for (const Row& row : rows) {
         const Decimal result = row.function(parse(row.a), parse(row.b));
-        EXPECT_EQ(result.stringValue(), row.expected) << row.label << " (" << row.a << ", " << row.b << ")";
+        EXPECT_EQ(result.toString(), row.expected) << row.label << " (" << row.a << ", " << row.b << ")";
     }
 }
 
@@ -177,10 +177,10 @@ TEST(CombiningFunctions, ArithmeticIsExactAndUndefinedSafe) {
 }
 
 TEST(ElementaryFunctions, DecimalFromDoubleRoundsToTenPlaces) {
-    EXPECT_EQ(combining::fromDouble(0.1).stringValue(), "0.1");
-    EXPECT_EQ(combining::fromDouble(1.0 / 3.0).stringValue(), "0.3333333333");
-    EXPECT_EQ(combining::fromDouble(-0.00000000005).stringValue(), "-0.0000000001");
-    EXPECT_EQ(combining::fromDouble(123456789.123456789).stringValue(), "123456789.12345679");
+    EXPECT_EQ(combining::fromDouble(0.1).toString(), "0.1");
+    EXPECT_EQ(combining::fromDouble(1.0 / 3.0).toString(), "0.3333333333");
+    EXPECT_EQ(combining::fromDouble(-0.00000000005).toString(), "-0.0000000001");
+    EXPECT_EQ(combining::fromDouble(123456789.123456789).toString(), "123456789.12345679");
     EXPECT_TRUE(combining::fromDouble(std::numeric_limits<double>::infinity()).isNaN());
 }
 

@@ -1,5 +1,6 @@
 #include "ScientificText.h"
 #include "numbers/Decimal.h"
+#include "numbers/DecimalRounding.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ namespace {
 
 using testing::scientific;
 
-Decimal D(const char* text) { return Decimal::decimalNumberWithString(text); }
+Decimal D(const char* text) { return Decimal::parse(text); }
 const Decimal kNaN = Decimal::notANumber();
 
 TEST(DecimalTest, NotANumberIsItselfAndBelowEveryNumber) {
@@ -54,7 +55,7 @@ TEST(DecimalTest, NotANumberSpreadsThroughArithmetic) {
         EXPECT_TRUE((other / kNaN).isNaN());
         EXPECT_TRUE((-kNaN).isNaN());
     }
-    EXPECT_TRUE(kNaN.decimalNumberByRaisingToPower(0).isNaN());
+    EXPECT_TRUE(kNaN.power(0).isNaN());
     EXPECT_TRUE(roundDecimal(kNaN, 2, RoundingMode::Plain).isNaN());
 }
 
@@ -88,7 +89,7 @@ TEST(DecimalTest, ArithmeticRoundsOnceToThirtyEightDigits) {
         {D("1E127") - D("1E-128"), "1" + std::string(127, '0')},
         {D("1E127") - D("1E89"), "99999999999999999999999999999999999999" + std::string(89, '0')},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.result.stringValue(), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(c.result.toString(), c.expected);
 }
 
 TEST(DecimalTest, ExponentLimits) {
@@ -114,12 +115,12 @@ TEST(DecimalTest, ExponentLimits) {
         {tiny / Decimal(3), "0"},
         {-tiny / Decimal(2), "-1E-999999999"},
         {D("1E-500000000") * D("1E-500000000"), "0"},
-        {Decimal::decimalNumberWithMantissa(1, 130, false), "1E130"},
-        {Decimal::decimalNumberWithMantissa(1, 164, false), "1E164"},
-        {Decimal::decimalNumberWithMantissa(1, 165, false), "NaN"},
-        {Decimal::decimalNumberWithMantissa(1, -1'000'000'000, false), "0"},
-        {Decimal::decimalNumberWithMantissa(15, -1'000'000'000, false), "2E-999999999"},
-        {Decimal::decimalNumberWithMantissa(~static_cast<unsigned __int128>(0), 0, true),
+        {Decimal::fromMantissa(1, 130, false), "1E130"},
+        {Decimal::fromMantissa(1, 164, false), "1E164"},
+        {Decimal::fromMantissa(1, 165, false), "NaN"},
+        {Decimal::fromMantissa(1, -1'000'000'000, false), "0"},
+        {Decimal::fromMantissa(15, -1'000'000'000, false), "2E-999999999"},
+        {Decimal::fromMantissa(~static_cast<unsigned __int128>(0), 0, true),
          "-34028236692093846346337460743176821146E1"},
         // What underflowed at the old limit of 10^-128 keeps its digits.
         {D("1E-100") * D("1E-40"), "1E-140"},
@@ -132,15 +133,15 @@ TEST(DecimalTest, ExponentLimits) {
 
 // Values far below the doubles' range have their text, and 0 as their double.
 TEST(DecimalTest, ValuesBelowTheDoubles) {
-    EXPECT_EQ(D("1E-3000").stringValue(), "0." + std::string(2999, '0') + "1");
-    EXPECT_EQ(D("-25E-3000").stringValue(), "-0." + std::string(2998, '0') + "25");
-    EXPECT_EQ(D("1E-800").doubleValue(), 0.0);
-    EXPECT_TRUE(std::signbit(D("-1E-999999999").doubleValue()));
-    EXPECT_EQ(D("2E-320").doubleValue(), 2e-320);
-    EXPECT_EQ(D("1E164").doubleValue(), 1e164);
+    EXPECT_EQ(D("1E-3000").toString(), "0." + std::string(2999, '0') + "1");
+    EXPECT_EQ(D("-25E-3000").toString(), "-0." + std::string(2998, '0') + "25");
+    EXPECT_EQ(D("1E-800").toDouble(), 0.0);
+    EXPECT_TRUE(std::signbit(D("-1E-999999999").toDouble()));
+    EXPECT_EQ(D("2E-320").toDouble(), 2e-320);
+    EXPECT_EQ(D("1E164").toDouble(), 1e164);
 }
 
-TEST(DecimalTest, RoundToScale) {
+TEST(DecimalTest, Rounded) {
     struct Case {
         Decimal value;
         int scale;
@@ -170,14 +171,17 @@ TEST(DecimalTest, RoundToScale) {
     };
     for (const auto& c : cases) {
         bool changed = !c.changed;
-        const Decimal rounded = c.value.roundToScale(c.scale, c.mode, &changed);
-        EXPECT_EQ(rounded.stringValue(), c.expected) << c.value << " at " << c.scale;
+        // Kestro's own rounding is Plain; the other modes are Decimal's internal ones.
+        const Decimal rounded =
+            c.mode == RoundingMode::Plain ? c.value.rounded(c.scale, &changed) : roundDecimal(c.value, c.scale, c.mode);
+        if (c.mode != RoundingMode::Plain) changed = rounded != c.value;
+        EXPECT_EQ(rounded.toString(), c.expected) << c.value << " at " << c.scale;
         EXPECT_EQ(changed, c.changed) << c.value << " at " << c.scale;
     }
-    EXPECT_EQ(D("2.5").roundToScale(0, RoundingMode::Plain, nullptr), Decimal(3));
+    EXPECT_EQ(D("2.5").rounded(0), Decimal(3));
 }
 
-TEST(DecimalTest, AbsoluteValueChanged) {
+TEST(DecimalTest, AbsoluteValue) {
     struct Case {
         Decimal value;
         std::string expected;
@@ -192,10 +196,10 @@ TEST(DecimalTest, AbsoluteValueChanged) {
     for (const auto& c : cases) {
         bool changed = !c.changed;
         bool zero = !c.zero;
-        EXPECT_EQ(c.value.absoluteValueChanged(&changed, &zero).stringValue(), c.expected);
+        EXPECT_EQ(c.value.abs(&changed, &zero).toString(), c.expected);
         EXPECT_EQ(changed, c.changed) << c.value;
         EXPECT_EQ(zero, c.zero) << c.value;
-        EXPECT_EQ(c.value.absoluteValueChanged(nullptr, nullptr).stringValue(), c.expected);
+        EXPECT_EQ(c.value.abs().toString(), c.expected);
     }
 }
 
@@ -216,7 +220,7 @@ TEST(DecimalTest, TextFormIsPlainPositional) {
         {Decimal(std::numeric_limits<std::int64_t>::min()), "-9223372036854775808"},
         {kNaN, "NaN"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value.stringValue(), c.expected);
+    for (const auto& c : cases) EXPECT_EQ(c.value.toString(), c.expected);
 }
 
 TEST(DecimalTest, ParsingAcceptsOnlyANumberWithOptionalSurroundingWhiteSpace) {
@@ -246,9 +250,9 @@ TEST(DecimalTest, ParsingAcceptsOnlyANumberWithOptionalSurroundingWhiteSpace) {
         {"1e999999999999999999999", "NaN"},
         {"1e-999999999999999999999", "0"},
     };
-    for (const auto& c : cases) EXPECT_EQ(D(c.text).stringValue(), c.expected) << '"' << c.text << '"';
-    EXPECT_EQ(Decimal::decimalNumberWithString("-3,25", ',').stringValue(), "-3.25");
-    EXPECT_TRUE(Decimal::decimalNumberWithString("3.25", ',').isNaN());
+    for (const auto& c : cases) EXPECT_EQ(D(c.text).toString(), c.expected) << '"' << c.text << '"';
+    EXPECT_EQ(Decimal::parse("-3,25", ',').toString(), "-3.25");
+    EXPECT_TRUE(Decimal::parse("3.25", ',').isNaN());
 }
 
 TEST(DecimalTest, DoubleConversions) {
@@ -267,10 +271,10 @@ TEST(DecimalTest, DoubleConversions) {
         {1e164, "1" + std::string(164, '0')},
         {5e-324, "0." + std::string(323, '0') + "5"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Decimal::decimalNumberWithDouble(c.value).stringValue(), c.expected);
-    EXPECT_TRUE(std::isnan(kNaN.doubleValue()));
-    EXPECT_EQ(D("0.1").doubleValue(), 0.1);
-    EXPECT_EQ(D("-1E-128").doubleValue(), -1e-128);
+    for (const auto& c : cases) EXPECT_EQ(Decimal::fromDouble(c.value).toString(), c.expected);
+    EXPECT_TRUE(std::isnan(kNaN.toDouble()));
+    EXPECT_EQ(D("0.1").toDouble(), 0.1);
+    EXPECT_EQ(D("-1E-128").toDouble(), -1e-128);
 }
 
 TEST(DecimalTest, UnsignedIntegerValue) {
@@ -290,7 +294,7 @@ TEST(DecimalTest, UnsignedIntegerValue) {
         {D("-3"), 0},
         {kNaN, 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.value.unsignedIntegerValue(), c.expected) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(c.value.toUnsigned(), c.expected) << c.value;
 }
 
 TEST(DecimalTest, PowersOfEdgeValues) {
@@ -312,14 +316,13 @@ TEST(DecimalTest, PowersOfEdgeValues) {
         {D("1.0000000000000000000000000000000000001"), 4294967295U, "1.0000000000000000000000000004294967295"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.base.decimalNumberByRaisingToPower(c.power).stringValue(), c.expected) << c.base << "^" << c.power;
+        EXPECT_EQ(c.base.power(c.power).toString(), c.expected) << c.base << "^" << c.power;
     }
-    EXPECT_EQ(scientific(D("1E-1").decimalNumberByRaisingToPower(999'999'999)), "1E-999999999");
-    EXPECT_EQ(scientific(D("1E-1").decimalNumberByRaisingToPower(1'000'000'000)), "0");
+    EXPECT_EQ(scientific(D("1E-1").power(999'999'999)), "1E-999999999");
+    EXPECT_EQ(scientific(D("1E-1").power(1'000'000'000)), "0");
     // Far below the old limit of 10^-128: 0.16666666666666666666666666666666666667^1000,
     // rounded once (from Python's decimal module at 100000 digits).
-    EXPECT_EQ(scientific((Decimal::one() / Decimal(6)).decimalNumberByRaisingToPower(1000)),
-              "70591045861652320868363416010892343106E-816");
+    EXPECT_EQ(scientific((Decimal::one() / Decimal(6)).power(1000)), "70591045861652320868363416010892343106E-816");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "ScientificText.h"
 #include "numbers/Decimal.h"
+#include "numbers/DecimalRounding.h"
 
 #include <gtest/gtest.h>
 
@@ -70,13 +71,13 @@ void forEachRow(const std::string& file, const std::function<std::string(const R
     EXPECT_EQ(failures, 0) << file << ": rows that failed";
 }
 
-Decimal parsed(const std::string& text) { return Decimal::decimalNumberWithString(text); }
+Decimal parsed(const std::string& text) { return Decimal::parse(text); }
 
 std::string checkResult(const Decimal& result, const std::string& expected) {
     // A wrong result far out of the text form's reach is shown the short way too.
     const bool longForm = !result.isNaN() && !result.isZero() &&
                           (expected.find('E') != std::string::npos || std::abs(result.exponent()) > 1000);
-    const std::string got = longForm ? scientific(result) : result.stringValue();
+    const std::string got = longForm ? scientific(result) : result.toString();
     if (!wellFormed(result)) return "malformed " + got;
     return got == expected ? "" : got;
 }
@@ -98,7 +99,7 @@ TEST(DecimalVectorTest, ArithmeticAndComparisonAgreeWithPython) {
 TEST(DecimalVectorTest, PowersAreRoundedOnceLikePython) {
     forEachRow("power.tsv", [](const Row& row) {
         const auto power = static_cast<unsigned>(std::stoul(row.at(2)));
-        return checkResult(parsed(row.at(1)).decimalNumberByRaisingToPower(power), row.at(3));
+        return checkResult(parsed(row.at(1)).power(power), row.at(3));
     });
 }
 
@@ -115,7 +116,7 @@ TEST(DecimalVectorTest, ParsingAndTextFormAgreeWithPython) {
         const std::string problem = checkResult(value, row.at(2));
         if (!problem.empty() || value.isNaN() || row.at(2).find('E') != std::string::npos) return problem;
         // The text form reads back as the same value.
-        return parsed(value.stringValue()) == value ? std::string() : "no round trip for " + value.stringValue();
+        return parsed(value.toString()) == value ? std::string() : "no round trip for " + value.toString();
     });
 }
 
@@ -124,9 +125,8 @@ double readDouble(const std::string& text) { return std::strtod(text.c_str(), nu
 
 TEST(DecimalVectorTest, DoubleConversionsAgreeWithPython) {
     forEachRow("double.tsv", [](const Row& row) -> std::string {
-        if (row.at(0) == "fromdouble")
-            return checkResult(Decimal::decimalNumberWithDouble(readDouble(row.at(1))), row.at(2));
-        const double value = parsed(row.at(1)).doubleValue();
+        if (row.at(0) == "fromdouble") return checkResult(Decimal::fromDouble(readDouble(row.at(1))), row.at(2));
+        const double value = parsed(row.at(1)).toDouble();
         if (value == readDouble(row.at(2))) return "";
         char text[64];
         std::snprintf(text, sizeof text, "%.17g", value);

@@ -19,13 +19,13 @@ TEST(Evaluation, AbsentValuesAndUndefinedQuantities) {
     undefined.scaleQuantity(Decimal(-1));
     undefined.scale(Decimal(2));
     EXPECT_TRUE(undefined.quantity().isNaN());
-    EXPECT_EQ(undefined.weight().stringValue(), "6");
+    EXPECT_EQ(undefined.weight().toString(), "6");
 
     Evaluation defined(Decimal(5), Decimal(7));
     defined.scaleQuantity(Decimal(-2));
     defined.setToUndefined();
     EXPECT_FALSE(defined.isDefined());
-    EXPECT_EQ(defined.weight().stringValue(), "7");
+    EXPECT_EQ(defined.weight().toString(), "7");
 }
 
 TEST(Evaluation, UndefinedOrdersFirst) {
@@ -33,8 +33,8 @@ TEST(Evaluation, UndefinedOrdersFirst) {
         {Decimal(3), Decimal(1)}, {Decimal::notANumber(), Decimal(5)}, {Decimal(-1), Decimal(9)}};
     std::sort(list.begin(), list.end(), [](const Evaluation& a, const Evaluation& b) { return a.compare(b) < 0; });
     EXPECT_TRUE(list[0].quantity().isNaN());
-    EXPECT_EQ(list[1].quantity().stringValue(), "-1");
-    EXPECT_EQ(list[2].quantity().stringValue(), "3");
+    EXPECT_EQ(list[1].quantity().toString(), "-1");
+    EXPECT_EQ(list[2].quantity().toString(), "3");
     EXPECT_EQ(list[0].compare(Evaluation()), 0);
     EXPECT_EQ(list[2].weightCompare(list[0]), -1);
     EXPECT_EQ(list[1].weightCompare(list[0]), 1);

@@ -9,9 +9,7 @@
 namespace kestro::testing {
 
 // "NaN" reads as not-a-number, everything else as a decimal text.
-inline Decimal dec(const std::string& text) {
-    return text == "NaN" ? Decimal::notANumber() : Decimal::decimalNumberWithString(text);
-}
+inline Decimal dec(const std::string& text) { return text == "NaN" ? Decimal::notANumber() : Decimal::parse(text); }
 
 using Outcomes = std::vector<std::pair<std::string, std::string>>;  // {quantity, weight}
 
@@ -33,7 +31,7 @@ inline std::string describe(const std::vector<Evaluation>& evaluations) {
     std::string text;
     for (const Evaluation& e : evaluations) {
         if (!text.empty()) text += ' ';
-        text += e.quantity().stringValue() + ":" + e.weight().stringValue();
+        text += e.quantity().toString() + ":" + e.weight().toString();
     }
     return text;
 }
@@ -42,7 +40,7 @@ inline std::string describe(const std::vector<Decimal>& values) {
     std::string text;
     for (const Decimal& v : values) {
         if (!text.empty()) text += ' ';
-        text += v.stringValue();
+        text += v.toString();
     }
     return text;
 }

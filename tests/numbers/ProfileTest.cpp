@@ -90,7 +90,7 @@ TEST(ProfileSameOutcome, RoundsBothAtErrorPlaces) {
     };
     for (const SameOutcomeCase& c : cases) {
         Profile profile;
-        profile.setError(c.error);
+        profile.setMergePlaces(c.error);
         EXPECT_EQ(profile.decimalIsWithinErrorOf(dec(c.a), dec(c.b)), c.same)
             << c.a << " vs " << c.b << " at " << c.error;
     }
@@ -113,18 +113,18 @@ TEST(ProfileSameOutcome, DecimalWithPrecisionRoundsPlainly) {
         {"7.25", std::numeric_limits<int>::min(), "0"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Profile::decimalWithPrecision(dec(c.value), c.places).stringValue(), c.expected) << c.value;
+        EXPECT_EQ(Profile::decimalWithPrecision(dec(c.value), c.places).toString(), c.expected) << c.value;
 }
 
 TEST(ProfileSameOutcome, ErrorGovernsCondensingAndStaysInRange) {
     Profile profile;
     for (const int ignored : {25, 21, -21}) {
-        profile.setError(ignored);
-        EXPECT_EQ(profile.error(), 10) << ignored;
+        profile.setMergePlaces(ignored);
+        EXPECT_EQ(profile.mergePlaces(), 10) << ignored;
     }
-    profile.setError(-20);
-    EXPECT_EQ(profile.error(), -20);
-    profile.setError(0);
+    profile.setMergePlaces(-20);
+    EXPECT_EQ(profile.mergePlaces(), -20);
+    profile.setMergePlaces(0);
     profile.addQuantity(dec("1.2"), dec("1"));
     profile.addQuantity(dec("1.4"), dec("1"));
     EXPECT_EQ(describe(profile.rawEvaluations()), "1.4:2");
@@ -152,9 +152,9 @@ TEST(ProfileWeights, DefinedAndUndefinedShares) {
         const std::string row = describe(profile.evaluations());
         EXPECT_EQ(profile.isDefined(), c.isDefined) << row;
         EXPECT_EQ(profile.isAlwaysDefined(), c.isAlwaysDefined) << row;
-        EXPECT_EQ(profile.totalWeight().stringValue(), c.total) << row;
-        EXPECT_EQ(profile.undefinedWeight().stringValue(), c.undefined) << row;
-        EXPECT_EQ(profile.definedWeight().stringValue(), c.defined) << row;
+        EXPECT_EQ(profile.totalWeight().toString(), c.total) << row;
+        EXPECT_EQ(profile.undefinedWeight().toString(), c.undefined) << row;
+        EXPECT_EQ(profile.definedWeight().toString(), c.defined) << row;
         EXPECT_EQ(describe(profile.definedEvaluations()), c.definedEvaluations) << row;
     }
 }
@@ -163,35 +163,35 @@ TEST(ProfileWeights, EmptyProfileStandsForItsScaledWeight) {
     Profile empty;
     EXPECT_EQ(describe(empty.evaluations()), "NaN:1");
     empty.scale(dec("3"));
-    EXPECT_EQ(empty.totalWeight().stringValue(), "3");
+    EXPECT_EQ(empty.totalWeight().toString(), "3");
     EXPECT_EQ(describe(empty.evaluations()), "NaN:3");
-    EXPECT_EQ(empty.copy().totalWeight().stringValue(), "1");
+    EXPECT_EQ(empty.copy().totalWeight().toString(), "1");
 
     Profile receiver = profileOf({{"1", "1"}});
     receiver.addProfile(empty);
     EXPECT_EQ(describe(receiver.rawEvaluations()), "NaN:3 1:1");
 
     empty.setEvaluations({});
-    EXPECT_EQ(empty.scaledWeight().stringValue(), "1");
+    EXPECT_EQ(empty.scaledWeight().toString(), "1");
 }
 
 TEST(ProfileScaling, NormalisingSixFacesGivesSixths) {
     Profile die = profileOf({{"1", "1"}, {"2", "1"}, {"3", "1"}, {"4", "1"}, {"5", "1"}, {"6", "1"}});
     die.scaleToNormal();
     for (const Evaluation& e : die.rawEvaluations())
-        EXPECT_EQ(e.weight().stringValue(), "0.16666666666666666666666666666666666667");
-    const Decimal error = (die.totalWeight() - Decimal::one()).absoluteValueChanged(nullptr, nullptr);
-    EXPECT_LE(error.compare(dec("1e-36")), 0) << die.totalWeight().stringValue();
+        EXPECT_EQ(e.weight().toString(), "0.16666666666666666666666666666666666667");
+    const Decimal error = (die.totalWeight() - Decimal::one()).abs();
+    EXPECT_LE(error.compare(dec("1e-36")), 0) << die.totalWeight().toString();
 
     die.scaleToTotalWeight(dec("12"));
-    EXPECT_EQ(die.rawEvaluations().front().weight().stringValue(), "2");
+    EXPECT_EQ(die.rawEvaluations().front().weight().toString(), "2");
 }
 
 TEST(ProfileScaling, ScaleDoesNotCondenseUntilTheNextAddition) {
     Profile profile = profileOf({{"1", "1"}, {"2", "1"}});
     profile.scale(Decimal::zero());
     EXPECT_EQ(describe(profile.rawEvaluations()), "1:0 2:0");
-    EXPECT_EQ(profile.totalWeight().stringValue(), "0");
+    EXPECT_EQ(profile.totalWeight().toString(), "0");
     profile.addQuantity(dec("3"), dec("1"));
     EXPECT_EQ(describe(profile.rawEvaluations()), "3:1");
 }
@@ -220,16 +220,16 @@ TEST(ProfileText, ComparatorAbsentIsEmpty) {
 
 TEST(ProfileCopy, CarriesEverythingButScaledWeightAndIsIndependent) {
     Profile original = profileOf({{"1", "1"}, {"2", "3"}});
-    original.setError(4);
+    original.setMergePlaces(4);
     original.setComparatorString(std::string("vt"));
     original.scale(dec("2"));
 
     Profile copy = original.copy();
     EXPECT_EQ(describe(copy.rawEvaluations()), "1:2 2:6");
-    EXPECT_EQ(copy.error(), 4);
+    EXPECT_EQ(copy.mergePlaces(), 4);
     EXPECT_EQ(copy.comparatorString(), "vt");
-    EXPECT_EQ(original.scaledWeight().stringValue(), "2");
-    EXPECT_EQ(copy.scaledWeight().stringValue(), "1");
+    EXPECT_EQ(original.scaledWeight().toString(), "2");
+    EXPECT_EQ(copy.scaledWeight().toString(), "1");
 
     copy.addQuantity(dec("9"), dec("1"));
     EXPECT_EQ(describe(original.rawEvaluations()), "1:2 2:6");

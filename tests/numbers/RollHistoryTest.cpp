@@ -50,7 +50,7 @@ TEST_F(RollHistoryDraw, FirstOutcomeWhoseRunningWeightPassesTheTarget) {
         const Profile profile = profileOf(c.outcomes);
         RollHistory rolls;
         next = c.random;
-        const Evaluation drawn = rolls.evaluation(profile);
+        const Evaluation drawn = rolls.roll(profile);
         EXPECT_EQ(describe({drawn}), c.expected) << describe(profile.rawEvaluations()) << " with " << c.random;
         // The table of running weights finds the same outcome, also at its edges.
         EXPECT_EQ(describe(rolls.drawEvaluations(profile, 1)), c.expected)
@@ -72,7 +72,7 @@ TEST_F(RollHistoryDraw, ManyDrawsAreTheSameAsOneAtATime) {
     std::vector<Evaluation> singly;
     for (long r : randoms) {
         next = r;
-        singly.push_back(oneRolls.evaluation(one));
+        singly.push_back(oneRolls.roll(one));
     }
     calls = 0;
     std::vector<Evaluation> together;
@@ -86,7 +86,7 @@ TEST_F(RollHistoryDraw, ManyDrawsAreTheSameAsOneAtATime) {
     EXPECT_EQ(describe(manyRolls.rolls()), describe(oneRolls.rolls()));
     // A batch draws one random value per roll and records them all.
     next = 1L << 30;
-    const Evaluation half = oneRolls.evaluation(one);
+    const Evaluation half = oneRolls.roll(one);
     calls = 0;
     const std::size_t recorded = manyRolls.rolls().size();
     EXPECT_EQ(describe(manyRolls.drawEvaluations(many, 3)), describe({half, half, half}));
@@ -131,7 +131,7 @@ TEST_F(RollHistoryDrawSequence, LargeBatchesDrawTheSameAsOneAtATime) {
         Decimal cumulative;
         for (const Evaluation& e : one.rawEvaluations()) {
             cumulative = cumulative + e.weight();
-            const auto edge = static_cast<long>(std::ldexp((cumulative / total).doubleValue(), 31));
+            const auto edge = static_cast<long>(std::ldexp((cumulative / total).toDouble(), 31));
             for (long r = edge - 64; r <= edge + 64; ++r) values.push_back(r);
         }
         for (long r = 0; r < (1L << 31); r += 7919 * 3001) values.push_back(r);
@@ -140,7 +140,7 @@ TEST_F(RollHistoryDrawSequence, LargeBatchesDrawTheSameAsOneAtATime) {
         RollHistory oneRolls, manyRolls;
         std::vector<Evaluation> singly;
         taken = 0;
-        for (std::size_t i = 0; i < values.size(); ++i) singly.push_back(oneRolls.evaluation(one));
+        for (std::size_t i = 0; i < values.size(); ++i) singly.push_back(oneRolls.roll(one));
         taken = 0;
         const std::vector<Evaluation> together = manyRolls.drawEvaluations(many, values.size());
         EXPECT_EQ(taken, values.size());
@@ -162,16 +162,16 @@ TEST_F(RollHistoryDraw, OneRandomValuePerDrawAndEveryDrawRecorded) {
     const Profile profile = profileOf({{"1", "1"}, {"2", "1"}});
     RollHistory rolls;
     next = 1L << 30;
-    EXPECT_EQ(rolls.evaluate(profile).stringValue(), "2");
+    EXPECT_EQ(rolls.roll(profile).quantity().toString(), "2");
     next = 0;
-    EXPECT_EQ(rolls.evaluate(profile).stringValue(), "1");
+    EXPECT_EQ(rolls.roll(profile).quantity().toString(), "1");
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(describe(rolls.rolls()), "2:1 1:1");
     EXPECT_EQ(describe(profile.rawEvaluations()), "1:1 2:1");
 
     const Profile empty;
     RollHistory emptyRolls;
-    EXPECT_EQ(describe({emptyRolls.evaluation(empty)}), "NaN:0");
+    EXPECT_EQ(describe({emptyRolls.roll(empty)}), "NaN:0");
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(describe(emptyRolls.rolls()), "NaN:0");
     emptyRolls.clear();

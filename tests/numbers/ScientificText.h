@@ -11,7 +11,7 @@ namespace kestro::testing {
 // near the exponent limits, whose plain text runs to a billion digits, are compared so.
 // Not-a-number and zero keep their plain text.
 inline std::string scientific(const Decimal& d) {
-    if (d.isNaN() || d.isZero()) return d.stringValue();
+    if (d.isNaN() || d.isZero()) return d.toString();
     unsigned __int128 coefficient = d.coefficient();
     std::int64_t exponent = d.exponent();
     for (; coefficient % 10 == 0; coefficient /= 10) ++exponent;

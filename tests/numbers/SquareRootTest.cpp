@@ -9,7 +9,7 @@
 namespace kestro {
 namespace {
 
-Decimal decimal(const std::string& text) { return Decimal::decimalNumberWithString(text); }
+Decimal decimal(const std::string& text) { return Decimal::parse(text); }
 
 // Against Python's correctly rounded square root (scripts/make_square_root_vectors.py):
 // short and 38-digit coefficients at exponents from -80 to 60, squares and their neighbours.
@@ -36,7 +36,7 @@ TEST(SquareRoot, HasNoValueBelowZero) {
         const char* value;
         const char* root;
     } cases[] = {{"0", "0"}, {"-1", "NaN"}, {"-0.0000000001", "NaN"}, {"NaN", "NaN"}};
-    for (const auto& c : cases) EXPECT_EQ(squareRoot(decimal(c.value)).stringValue(), c.root) << c.value;
+    for (const auto& c : cases) EXPECT_EQ(squareRoot(decimal(c.value)).toString(), c.root) << c.value;
 }
 
 }  // namespace

@@ -104,15 +104,15 @@ TEST(Statistics, EveryFigureOfAProfile) {
     };
     for (const StatisticsCase& c : cases) {
         const Profile p = profileOf(c.outcomes);
-        EXPECT_EQ(p.mean().stringValue(), c.mean) << c.name;
-        EXPECT_EQ(p.variance().stringValue(), c.variance) << c.name;
-        EXPECT_EQ(p.standardDeviation().stringValue(), c.standardDeviation) << c.name;
-        EXPECT_EQ(p.meanDeviation().stringValue(), c.meanDeviation) << c.name;
-        EXPECT_EQ(p.median().stringValue(), c.median) << c.name;
+        EXPECT_EQ(p.mean().toString(), c.mean) << c.name;
+        EXPECT_EQ(p.variance().toString(), c.variance) << c.name;
+        EXPECT_EQ(p.standardDeviation().toString(), c.standardDeviation) << c.name;
+        EXPECT_EQ(p.meanDeviation().toString(), c.meanDeviation) << c.name;
+        EXPECT_EQ(p.median().toString(), c.median) << c.name;
         EXPECT_EQ(describe(p.mode()), c.mode) << c.name;
         EXPECT_EQ(describe(p.modeIncludingUndefined()), c.modeIncludingUndefined) << c.name;
         EXPECT_EQ(describe(p.range()), c.range) << c.name;
-        EXPECT_EQ(p.values().stringValue(), c.values) << c.name;
+        EXPECT_EQ(p.values().toString(), c.values) << c.name;
     }
 }
 
@@ -167,8 +167,8 @@ TEST(Statistics, MedianWeighsTheOutcomes) {
     };
     for (const auto& c : cases) {
         const Profile p = profileOf(c.outcomes);
-        EXPECT_EQ(p.median().stringValue(), c.median) << c.name;
-        EXPECT_EQ(p.medianOfValues().stringValue(), c.medianOfValues) << c.name;
+        EXPECT_EQ(p.median().toString(), c.median) << c.name;
+        EXPECT_EQ(p.medianOfValues().toString(), c.medianOfValues) << c.name;
     }
 }
 
@@ -186,7 +186,7 @@ TEST(Statistics, ModesAgreeAtErrorPlaces) {
     };
     for (const auto& c : cases) {
         Profile p;
-        p.setError(c.error);
+        p.setMergePlaces(c.error);
         p.addEvaluations(testing::evaluationsOf(c.outcomes));
         EXPECT_EQ(describe(p.mode()), c.mode) << describe(p.rawEvaluations()) << " at " << c.error;
     }

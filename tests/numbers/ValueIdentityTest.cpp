@@ -7,7 +7,7 @@
 namespace kestro {
 namespace {
 
-Decimal decimal(const char* text) { return Decimal::decimalNumberWithString(text); }
+Decimal decimal(const char* text) { return Decimal::parse(text); }
 
 TEST(ValueIdentity, ResiduesAreTheShortValuesTheyStandFor) {
     const struct {
@@ -35,7 +35,7 @@ TEST(ValueIdentity, ResiduesAreTheShortValuesTheyStandFor) {
         {"NaN", "NaN"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(shortValueOf(decimal(c.value)).stringValue(), c.identified) << c.value;
+        EXPECT_EQ(shortValueOf(decimal(c.value)).toString(), c.identified) << c.value;
     }
 }
 
@@ -43,7 +43,7 @@ TEST(ValueIdentity, ResiduesAreTheShortValuesTheyStandFor) {
 // arithmetic of the library.
 Decimal referenceShortValue(const Decimal& value) {
     if (value.isNaN()) return value;
-    const Decimal rounded = roundDecimal(value, 10, RoundingMode::Plain);
+    const Decimal rounded = value.rounded(10);
     const Decimal difference = value - rounded;
     const Decimal gap = difference.isNegative() ? -difference : difference;
     const Decimal size = rounded.isNegative() ? -rounded : rounded;
@@ -58,12 +58,12 @@ TEST(ValueIdentity, AgreesWithTheRuleInDecimals) {
     for (int i = 0; i < 200000; ++i) {
         const int places = static_cast<int>(below(11));
         const Decimal shortValue =
-            Decimal::decimalNumberWithMantissa(below(2) ? below(1000) : random() >> below(64), -places, below(2) == 0);
-        const Decimal residue = Decimal::decimalNumberWithMantissa(
+            Decimal::fromMantissa(below(2) ? below(1000) : random() >> below(64), -places, below(2) == 0);
+        const Decimal residue = Decimal::fromMantissa(
             1 + below(2000), -static_cast<int>(20 + below(40)) + (below(4) == 0 ? 10 : 0), below(2) == 0);
-        const Decimal value =
-            below(8) == 0 ? Decimal::decimalNumberWithMantissa(random(), -static_cast<int>(below(70)), below(2) == 0)
-                          : shortValue + residue;
+        const Decimal value = below(8) == 0
+                                  ? Decimal::fromMantissa(random(), -static_cast<int>(below(70)), below(2) == 0)
+                                  : shortValue + residue;
         ASSERT_EQ(shortValueOf(value), referenceShortValue(value)) << value;
     }
 }

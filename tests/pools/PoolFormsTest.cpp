@@ -124,13 +124,13 @@ Exact enumerate(const TestPool& p, const TestPool& q, const Question& question) 
     return exact;
 }
 
-Decimal wholeDecimal(u128 n) { return Decimal::decimalNumberWithMantissa(n, 0, false); }
+Decimal wholeDecimal(u128 n) { return Decimal::fromMantissa(n, 0, false); }
 
 // Each weight within 1e-34 relative of its exact fraction, and the same values.
 ::testing::AssertionResult matches(const Profile& got, const Exact& exact) {
     std::map<Decimal, u128> expected = exact.counts;
     std::size_t seen = 0;
-    const Decimal tolerance = Decimal::decimalNumberWithString("1e-34");
+    const Decimal tolerance = Decimal::parse("1e-34");
     const std::vector<Evaluation> outcomes = got.evaluations();  // an empty profile is undefined
     for (const Evaluation& e : outcomes) {
         u128 count = 0;
@@ -139,7 +139,7 @@ Decimal wholeDecimal(u128 n) { return Decimal::decimalNumberWithMantissa(n, 0, f
         } else {
             const auto found = expected.find(e.quantity());
             if (found == expected.end())
-                return ::testing::AssertionFailure() << "unexpected value " << e.quantity().stringValue();
+                return ::testing::AssertionFailure() << "unexpected value " << e.quantity().toString();
             count = found->second;
             ++seen;
         }
@@ -149,8 +149,8 @@ Decimal wholeDecimal(u128 n) { return Decimal::decimalNumberWithMantissa(n, 0, f
         if (error.isNegative()) error = -error;
         if (error > want * tolerance)
             return ::testing::AssertionFailure()
-                   << "value " << e.quantity().stringValue() << " weighs " << e.weight().stringValue() << ", exact "
-                   << wholeDecimal(count).stringValue() << "/" << wholeDecimal(exact.denominator).stringValue();
+                   << "value " << e.quantity().toString() << " weighs " << e.weight().toString() << ", exact "
+                   << wholeDecimal(count).toString() << "/" << wholeDecimal(exact.denominator).toString();
     }
     if (seen != expected.size()) return ::testing::AssertionFailure() << "missing values";
     if (exact.undefined != 0 && !outcomes.front().quantity().isNaN())
@@ -333,14 +333,14 @@ TEST(PoolForms, AnswersTheQuestionsPlayersAsk) {
                 if (e.quantity() == Decimal(value)) weight = e.weight();
             Decimal error = weight * wholeDecimal(denominator) - wholeDecimal(numerator);
             if (error.isNegative()) error = -error;
-            EXPECT_LE(error, wholeDecimal(numerator) * Decimal::decimalNumberWithString("1e-34")) << value;
+            EXPECT_LE(error, wholeDecimal(numerator) * Decimal::parse("1e-34")) << value;
         }
     }
     // Cortex: the best two of d10, d8, d6, d6 have a mean of 527/45.
     const Profile cortex = highest(of({{10, 1}, {8, 1}, {6, 2}}), 2);
     Decimal error = cortex.mean() * Decimal(45) - Decimal(527);
     if (error.isNegative()) error = -error;
-    EXPECT_LE(error, Decimal::decimalNumberWithString("1e-33"));
+    EXPECT_LE(error, Decimal::parse("1e-33"));
 }
 
 // Pools far beyond enumeration, where a closed form holds.
@@ -376,7 +376,7 @@ TEST(PoolForms, LargePoolsMeetTheirClosedForms) {
             EXPECT_EQ(a.quantity(), b.quantity());
             Decimal error = a.weight() - b.weight();
             if (error.isNegative()) error = -error;
-            EXPECT_LE(error, b.weight() * Decimal::decimalNumberWithString("1e-34")) << b.quantity().stringValue();
+            EXPECT_LE(error, b.weight() * Decimal::parse("1e-34")) << b.quantity().toString();
         }
     }
 
@@ -428,7 +428,7 @@ TEST(PoolForms, DecimalDiceComeOutExact) {
             Decimal found = Decimal::notANumber();
             for (const Evaluation& e : c.profile.rawEvaluations())
                 if (e.quantity() == Decimal(value)) found = e.weight();
-            EXPECT_EQ(found.stringValue(), weight) << c.name << ", value " << value;
+            EXPECT_EQ(found.toString(), weight) << c.name << ", value " << value;
         }
     }
 }

@@ -108,5 +108,22 @@ TEST(ChartLayout, LabelsStayOnTheCanvasAndApartAtTheSmallestSize) {
     }
 }
 
+// Three series and more keep their marks' lines but not their labels, which would run
+// into each other; one or two keep both.
+TEST(ChartLayout, MarkLabelsOnlyForOneOrTwoSeries) {
+    const Profile d6 = render_testing::die(6);
+    const Profile d8 = render_testing::die(8);
+    const Profile d10 = render_testing::die(10);
+    const ChartLayout two =
+        layoutChart(chartDescription({{"1d6", &d6, "1d6"}, {"1d8", &d8, "1d8"}}, ChartView::Exactly), 800, 480);
+    const ChartLayout three = layoutChart(
+        chartDescription({{"1d6", &d6, "1d6"}, {"1d8", &d8, "1d8"}, {"1d10", &d10, "1d10"}}, ChartView::Exactly), 800,
+        480);
+    ASSERT_EQ(two.marks.size(), 4u);
+    ASSERT_EQ(three.marks.size(), 6u);
+    for (const ChartLayout::Mark& mark : two.marks) EXPECT_FALSE(mark.label.text.empty());
+    for (const ChartLayout::Mark& mark : three.marks) EXPECT_TRUE(mark.label.text.empty());
+}
+
 }  // namespace
 }  // namespace kestro::render

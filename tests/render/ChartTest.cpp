@@ -63,9 +63,9 @@ TEST(ChartShares, CumulativeSharesAreTheExactFractions) {
     };
     for (const Case& c : cases) {
         const OutcomeShares shares = sharesOf(outcomeShares(c.profile), dec(c.value));
-        EXPECT_EQ(shares.exactly.stringValue(), c.exactly.stringValue()) << c.name << " exactly " << c.value;
-        EXPECT_EQ(shares.atLeast.stringValue(), c.atLeast.stringValue()) << c.name << " at least " << c.value;
-        EXPECT_EQ(shares.atMost.stringValue(), c.atMost.stringValue()) << c.name << " at most " << c.value;
+        EXPECT_EQ(shares.exactly.toString(), c.exactly.toString()) << c.name << " exactly " << c.value;
+        EXPECT_EQ(shares.atLeast.toString(), c.atLeast.toString()) << c.name << " at least " << c.value;
+        EXPECT_EQ(shares.atMost.toString(), c.atMost.toString()) << c.name << " at most " << c.value;
     }
 }
 
@@ -73,7 +73,7 @@ TEST(ChartShares, CumulativeSharesAreTheExactFractions) {
 // towards a fraction near them.
 TEST(ChartShares, WeightsThatAreNoCountsAreSummedAsTheyAre) {
     const Decimal root = dec("1.4142135623730950488016887242096980786");
-    const Profile profile = profileOf({{"1", "1"}, {"2", root.stringValue()}, {"3", "1"}});
+    const Profile profile = profileOf({{"1", "1"}, {"2", root.toString()}, {"3", "1"}});
     const Decimal total = Decimal(2) + root;
     const std::vector<OutcomeShares> shares = outcomeShares(profile);
     ASSERT_EQ(shares.size(), 3u);
@@ -85,7 +85,7 @@ TEST(ChartShares, WeightsThatAreNoCountsAreSummedAsTheyAre) {
     // A share one part in 10^30 away from a half is not a half.
     const Profile nearHalf =
         profileOf({{"1", "0.500000000000000000000000000001"}, {"2", "0.499999999999999999999999999999"}});
-    EXPECT_EQ(outcomeShares(nearHalf)[0].exactly.stringValue(), "0.500000000000000000000000000001");
+    EXPECT_EQ(outcomeShares(nearHalf)[0].exactly.toString(), "0.500000000000000000000000000001");
 }
 
 TEST(ChartShares, PercentTextsKeepSmallChancesVisible) {
@@ -101,7 +101,7 @@ TEST(ChartShares, PercentTextsKeepSmallChancesVisible) {
         {dec("0.0001"), "0.01%"},
         {Decimal::notANumber(), "undefined"},
     };
-    for (const auto& c : cases) EXPECT_EQ(percentText(c.share), c.expected) << c.share.stringValue();
+    for (const auto& c : cases) EXPECT_EQ(percentText(c.share), c.expected) << c.share.toString();
 }
 
 TEST(ChartAxes, TicksAreRoundValuesWrittenExactly) {
@@ -281,6 +281,40 @@ TEST(ChartDescription, LongTailsAreLeftOutUnlessTheWholeRangeIsAsked) {
     const Chart plain = chartDescription({{"1d8", &d8, "1d8"}}, ChartView::Exactly);
     EXPECT_TRUE(plain.beyondNote.empty());
     EXPECT_EQ(plain.series[0].bars.size(), 8u);
+}
+
+}  // namespace
+}  // namespace kestro::render
+
+namespace kestro::render {
+namespace {
+
+// Yes/no results stand in a "no" and a "yes" slot, whatever values they happen to take;
+// numbers of 0 and 1 keep their values.
+TEST(ChartDescription, YesNoResultsAreLabelledNoAndYes) {
+    const Profile hit = profileOfExpression("1d20+5>=15");
+    const Profile sure = profileOfExpression("1d6<=6");
+    const Chart chart =
+        chartDescription({{"hit", &hit, "1d20+5>=15", true}, {"sure", &sure, "1d6<=6", true}}, ChartView::Exactly);
+    EXPECT_EQ(tickLabels(chart.values.ticks), (std::vector<std::string>{"no", "yes"}));
+    EXPECT_EQ(chart.values.title, "answer");
+    EXPECT_EQ(labels(chart.series[0]), (std::vector<std::string>{"no", "yes"}));
+    EXPECT_NEAR(chart.series[0].bars[1].height, 0.55, 1e-12);
+    // «1d6<=6» is always yes: its one bar stands in the yes slot, right of the first
+    // series' yes bar.
+    ASSERT_EQ(labels(chart.series[1]), (std::vector<std::string>{"yes"}));
+    EXPECT_GT(chart.series[1].bars[0].left, chart.series[0].bars[0].right);
+    EXPECT_LE(chart.series[0].bars[1].right, chart.series[1].bars[0].left);
+    EXPECT_FALSE(chart.series[0].mean || chart.series[0].median);
+
+    const Profile undefinedToo = profileOfExpression("6/(1d2-1)>1");
+    const Chart withUndefined = chartDescription({{"u", &undefinedToo, "6/(1d2-1)>1", true}}, ChartView::Exactly);
+    EXPECT_EQ(tickLabels(withUndefined.values.ticks), (std::vector<std::string>{"undefined", "no", "yes"}));
+
+    const Profile coin = profileOfExpression("1d2-1");
+    const Chart numbers = chartDescription({{"coin", &coin, "1d2-1", false}}, ChartView::Exactly);
+    EXPECT_EQ(labels(numbers.series[0]), (std::vector<std::string>{"0", "1"}));
+    EXPECT_EQ(numbers.values.title, "value");
 }
 
 }  // namespace

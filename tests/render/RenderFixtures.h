@@ -15,9 +15,7 @@
 
 namespace kestro::render_testing {
 
-inline Decimal dec(const std::string& text) {
-    return text == "NaN" ? Decimal::notANumber() : Decimal::decimalNumberWithString(text);
-}
+inline Decimal dec(const std::string& text) { return text == "NaN" ? Decimal::notANumber() : Decimal::parse(text); }
 
 // A profile of {quantity, weight} outcomes; "NaN" is the undefined outcome.
 inline Profile profileOf(const std::vector<std::pair<std::string, std::string>>& outcomes) {

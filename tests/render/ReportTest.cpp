@@ -37,6 +37,27 @@ TEST(Report, StatisticsOfOneDie) {
               "Median:    \t3.5\nMode:\t\t{1, 2, 3, 4, 5, 6}\n\n");
 }
 
+// A flat profile has a mode per outcome: the line names the first hundred and how many
+// more there are, so a die of twenty million faces gives a line, not 176 megabytes.
+TEST(Report, TheModeListNamesTheFirstHundred) {
+    const auto modeLine = [](int sides) {
+        const std::string text = report(die(sides), {{"statistics", "yes"}});
+        const std::size_t start = text.find("Mode:\t\t");
+        return text.substr(start + 7, text.find('\n', start) - start - 7);
+    };
+    std::string hundred = "{1";
+    for (int i = 2; i <= 100; ++i) hundred += ", " + std::to_string(i);
+    const struct {
+        int sides;
+        std::string line;
+    } cases[] = {
+        {100, hundred + "}"},
+        {101, hundred + ", and 1 more}"},
+        {2500, hundred + ", and 2400 more}"},
+    };
+    for (const auto& row : cases) EXPECT_EQ(modeLine(row.sides), row.line) << row.sides;
+}
+
 TEST(Report, StatisticsWithEveryLineAHeadingAndPrecisions) {
     EXPECT_EQ(report(twoDice(), {{"statistics", "yes"},
                                  {"statistics heading", "yes"},

@@ -6,6 +6,8 @@
 #include "app/controller/Preferences.h"
 #include "app/windows/FullViewsWindow.h"
 #include "app/windows/MainWindow.h"
+#include "expressions/YesNo.h"
+#include "render/Chances.h"
 #include "render/Diagram.h"
 #include "render/OptionValues.h"
 #include "render/Table.h"
@@ -22,6 +24,42 @@ bool isComparison(const ExpressionPtr& expression) {
 }
 
 bool isBlank(const ExpressionPtr& expression) { return expression->rawString().empty(); }
+
+// A yes/no result's chance of yes, or a contest's outcomes in words, read first.
+StyledText chancesOf(const ExpressionPtr& expression) {
+    return render::chanceSummary(expression->profileReference(), expression->rawString(), isYesNo(*expression));
+}
+
+// The report's runs split after its first `length` characters.
+std::pair<StyledText, StyledText> splitAt(const StyledText& text, std::size_t length) {
+    std::pair<StyledText, StyledText> parts;
+    for (const StyledText::Run& run : text.runs()) {
+        const std::size_t taken = std::min(length, run.text.size());
+        parts.first.append(std::string_view(run.text).substr(0, taken), run.attributes);
+        parts.second.append(std::string_view(run.text).substr(taken), run.attributes);
+        length -= taken;
+    }
+    return parts;
+}
+
+// The statistics with the chances they lead to read first, below the report's title.
+StyledText withChances(const ExpressionPtr& expression, const RenderOptions& options, const StyledText& statistics) {
+    StyledText chances = chancesOf(expression);
+    if (chances.empty()) return statistics;
+    // What stands before the statistics: the header, the time stamp and the title.
+    RenderOptions before = options;
+    for (const char* section : {"statistics", "table", "diagram", "legend", "roll", "past rolls"}) {
+        before[section] = "no";
+    }
+    before["footer"] = "";
+    const std::string lead = expression->report(before).plainText();
+    const std::string all = statistics.plainText();
+    const std::size_t split = all.compare(0, lead.size(), lead) == 0 ? lead.size() : 0;
+    auto [head, tail] = splitAt(statistics, split);
+    head.append(chances);
+    head.append(tail);
+    return head;
+}
 
 // The field shows the report; its full view a copy of the field.
 void showInFieldAndView(const StyledText& text, TextView& field, TextView& view) {
@@ -84,6 +122,12 @@ void Displays::show(TextView& target, const ExpressionPtr& expression, DisplayAr
     }
 }
 
+StyledText Displays::statisticsReport(const ExpressionPtr& expression) const {
+    const RenderOptions options =
+        preferences_.optionsFor(DisplayArea::Statistics, kUnboundedHeight, isComparison(expression), {});
+    return withChances(expression, options, report(*expression, options));
+}
+
 StyledText Displays::unboundedReport(const ExpressionPtr& expression, DisplayArea area, RollHistory* rolls) const {
     return report(*expression, preferences_.optionsFor(area, kUnboundedHeight, isComparison(expression), {}), rolls);
 }
@@ -104,12 +148,11 @@ int Displays::measureHeight() {
 void Displays::showProfile(const ExpressionPtr& expression, const ExpressionPtr& comparison) {
     const int height = measureHeight();
     const bool expressionIsComparison = isComparison(expression);
-    showInFieldAndView(report(expression, DisplayArea::Statistics, kUnboundedHeight, expressionIsComparison),
-                       *window_.statisticsField, *views_.statisticsView);
+    showInFieldAndView(statisticsReport(expression), *window_.statisticsField, *views_.statisticsView);
     // The comparison's statistics stay as they are beside an expression of the other kind.
     if (!isBlank(comparison) && expressionIsComparison == isComparison(comparison)) {
-        showInFieldAndView(report(comparison, DisplayArea::Statistics, kUnboundedHeight, isComparison(comparison)),
-                           *window_.compareStatisticsField, *views_.comparisonStatisticsView);
+        showInFieldAndView(statisticsReport(comparison), *window_.compareStatisticsField,
+                           *views_.comparisonStatisticsView);
     }
     show(*window_.tableField, expression, DisplayArea::Table, height, expressionIsComparison);
     show(*views_.profileAView, expression, DisplayArea::Table, kUnboundedHeight, expressionIsComparison);
@@ -151,11 +194,11 @@ void Displays::showTables(const ExpressionPtr& expression, const ExpressionPtr& 
         const RenderOptions options = preferences_.optionsFor(DisplayArea::Table, height, isComparison(expression));
         const Evaluation e1 = render::heaviestRow(expression->profileReference(), options);
         const Evaluation e2 = render::heaviestRow(comparison->profileReference(), options);
-        shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().doubleValue());
+        shared.barWeight = static_cast<float>((e1.weightCompare(e2) > 0 ? e1 : e2).weight().toDouble());
     }
     showSideBySide(expression, comparison, height,
-                   {DisplayArea::Table, DisplayArea::Table, *window_.tableCompareField1, *views_.tablesAView,
-                    *window_.tableCompareField2, *views_.tablesBView},
+                   {DisplayArea::Table, DisplayArea::Table, *window_.firstTable, *views_.tablesAView,
+                    *window_.secondTable, *views_.tablesBView},
                    shared);
 }
 
@@ -172,8 +215,8 @@ void Displays::showDiagrams(const ExpressionPtr& expression, const ExpressionPtr
         }
     }
     showSideBySide(expression, comparison, height,
-                   {DisplayArea::Diagram, DisplayArea::DiagramView, *window_.diagramCompareField1,
-                    *views_.diagramsAView, *window_.diagramCompareField2, *views_.diagramsBView},
+                   {DisplayArea::Diagram, DisplayArea::DiagramView, *window_.firstDiagram, *views_.diagramsAView,
+                    *window_.secondDiagram, *views_.diagramsBView},
                    shared);
 }
 
@@ -247,7 +290,18 @@ void Displays::showComparisonNeeded() {
     }
 }
 
-void Displays::showRoll(const StyledText& roll) { showInFieldAndView(roll, *window_.rollField, *views_.rollView); }
+// The strip is one line high: a yes/no result's chance stands before the roll on it.
+void Displays::showRoll(const StyledText& roll, const ExpressionPtr& rolled) {
+    StyledText strip;
+    const std::vector<std::string> chances =
+        render::chanceLines(rolled->profileReference(), rolled->rawString(), isYesNo(*rolled));
+    if (isYesNo(*rolled) && !chances.empty()) {
+        strip.append(chances.front(), render::attributesOf("title", render::defaultStyles()));
+        strip.append("     ", {});
+    }
+    strip.append(roll);
+    showInFieldAndView(strip, *window_.rollField, *views_.rollView);
+}
 
 void Displays::clearExpressionDisplays() {
     MainWindow& m = window_;
@@ -267,8 +321,8 @@ void Displays::clearAll() {
     MainWindow& m = window_;
     FullViewsWindow& v = views_;
     for (TextView* field : {m.rollField, m.statisticsField, m.compareStatisticsField, m.tableField, m.diagramField,
-                            m.tableCompareField1, m.tableCompareField2, m.diagramCompareField1, m.diagramCompareField2,
-                            m.versusField, m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
+                            m.firstTable, m.secondTable, m.firstDiagram, m.secondDiagram, m.versusField,
+                            m.versusLegendField, m.versusWithTieField, m.versusWithTieLegendField}) {
         clearDisplay(*field);
     }
     m.chartTab->chart->clear();

@@ -37,8 +37,8 @@ public:
     // Both contest tabs without a comparison: what they need and how to choose it.
     void showComparisonNeeded();
     static const char* const kComparisonNeeded;
-    // The roll display and its full view.
-    void showRoll(const StyledText& roll);
+    // The roll display and its full view: the roll of `rolled`.
+    void showRoll(const StyledText& roll, const ExpressionPtr& rolled);
 
     // The report of `expression` no field limits (the log, the rolls).
     // A roll or past rolls in it go to `rolls`.
@@ -69,6 +69,9 @@ private:
     void showContest(const ExpressionPtr& contest, TextView& table, TextView& tableView, TextView& legend,
                      TextView& legendView);
     int measureHeight();
+    // The statistics of `expression` with a yes/no result's chance or a contest's
+    // outcomes in words below its title.
+    StyledText statisticsReport(const ExpressionPtr& expression) const;
     StyledText report(const ExpressionPtr& expression, DisplayArea area, int height, bool comparison,
                       const SharedScale& shared = {}) const;
     StyledText report(const Expression& expression, const RenderOptions& options, RollHistory* rolls = nullptr) const;

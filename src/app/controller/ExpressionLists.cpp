@@ -155,7 +155,7 @@ void ExpressionLists::fillEditorFromMenu() { expressionsPanel_->loadExpressionsF
 void ExpressionLists::loadFromEditor() {
     const std::vector<std::string> titles = titlesOfListText(expressionsPanel_->loadExpressionsField->string());
     fillMenu(*window_.expressionPop, kExpressionPlaceholder, titles);
-    if (window_.mirror->isOn()) {
+    if (window_.mirror->isChecked()) {
         fillMenu(*window_.comparePop, kComparisonPlaceholder, titles);
     }
     rolls_.startAfresh();
@@ -374,7 +374,7 @@ void ExpressionLists::chooseComparisonList() {
     const std::string chosen = m.compareListPop->titleOfSelectedItem();
     const auto kept = kept_.find(chosen);
     if (chosen != kComparisonListPlaceholder && chosen != comparisonList_ && kept != kept_.end()) {
-        m.mirror->setState(0);
+        m.mirror->setChecked(false);
         m.cycle->setEnabled(false);
         comparisonList_ = chosen;
         const std::string menuText = menuListText();

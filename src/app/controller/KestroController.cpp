@@ -216,7 +216,7 @@ void KestroController::showSampleOnFirstRun() {
     }
     w.expressionListPop->selectItemWithTitle("Sample Expressions");
     lists_.chooseFromListMenu();
-    if (w.expressionPop->numberOfItems() >= 2) {
+    if (w.expressionPop->count() >= 2) {
         w.expressionPop->selectItemAtIndex(1);
         rolls_.expressionChosen();
     }
@@ -389,8 +389,8 @@ void KestroController::launch() {
     w.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
     w.expressionListPop->insertItemWithTitle(kExpressionListPlaceholder, 0);
     w.compareListPop->insertItemWithTitle(kComparisonListPlaceholder, 0);
-    w.log->setState(1);
-    w.cycle->setEnabled(w.mirror->isOn());
+    w.log->setChecked(true);
+    w.cycle->setEnabled(w.mirror->isChecked());
 
     preferences_.showDefaultsInPanel();
     preferences_.readStored();

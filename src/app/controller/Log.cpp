@@ -186,7 +186,7 @@ void Log::trimForNextReport() {
     }
 }
 
-bool Log::writes() const { return enabled_.isOn(); }
+bool Log::writes() const { return enabled_.isChecked(); }
 
 void Log::writeReport(const StyledText& report) {
     if (writes()) {

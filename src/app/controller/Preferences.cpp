@@ -13,8 +13,8 @@ namespace {
 std::string fieldText(const QLineEdit& field) { return field.text().toStdString(); }
 void setFieldText(QLineEdit& field, const std::string& text) { field.setText(QString::fromStdString(text)); }
 
-void setBox(CheckBox& box, bool on) { box.setState(on ? 1 : 0); }
-bool boxIsOn(const CheckBox& box) { return box.state() == 1; }
+void setBox(CheckBox& box, bool on) { box.setChecked(on); }
+bool boxIsOn(const CheckBox& box) { return box.isChecked(); }
 
 std::string decimalText(int value) { return std::to_string(value); }
 

@@ -48,15 +48,15 @@ void Printing::printReports() {
     MainWindow& w = window_;
     PrintPanel& p = *printPanel_;
     // What every page shows.
-    p.printExpressionField->setString(w.expressionField->stringValue());
+    p.printExpressionField->setString(w.expressionField->typedText());
     p.printStatisticsField->setContentOfView(*w.statisticsField);
     p.printCompareStatisticsField->setContentOfView(*w.compareStatisticsField);
     p.printRollField->setContentOfView(*w.rollField);
     // The two fields of the selected tab.
     const std::vector<std::pair<const char*, std::pair<TextView*, TextView*>>> byTab = {
         {"Profile", {w.tableField, w.diagramField}},
-        {"Tables", {w.tableCompareField1, w.tableCompareField2}},
-        {"Diagrams", {w.diagramCompareField1, w.diagramCompareField2}},
+        {"Tables", {w.firstTable, w.secondTable}},
+        {"Diagrams", {w.firstDiagram, w.secondDiagram}},
         {"Versus", {w.versusField, w.versusLegendField}},
         {"Versus with Tie", {w.versusWithTieField, w.versusWithTieLegendField}},
     };

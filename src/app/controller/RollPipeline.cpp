@@ -63,24 +63,19 @@ RollPipeline::RollPipeline(const Parts& parts)
     connect(w.expressionPop, &QComboBox::activated, this, &RollPipeline::expressionChosen);
     connect(w.comparePop, &QComboBox::activated, this, &RollPipeline::comparisonChosen);
     connect(w.mirror, &QCheckBox::clicked, this, &RollPipeline::mirrorChanged);
+    // The session follows the boxes, whoever sets them.
+    connect(w.mirror, &QCheckBox::toggled, this, [this](bool on) { session_.setMirror(on); });
+    connect(w.cycle, &QCheckBox::toggled, this, [this](bool on) { session_.setCycle(on); });
     connect(&w, &MainWindow::resized, this, &RollPipeline::windowResized);
     connect(expressionPanel_.rollButton, &QPushButton::clicked, this, &RollPipeline::panelRoll);
     connect(expressionPanel_.cancelButton, &QPushButton::clicked, this, &RollPipeline::panelCancel);
 }
 
 void RollPipeline::start() {
-    blank_ = Expression::expressionWithString("");
-    // The placeholders of the two menus evaluate to the blank expression.
-    for (const std::string& text : {std::string(), kExpressionPlaceholder, kComparisonPlaceholder}) {
-        expressions_.assign(Expression::cleanString(text), blank_);
-    }
-    expression_ = comparison_ = blank_;
-    pins_.clear();
+    session_.start(kExpressionPlaceholder, kComparisonPlaceholder);
+    session_.setMirror(window_.mirror->isChecked());
+    session_.setCycle(window_.cycle->isChecked());
     showPins();
-    lastRoll_ = {};
-    lastExpressionTitle_ = kExpressionPlaceholder;
-    lastComparisonTitle_ = kComparisonPlaceholder;
-    newRoll_ = false;
 }
 
 // A budget that ran out is explained; a cancel the user pressed needs no second
@@ -89,7 +84,10 @@ void RollPipeline::alertAborted(const EvaluationAborted& error) {
     Alert alert;
     alert.message = "The calculation was stopped.";
     if (error.reason() != EvaluationAborted::Reason::Cancelled) {
-        alert.informativeText = error.what();
+        // The window's limits are fixed; say what the user can change instead.
+        alert.informativeText = std::string(error.what()) +
+                                " Try fewer dice, fewer sides or fewer outcomes, or split the expression into "
+                                "parts; kestro-cli can compute it with higher limits (--max-work, --max-memory).";
     }
     dialogs_.runAlert(alert);
 }
@@ -101,23 +99,23 @@ void RollPipeline::pin() {
         return;
     }
     roll();
-    if (expression_->rawString().empty()) {
+    if (session_.expression()->rawString().empty()) {
         return;
     }
-    const std::string title = withoutTrailingBlanks(window_.expressionField->stringValue());
-    if (pins_.pin(title, expression_) == PinnedExpressions::Added::Full) {
+    const std::string title = withoutTrailingBlanks(window_.expressionField->typedText());
+    if (session_.pins().pin(title, session_.expression()) == PinnedExpressions::Added::Full) {
         window_.showFieldNote("At most eight expressions are compared at once: remove one above the chart first.");
         return;
     }
     window_.expressionField->clear();
     showPins();
-    displays_.showChart(expression_, comparison_, pins_.pinned());
+    displays_.showChart(session_.expression(), session_.comparison(), session_.pins().pinned());
 }
 
 void RollPipeline::unpin(std::size_t index) {
-    pins_.unpin(index);
+    session_.pins().unpin(index);
     showPins();
-    displays_.showChart(expression_, comparison_, pins_.pinned());
+    displays_.showChart(session_.expression(), session_.comparison(), session_.pins().pinned());
 }
 
 void RollPipeline::showPins() {
@@ -126,7 +124,7 @@ void RollPipeline::showPins() {
     for (QToolButton* old : row.findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
         delete old;
     }
-    const std::vector<PinnedExpression>& pinned = pins_.pinned();
+    const std::vector<PinnedExpression>& pinned = session_.pins().pinned();
     for (std::size_t i = 0; i < pinned.size(); ++i) {
         auto* chip = new QToolButton(&row);
         const QString title = QString::fromStdString(pinned[i].title);
@@ -145,7 +143,7 @@ bool RollPipeline::rollField(bool recordsHistory) {
     }
     const FlagScope rolling(rolling_);
     try {
-        const std::string typed = trimLineBreaks(window_.expressionField->stringValue());
+        const std::string typed = trimLineBreaks(window_.expressionField->typedText());
         rollTypedTitle(typed, recordsHistory);
         // The next text typed replaces this one, and Up brings it back.
         ExpressionField& field = *window_.expressionField;
@@ -164,7 +162,7 @@ void RollPipeline::rollTypedTitle(const std::string& typedTitle, bool recordsHis
     const std::string text = withoutTrailingBlanks(typedTitle);
     if (text.empty()) {
         showBlankField();
-        newRoll_ = false;
+        session_.rolled();
         return;
     }
     const Plan plan = planFor(text);
@@ -173,16 +171,16 @@ void RollPipeline::rollTypedTitle(const std::string& typedTitle, bool recordsHis
     window_.expressionField->setStringValue(text);
     window_.showFieldNote(plan.note);
     expressionPanel_.expressionView->setString(text);
-    const ExpressionPtr previous = expression_;
-    expression_ = plan.expression;
+    const ExpressionPtr previous = session_.expression();
+    session_.setExpression(plan.expression);
 
     listTypedTitle(typedTitle, text);
-    if (plan.redisplay) {
+    if (plan.step.redisplay) {
         display(plan, previous, recordsHistory);
     }
-    drawRoll(plan.redisplay);
+    drawRoll(plan.step.redisplay);
     rememberShownTitles();
-    newRoll_ = false;
+    session_.rolled();
 }
 
 // A new expression is displayed and logged; the same one beside another comparison is
@@ -190,23 +188,19 @@ void RollPipeline::rollTypedTitle(const std::string& typedTitle, bool recordsHis
 // overrides both once.
 RollPipeline::Plan RollPipeline::planFor(const std::string& text) {
     Plan plan;
-    plan.expression = builder_.expressionWithString(text, expressions_);
+    ExpressionDictionary& expressions = session_.expressions();
+    plan.expression = builder_.expressionWithString(text, expressions);
     plan.note = noteFor(text, *plan.expression);
-    const std::string raw = plan.expression->rawString();
-    const bool sameExpression = lastRoll_.expression == raw;
-    const bool samePair = sameExpression && lastRoll_.displayed && lastRoll_.comparison == comparison_->rawString();
-    plan.logsReport = !sameExpression || newRoll_;
-    plan.redisplay = !samePair || newRoll_;
-    if (!plan.redisplay) {
+    plan.step = session_.stepFor(*plan.expression, session_.lastExpressionTitle() == kExpressionPlaceholder);
+    if (!plan.step.redisplay) {
         return plan;
     }
-    // With mirror and cycle on, the expression shown so far becomes the comparison.
-    plan.cycles = window_.mirror->isOn() && window_.cycle->isOn() && lastExpressionTitle_ != kExpressionPlaceholder;
-    plan.comparison = plan.cycles ? expression_ : comparison_;
+    plan.comparison = plan.step.cycles ? session_.expression() : session_.comparison();
+    const std::string raw = plan.expression->rawString();
     const std::string other = plan.comparison->rawString();
     builder_.run([&] {
-        plan.versus = Expression::expressionWithString("(" + raw + ")vs(" + other + ")", expressions_);
-        plan.versusWithTie = Expression::expressionWithString("(" + raw + ")vt(" + other + ")", expressions_);
+        plan.versus = Expression::expressionWithString("(" + raw + ")vs(" + other + ")", expressions);
+        plan.versusWithTie = Expression::expressionWithString("(" + raw + ")vt(" + other + ")", expressions);
     });
     return plan;
 }
@@ -237,7 +231,7 @@ void RollPipeline::showBlankField() {
     window_.showFieldNote("");
     expressionPanel_.expressionView->setString("");
     displays_.clearExpressionDisplays();
-    lastRoll_.displayed = false;
+    session_.markBlank();
     rememberShownTitles();
 }
 
@@ -245,83 +239,75 @@ void RollPipeline::showBlankField() {
 // blank than an older item of the same text, so that the old one stays.
 void RollPipeline::listTypedTitle(const std::string& typedTitle, const std::string& text) {
     PopUpMenu& menu = *window_.expressionPop;
-    if (menu.indexOfItemWithTitle(typedTitle) >= 0) {
-        menu.selectItemWithTitle(typedTitle);
-        return;
+    const MenuPlacement placed = RollSession::placeTitle(menu.itemTitles(), typedTitle, text, kTitleBlank);
+    if (placed.inserted) {
+        menu.insertItemWithTitle(placed.title, 1);
+        if (session_.mirror()) {
+            window_.comparePop->insertItemWithTitle(placed.title, 1);
+        }
     }
-    std::string title = text + kTitleBlank;
-    while (menu.indexOfItemWithTitle(title) > 1) {
-        title += kTitleBlank;
-    }
-    menu.insertItemWithTitle(title, 1);
-    if (window_.mirror->isOn()) {
-        window_.comparePop->insertItemWithTitle(title, 1);
-    }
-    menu.selectItemWithTitle(title);
+    menu.selectItemWithTitle(placed.title);
 }
 
 void RollPipeline::display(const Plan& plan, const ExpressionPtr& previous, bool recordsHistory) {
-    if (plan.cycles) {
-        comparison_ = previous;
-        window_.comparePop->selectItemWithTitle(lastExpressionTitle_);
+    if (plan.step.cycles) {
+        session_.setComparison(previous);
+        window_.comparePop->selectItemWithTitle(session_.lastExpressionTitle());
     }
     if (recordsHistory) {
         history_.record({window_.expressionPop->titleOfSelectedItem(), window_.comparePop->titleOfSelectedItem()});
     }
-    if (plan.logsReport) {
+    if (plan.step.logsReport) {
         if (log_.writes()) {
-            log_.writeReport(displays_.unboundedReport(expression_, DisplayArea::Log));
+            log_.writeReport(displays_.unboundedReport(session_.expression(), DisplayArea::Log));
         }
         log_.startRollsOfNewestReport();
     }
-    versus_ = plan.versus;
-    versusWithTie_ = plan.versusWithTie;
-    displays_.showChart(expression_, comparison_, pins_.pinned());
+    session_.setContests(plan.versus, plan.versusWithTie);
+    displays_.showChart(session_.expression(), session_.comparison(), session_.pins().pinned());
     showPair();
 }
 
 // The displays whose size follows the window's height.
 void RollPipeline::showHeightLimited() {
-    displays_.showProfile(expression_, comparison_);
-    displays_.showTables(expression_, comparison_);
-    displays_.showDiagrams(expression_, comparison_);
+    const ExpressionPtr& expression = session_.expression();
+    const ExpressionPtr& comparison = session_.comparison();
+    displays_.showProfile(expression, comparison);
+    displays_.showTables(expression, comparison);
+    displays_.showDiagrams(expression, comparison);
 }
 
 void RollPipeline::showPair() {
     showHeightLimited();
-    if (comparison_->rawString().empty()) {
+    if (session_.comparison()->rawString().empty()) {
         displays_.showComparisonNeeded();
     } else {
-        displays_.showVersus(versus_);
-        displays_.showVersusWithTie(versusWithTie_);
+        displays_.showVersus(session_.versus());
+        displays_.showVersusWithTie(session_.versusWithTie());
     }
 }
 
 // One draw, into the newest log entry, the roll display and the record of the last roll.
 void RollPipeline::drawRoll(bool redisplayed) {
-    if (rolledText_ != expression_->rawString()) {
-        rolls_.clear();
-        rolledText_ = expression_->rawString();
-    }
-    rolls_.evaluate(expression_->profileReference());
+    session_.draw();
+    const ExpressionPtr& expression = session_.expression();
     if (log_.writes()) {
         log_.writeRoll(displays_.unboundedReport(
-            expression_, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll, &rolls_));
+            expression, redisplayed ? DisplayArea::FirstRoll : DisplayArea::LaterRoll, &session_.rolls()));
     }
-    displays_.showRoll(displays_.unboundedReport(expression_, DisplayArea::Roll, &rolls_));
+    const StyledText roll = displays_.unboundedReport(expression, DisplayArea::Roll, &session_.rolls());
+    displays_.showRoll(roll, expression);
     // A running calculation goes on from the value rolled, the caret behind it once the
     // field has finished with the key press that rolled.
     if (defaults_.boolForKey(QStringLiteral("runningCalculation"))) {
-        const std::string rolled = window_.rollField->string();
-        window_.expressionField->setStringValue("(" + rolled + ")");
+        window_.expressionField->setStringValue(RollSession::runningText(roll.plainText()));
         QTimer::singleShot(0, this, &RollPipeline::placeCaretAtEnd);
     }
-    lastRoll_ = {expression_->rawString(), comparison_->rawString(), true};
+    session_.recordShown();
 }
 
 void RollPipeline::rememberShownTitles() {
-    lastExpressionTitle_ = window_.expressionPop->titleOfSelectedItem();
-    lastComparisonTitle_ = window_.comparePop->titleOfSelectedItem();
+    session_.rememberTitles(window_.expressionPop->titleOfSelectedItem(), window_.comparePop->titleOfSelectedItem());
 }
 
 void RollPipeline::placeCaretAtEnd() {
@@ -335,10 +321,10 @@ void RollPipeline::expressionChosen() {
     PopUpMenu& menu = *window_.expressionPop;
     const std::string chosen = menu.titleOfSelectedItem();
     if (chosen == kExpressionPlaceholder) {
-        menu.selectItemWithTitle(lastExpressionTitle_);
+        menu.selectItemWithTitle(session_.lastExpressionTitle());
         return;
     }
-    if (chosen == lastExpressionTitle_) {
+    if (chosen == session_.lastExpressionTitle()) {
         return;
     }
     window_.expressionField->setStringValue(chosen);
@@ -349,31 +335,31 @@ void RollPipeline::comparisonChosen() {
     MainWindow& m = window_;
     const std::string chosen = m.comparePop->titleOfSelectedItem();
     if (chosen == kComparisonPlaceholder) {
-        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
+        m.comparePop->selectItemWithTitle(session_.lastComparisonTitle());
         return;
     }
-    if (chosen == lastComparisonTitle_) {
+    if (chosen == session_.lastComparisonTitle()) {
         return;
     }
-    const ExpressionPtr previous = comparison_;
+    const ExpressionPtr previous = session_.comparison();
     try {
-        const ExpressionPtr comparison = builder_.expressionWithString(chosen, expressions_);
+        const ExpressionPtr comparison = builder_.expressionWithString(chosen, session_.expressions());
         // The expression menu's title is no value: the field keeps what it has then.
         const std::string expressionTitle = m.expressionPop->titleOfSelectedItem();
         if (expressionTitle != kExpressionPlaceholder) m.expressionField->setStringValue(expressionTitle);
-        comparison_ = comparison;
+        session_.setComparison(comparison);
     } catch (const EvaluationAborted& error) {
-        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
+        m.comparePop->selectItemWithTitle(session_.lastComparisonTitle());
         alertAborted(error);
         return;
     }
-    const bool cycled = m.cycle->isOn();
-    m.cycle->setState(0);
+    const bool cycled = m.cycle->isChecked();
+    m.cycle->setChecked(false);
     // A text in the field that runs into the budget leaves the comparison as it was.
     if (!rollField(true)) {
-        comparison_ = previous;
-        m.cycle->setState(cycled ? 1 : 0);
-        m.comparePop->selectItemWithTitle(lastComparisonTitle_);
+        session_.setComparison(previous);
+        m.cycle->setChecked(cycled);
+        m.comparePop->selectItemWithTitle(session_.lastComparisonTitle());
     }
 }
 
@@ -382,17 +368,16 @@ void RollPipeline::comparisonChosen() {
 void RollPipeline::mirrorChanged() {
     MainWindow& m = window_;
     forgetShownPair();
-    lastExpressionTitle_ = kExpressionPlaceholder;
-    lastComparisonTitle_ = kComparisonPlaceholder;
-    expression_ = comparison_ = blank_;
-    pins_.clear();
+    session_.rememberTitles(kExpressionPlaceholder, kComparisonPlaceholder);
+    session_.blankPair();
+    session_.pins().clear();
     showPins();
     m.comparePop->removeAllItems();
     m.comparePop->insertItemWithTitle(kComparisonPlaceholder, 0);
     m.comparePop->selectItemAtIndex(0);
     m.expressionPop->selectItemWithTitle(kExpressionPlaceholder);
-    m.cycle->setEnabled(m.mirror->isOn());
-    if (m.mirror->isOn()) {
+    m.cycle->setEnabled(m.mirror->isChecked());
+    if (m.mirror->isChecked()) {
         const std::vector<std::string> titles = m.expressionPop->itemTitles();
         for (std::size_t i = 1; i < titles.size(); ++i) {
             m.comparePop->insertItemWithTitle(titles[i], static_cast<int>(i));
@@ -408,20 +393,19 @@ void RollPipeline::panelRoll() {
     roll();
 }
 
-void RollPipeline::panelCancel() { expressionPanel_.expressionView->setString(window_.expressionField->stringValue()); }
+void RollPipeline::panelCancel() { expressionPanel_.expressionView->setString(window_.expressionField->typedText()); }
 
 // Only while the displays show the current pair: a comparison chosen whose roll was
 // cancelled is not shown.
 void RollPipeline::redisplayShown() {
-    if (rolling_ || !lastRoll_.displayed || lastRoll_.expression != expression_->rawString() ||
-        lastRoll_.comparison != comparison_->rawString() || !versus_ || !versusWithTie_) {
+    if (rolling_ || !session_.showsCurrentPair()) {
         return;
     }
     showPair();
 }
 
 void RollPipeline::windowResized() {
-    if (rolling_ || !lastRoll_.displayed) {
+    if (rolling_ || !session_.lastRoll().displayed) {
         return;
     }
     showHeightLimited();
@@ -429,7 +413,7 @@ void RollPipeline::windowResized() {
 
 void RollPipeline::step(PopUpMenu& menu, int delta, void (RollPipeline::*choose)()) {
     const int index = menu.indexOfSelectedItem();
-    const bool canStep = delta > 0 ? index < menu.numberOfItems() - 1 : index >= 2;
+    const bool canStep = delta > 0 ? index < menu.count() - 1 : index >= 2;
     if (canStep) {
         menu.selectItemAtIndex(index + delta);
         (this->*choose)();
@@ -448,31 +432,32 @@ void RollPipeline::nextComparison() { step(*window_.comparePop, 1, &RollPipeline
 // into the comparison.
 bool RollPipeline::replay(const HistoryEntry& entry) {
     MainWindow& m = window_;
-    lastRoll_ = {};
+    session_.forgetShown();
     blankDisplay();
     m.expressionPop->selectItemWithTitle(entry.expressionTitle);
     m.comparePop->selectItemWithTitle(entry.comparisonTitle);
     m.expressionField->setStringValue(m.expressionPop->titleOfSelectedItem());
     try {
-        comparison_ = builder_.expressionWithString(m.comparePop->titleOfSelectedItem(), expressions_);
+        session_.setComparison(
+            builder_.expressionWithString(m.comparePop->titleOfSelectedItem(), session_.expressions()));
     } catch (const EvaluationAborted& error) {
         alertAborted(error);
         return false;
     }
-    const int mirrorState = m.mirror->state();
-    const int cycleState = m.cycle->state();
-    m.mirror->setState(0);
-    m.cycle->setState(0);
+    const bool mirrorState = m.mirror->isChecked();
+    const bool cycleState = m.cycle->isChecked();
+    m.mirror->setChecked(false);
+    m.cycle->setChecked(false);
     rollField(false);
-    m.mirror->setState(mirrorState);
-    m.cycle->setState(cycleState);
+    m.mirror->setChecked(mirrorState);
+    m.cycle->setChecked(cycleState);
     return true;
 }
 
 void RollPipeline::forgetShownPair() {
     history_.clear();
     blankDisplay();
-    lastRoll_ = {};
+    session_.forgetShown();
 }
 
 void RollPipeline::startAfresh() {
@@ -480,15 +465,12 @@ void RollPipeline::startAfresh() {
     window_.expressionPop->selectItemAtIndex(0);
     window_.comparePop->selectItemAtIndex(0);
     rememberShownTitles();
-    expression_ = comparison_ = blank_;
-    pins_.clear();
+    session_.blankPair();
+    session_.pins().clear();
     showPins();
 }
 
-void RollPipeline::forgetShownTitles() {
-    lastExpressionTitle_.clear();
-    lastComparisonTitle_.clear();
-}
+void RollPipeline::forgetShownTitles() { session_.rememberTitles({}, {}); }
 
 void RollPipeline::blankDisplay() {
     window_.expressionField->setStringValue("");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/controller/PinnedExpressions.h"
+#include "app/controller/RollSession.h"
 #include "expressions/Expression.h"
 #include "numbers/EvaluationBudget.h"
 
@@ -22,18 +22,10 @@ class PopUpMenu;
 class UserDefaults;
 struct HistoryEntry;
 
-// What the displays show: the pair displayed and rolled last.
-struct LastRoll {
-    std::string expression;  // the raw text of its expression, or ""
-    std::string comparison;  // the raw text of its comparison, or ""
-    bool displayed = false;  // false while the displays are blank
-
-    bool operator==(const LastRoll&) const = default;
-};
-
 // The roll: the expression field's text evaluated, shown in every display with the
 // comparison beside it, logged and rolled. Typing, the menus, the expression panel and
-// the history all evaluate through it; it keeps the expressions dictionary of the run.
+// the history all evaluate through it. It presents a RollSession, which holds the state
+// (the expressions of the run, the pair shown, the rolls and the pins), in the window.
 class RollPipeline : public QObject {
     Q_OBJECT
 public:
@@ -61,7 +53,7 @@ public:
     // the next one. Up to eight series are overlaid.
     void pin();
     void unpin(std::size_t index);
-    const PinnedExpressions& pins() const { return pins_; }
+    const PinnedExpressions& pins() const { return session_.pins(); }
     // The actions of the two menus, of the mirror box, of the Clear button and of the
     // expression panel's buttons.
     void expressionChosen();
@@ -82,7 +74,7 @@ public:
     void nextComparison();
 
     // The next roll displays and logs even the pair it shows (new preferences, an emptied log).
-    void requestRedisplay() { newRoll_ = true; }
+    void requestRedisplay() { session_.requestRedisplay(); }
     // Displays a pair of the history again, recording nothing; false when its comparison
     // could not be built, and then nothing was rolled.
     bool replay(const HistoryEntry& entry);
@@ -97,12 +89,13 @@ public:
     // The displays and the field emptied; the field shows its hint.
     void blankDisplay();
 
-    const ExpressionPtr& expression() const { return expression_; }
-    const ExpressionPtr& comparison() const { return comparison_; }
-    const LastRoll& lastRoll() const { return lastRoll_; }
+    const ExpressionPtr& expression() const { return session_.expression(); }
+    const ExpressionPtr& comparison() const { return session_.comparison(); }
+    const LastRoll& lastRoll() const { return session_.lastRoll(); }
     // The rolls of the expression rolled last, oldest first.
-    const RollHistory& rollHistory() const { return rolls_; }
-    const ExpressionDictionary& expressions() const { return expressions_; }
+    const RollHistory& rollHistory() const { return session_.rolls(); }
+    const ExpressionDictionary& expressions() const { return session_.expressions(); }
+    const RollSession& session() const { return session_; }
 
 signals:
     // The mirror box copied the expression menu into the comparison menu, which no
@@ -117,10 +110,8 @@ private:
     // Cancel or an exhausted budget leaves the window exactly as it was.
     struct Plan {
         ExpressionPtr expression;
-        bool redisplay = false;
-        bool logsReport = false;
+        RollStep step;
         // Only for a redisplay: the comparison shown beside the expression and the two contests.
-        bool cycles = false;
         ExpressionPtr comparison;
         ExpressionPtr versus;
         ExpressionPtr versusWithTie;
@@ -153,21 +144,7 @@ private:
     Dialogs& dialogs_;
     UserDefaults& defaults_;
 
-    ExpressionDictionary expressions_;
-    ExpressionPtr blank_;
-    ExpressionPtr expression_;
-    ExpressionPtr comparison_;
-    // The two contests of the pair displayed last.
-    ExpressionPtr versus_;
-    ExpressionPtr versusWithTie_;
-    LastRoll lastRoll_;
-    // Kept here, not in the shared expression: another expression rolled starts it afresh.
-    RollHistory rolls_;
-    std::string rolledText_;
-    std::string lastExpressionTitle_;
-    std::string lastComparisonTitle_;
-    PinnedExpressions pins_;
-    bool newRoll_ = false;
+    RollSession session_;
     bool rolling_ = false;
 };
 

@@ -16,7 +16,7 @@ class ExpressionField : public QLineEdit {
 public:
     explicit ExpressionField(QWidget* parent = nullptr);
 
-    std::string stringValue() const { return text().toStdString(); }
+    std::string typedText() const { return text().toStdString(); }
     void setStringValue(const std::string& value) { setText(QString::fromStdString(value)); }
     // An empty selection at `location` puts the insertion point there.
     void setSelectedRange(int location, int length);

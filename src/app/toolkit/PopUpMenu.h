@@ -27,7 +27,6 @@ public:
     int indexOfItemWithTitle(const std::string& title) const;  // -1 when absent
     std::string titleOfSelectedItem() const;                   // "" when nothing is selected
     int indexOfSelectedItem() const { return currentIndex(); }
-    int numberOfItems() const { return count(); }
     std::vector<std::string> itemTitles() const;
 };
 

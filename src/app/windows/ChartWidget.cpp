@@ -2,6 +2,7 @@
 
 #include "app/toolkit/DarkPaletteColours.h"
 #include "expressions/Expression.h"
+#include "expressions/YesNo.h"
 #include "render/Contrast.h"
 
 #include <QButtonGroup>
@@ -70,7 +71,8 @@ void ChartWidget::setRange(render::ChartRange range) {
 void ChartWidget::rebuild() {
     std::vector<render::ChartSource> sources;
     for (const ChartedExpression& charted : expressions_) {
-        sources.push_back({charted.title, &charted.expression->profileReference(), charted.expression->rawString()});
+        const Expression& expression = *charted.expression;
+        sources.push_back({charted.title, &expression.profileReference(), expression.rawString(), isYesNo(expression)});
     }
     chart_ = render::chartDescription(sources, chart_.view, range_);
     applyZoom();
@@ -80,6 +82,7 @@ void ChartWidget::applyZoom() {
     shown_ = chart_;
     const bool byValue = chart_.values.title == "value";
     if (zoom_ && byValue) {
+        // Named copies, not a structured binding: Clang 14 cannot capture one in a lambda.
         const double low = zoom_->first;
         const double high = zoom_->second;
         shown_.values.low = low;

@@ -58,12 +58,13 @@ ChoicePanel::ChoicePanel(const QString& title, const std::vector<Choice>& choice
 
 ExpressionsPanel::ExpressionsPanel(QWidget* parent)
     : QDialog(parent),
-      loadExpressionsField(new TextView(this, true)),
+      loadExpressionsField(new ListTable(this)),
       loadButton(new QPushButton(tr("Load"), this)),
       closeButton(new QPushButton(tr("Close"), this)) {
     setWindowTitle(tr("Expressions"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(tr("One expression after another, separated by a backslash:"), this));
+    layout->addWidget(
+        new QLabel(tr("One expression a row, in the order of the menu; a title, when given, names it there:"), this));
     layout->addWidget(loadExpressionsField);
     layout->addLayout(buttonRow({closeButton, loadButton}));
     resize(520, 420);
@@ -72,7 +73,7 @@ ExpressionsPanel::ExpressionsPanel(QWidget* parent)
 SaveAsPanel::SaveAsPanel(QWidget* parent)
     : QDialog(parent),
       saveAsNameField(new QLineEdit(this)),
-      saveAsExpressionsField(new TextView(this, true)),
+      saveAsExpressionsField(new ListTable(this)),
       saveAsSaveButton(new QPushButton(tr("Save"), this)),
       cancelButton(new QPushButton(tr("Cancel"), this)) {
     setWindowTitle(tr("Save List As"));

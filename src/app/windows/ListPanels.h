@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/toolkit/TextView.h"
+#include "app/windows/ListTable.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -39,13 +39,13 @@ public:
     std::vector<QPushButton*> buttons;
 };
 
-// The editor of the current list's text: Load puts it into the menus.
+// The editor of the current list, a table of its expressions: Load puts them into the menus.
 class ExpressionsPanel : public QDialog {
     Q_OBJECT
 public:
     explicit ExpressionsPanel(QWidget* parent = nullptr);
 
-    TextView* loadExpressionsField;
+    ListTable* loadExpressionsField;
     QPushButton* loadButton;
     QPushButton* closeButton;
 };
@@ -57,7 +57,7 @@ public:
     explicit SaveAsPanel(QWidget* parent = nullptr);
 
     QLineEdit* saveAsNameField;
-    TextView* saveAsExpressionsField;
+    ListTable* saveAsExpressionsField;
     QPushButton* saveAsSaveButton;
     QPushButton* cancelButton;
 };

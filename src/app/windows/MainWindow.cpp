@@ -54,10 +54,10 @@ MainWindow::MainWindow(QWidget* parent)
       displaySplitter(new QSplitter(Qt::Vertical, this)),
       tableField(displayField(this)),
       diagramField(displayField(this)),
-      tableCompareField1(displayField(this)),
-      tableCompareField2(displayField(this)),
-      diagramCompareField1(displayField(this)),
-      diagramCompareField2(displayField(this)),
+      firstTable(displayField(this)),
+      secondTable(displayField(this)),
+      firstDiagram(displayField(this)),
+      secondDiagram(displayField(this)),
       versusField(displayField(this)),
       versusLegendField(displayField(this)),
       versusWithTieField(displayField(this)),
@@ -124,8 +124,8 @@ MainWindow::MainWindow(QWidget* parent)
 
     displayTab->addTab(chartTab, tr("Chart"));
     displayTab->addTab(sideBySide(this, tableField, diagramField), tr("Profile"));
-    displayTab->addTab(sideBySide(this, tableCompareField1, tableCompareField2), tr("Tables"));
-    displayTab->addTab(sideBySide(this, diagramCompareField1, diagramCompareField2), tr("Diagrams"));
+    displayTab->addTab(sideBySide(this, firstTable, secondTable), tr("Tables"));
+    displayTab->addTab(sideBySide(this, firstDiagram, secondDiagram), tr("Diagrams"));
     displayTab->addTab(sideBySide(this, versusField, versusLegendField), tr("Versus"));
     displayTab->addTab(sideBySide(this, versusWithTieField, versusWithTieLegendField), tr("Versus with Tie"));
 

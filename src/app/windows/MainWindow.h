@@ -54,10 +54,10 @@ public:
     QSplitter* displaySplitter;
     TextView* tableField;
     TextView* diagramField;
-    TextView* tableCompareField1;
-    TextView* tableCompareField2;
-    TextView* diagramCompareField1;
-    TextView* diagramCompareField2;
+    TextView* firstTable;
+    TextView* secondTable;
+    TextView* firstDiagram;
+    TextView* secondDiagram;
     TextView* versusField;
     TextView* versusLegendField;
     TextView* versusWithTieField;

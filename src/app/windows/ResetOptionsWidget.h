@@ -13,7 +13,7 @@ public:
     explicit ResetOptionsWidget(QWidget* parent = nullptr);
 
     // True when the user asked to keep the lists and the log.
-    bool preserveListsAndLog() const { return preserveListsAndLogButton->isOn(); }
+    bool preserveListsAndLog() const { return preserveListsAndLogButton->isChecked(); }
 
     CheckBox* preserveListsAndLogButton;
 };
