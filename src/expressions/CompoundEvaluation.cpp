@@ -3,6 +3,8 @@
 #include "contests/Contests.h"
 #include "dice/DiceMixture.h"
 #include "expressions/Comparisons.h"
+#include "expressions/LogicOperators.h"
+#include "expressions/UserFunctions.h"
 #include "numbers/CombiningFunctions.h"
 #include "numbers/EvaluationBudget.h"
 #include "numbers/ValueIdentity.h"
@@ -34,6 +36,7 @@ CombiningFunction arithmeticFunction(char op) {
         case '-':
             return &combining::subtract;
         default: {
+            if (const CombiningFunction logical = logic::combiningFunction(op)) return logical;
             const CombiningFunction compared = comparison::combiningFunction(op);
             return compared ? compared : &combining::undefined;
         }
@@ -168,6 +171,10 @@ void CompoundExpression::makeProfileWithExpressions(ExpressionDictionary* given)
         const auto& levels = operatorLevelArray();
         for (std::size_t level = 1; level + 1 < levels.size(); ++level) {
             if (levels[level].find('+') != std::string::npos) refuseHopelessSums(profiles, operators);
+            if (levels[level].find(logic::kNot) != std::string::npos) {
+                negateRightToLeft(profiles, operators, expressions);
+                continue;
+            }
             std::vector<Profile> remaining{std::move(profiles.front())};
             std::string remainingOperators;
             for (std::size_t j = 0; j < operators.size() && j + 1 < profiles.size(); ++j) {
@@ -191,7 +198,23 @@ void CompoundExpression::makeProfileWithExpressions(ExpressionDictionary* given)
     }
     profile_ = result.copy();
     profile_.setComparatorString(comparator_);
+    if (scope_) {
+        if (scope_->foundEndlessRecursion()) setDiagnostic("a function calls itself without ever finishing");
+        scope_.reset();
+    }
     releaseOwnDictionary();
+}
+
+// «not not x» is x: each «not» applies to all that follows it.
+void CompoundExpression::negateRightToLeft(std::vector<Profile>& profiles, std::string& operators,
+                                           ExpressionDictionary* expressions) const {
+    for (std::size_t j = operators.size(); j-- > 0;) {
+        if (operators[j] != logic::kNot || j + 1 >= profiles.size()) continue;
+        std::vector<Profile> pair{std::move(profiles[j]), std::move(profiles[j + 1])};
+        profiles[j] = combineProfilesWithOperator(pair, logic::kNot, expressions);
+        profiles.erase(profiles.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+        operators.erase(j, 1);
+    }
 }
 
 Expression::Reading CompoundExpression::readProfileWithExpressions(ExpressionDictionary* expressions) {

@@ -8,11 +8,15 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 namespace kestro {
+
+class FunctionScope;
+struct UserFunction;
 
 // An expression built from parts: arithmetic on dice and numbers «3d6+2», dice letters
 // between any operands «(1d4)d6», exponent notation «3e2», named constants «pi»,
@@ -29,8 +33,8 @@ public:
     std::string typeString() const override { return "compound"; }
 
     // The vocabulary: operator characters by level, evaluated first to last ("", "edcpvw",
-    // "^", "*/", "+-", the six comparison characters, "%"); all eighteen operator
-    // characters; the comparators; the named constants. The function names are the
+    // "^", "*/" with «//» and «%», "+-", the six comparison characters, «not», «and»,
+    // «or», "%"); all twenty-three operator characters; the comparators; the named constants. The function names are the
     // rows of expressions/FunctionTable.h.
     static const std::vector<std::string>& operatorLevelArray();
     static const std::string& operatorArray();
@@ -41,8 +45,11 @@ public:
     // the constants by theirs, pass after pass until nothing changes; the names of
     // `functions` and the comparators are protected as their rows say:
     //   substitutedText("max(a,2)", {{"a", "5"}}) == "max((5),2)"
+    // `marks` replace names as they are, winning over definitions: a user function's
+    // name stands for its mark.
     static std::string substitutedText(std::string text, const std::map<std::string, std::string>& definitions,
-                                       std::span<const FunctionRow> functions = functionTable());
+                                       std::span<const FunctionRow> functions = functionTable(),
+                                       const std::map<std::string, std::string>& marks = {});
 
     // Combines all the profiles of `profiles`, left to right, with one operator character;
     // the profiles are normalised in place, so pass copies.
@@ -56,6 +63,9 @@ public:
     const std::string& subOperators() const { return subOperators_; }
     const std::vector<std::string>& subFunctions() const { return subFunctions_; }
     const std::string& comparator() const { return comparator_; }
+    // The text after its definitions were substituted: the raw string, except in a text
+    // with functions, whose raw string is the text as written.
+    const std::string& substitutedString() const { return substitutedString_; }
 
 protected:
     void parseRawStringWithExpressions(ExpressionDictionary* expressions) override;
@@ -72,6 +82,10 @@ protected:
 
 private:
     std::string markFunctionCalls(const std::string& text);
+    // The scope of the text's functions, their bodies read; the marks of their names,
+    // or nothing when a name is refused (the diagnostic says why).
+    std::optional<std::map<std::string, std::string>> prepareFunctions(
+        const std::vector<UserFunction>& functions, const std::map<std::string, std::string>& definitions);
     std::string markComparators(const std::string& text);
     void splitOperands(const std::string& text, const std::string& mainText, ExpressionDictionary* expressions);
     Profile diceProduct(const Profile& left, const Profile& right, char letter,
@@ -88,12 +102,16 @@ private:
                                                    const ExpressionDictionary* expressions);
     static void refuseHopelessDiceProduct(const DiceProductEstimate& estimate);
     Profile contestProfile(std::vector<Profile>& operands) const;
+    void negateRightToLeft(std::vector<Profile>& profiles, std::string& operators,
+                           ExpressionDictionary* expressions) const;
 
     std::vector<ExpressionPtr> subExpressions_;
     std::string subOperators_;
     std::vector<std::string> subFunctions_;
     std::string comparator_;
     std::unique_ptr<ExpressionDictionary> ownDictionary_;
+    std::shared_ptr<FunctionScope> scope_;
+    std::string substitutedString_;
 };
 
 // The dice relation: the normalised outcomes of «xdy» for whole-number rounded x and y,

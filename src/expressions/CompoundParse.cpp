@@ -5,7 +5,10 @@
 #include "expressions/ExpressionConstruction.h"
 #include "expressions/FunctionTable.h"
 #include "expressions/HardCompoundExpression.h"
+#include "expressions/LogicOperators.h"
+#include "expressions/Sweep.h"
 #include "expressions/TextSubstitution.h"
+#include "expressions/UserFunctions.h"
 #include "numbers/EvaluationBudget.h"
 
 #include <algorithm>
@@ -101,6 +104,25 @@ std::string withImplicitMultiplication(std::string_view text) {
     return result;
 }
 
+// A leading sign is a subtraction from 0, except that in a chain of products holding
+// «%» or «//» it belongs to the first factor: «-7%3» is 2, as (-7)%3, «-7*2» stays 0-7*2.
+std::string withLeadingSign(const std::string& text) {
+    const std::vector<int> depths = depthsBefore(text);
+    const std::string_view tighter = "edcpvw^";
+    const std::string products = std::string("*/") + logic::kFloorDivide + logic::kModulo;
+    std::size_t firstEnd = std::string::npos;
+    bool flooring = false;
+    for (std::size_t i = 1; i < text.size(); ++i) {
+        if (depths[i] != 0 || !isOperatorCharacter(text[i])) continue;
+        if (firstEnd == std::string::npos && tighter.find(text[i]) != std::string_view::npos) continue;
+        if (products.find(text[i]) == std::string_view::npos) break;
+        if (firstEnd == std::string::npos) firstEnd = i;
+        flooring = flooring || text[i] == logic::kModulo || text[i] == logic::kFloorDivide;
+    }
+    if (!flooring) return '0' + text;
+    return "(" + text.substr(0, firstEnd) + ")" + text.substr(firstEnd);
+}
+
 // Only an operand that would be split again as a compound can rebuild the text it came
 // from; any other operand («4» in «x;4») is safe to build.
 bool rebuildsAsCompound(const std::string& operand) {
@@ -113,12 +135,22 @@ bool rebuildsAsCompound(const std::string& operand) {
 // ---- Vocabulary ---------------------------------------------------------------------
 
 const std::vector<std::string>& CompoundExpression::operatorLevelArray() {
-    static const std::vector<std::string> kLevels{"", "edcpvw", "^", "*/", "+-", comparison::operatorCharacters(), "%"};
+    static const std::vector<std::string> kLevels{"",
+                                                  "edcpvw",
+                                                  "^",
+                                                  std::string("*/") + logic::kFloorDivide + logic::kModulo,
+                                                  "+-",
+                                                  comparison::operatorCharacters(),
+                                                  std::string(1, logic::kNot),
+                                                  std::string(1, logic::kAnd),
+                                                  std::string(1, logic::kOr),
+                                                  "%"};
     return kLevels;
 }
 
 const std::string& CompoundExpression::operatorArray() {
-    static const std::string kOperators = "edcpvw^*/+-" + comparison::operatorCharacters() + "%";
+    static const std::string kOperators =
+        "edcpvw^*/+-" + comparison::operatorCharacters() + logic::operatorCharacters() + "%";
     return kOperators;
 }
 
@@ -148,7 +180,7 @@ bool CompoundExpression::isExpressionString(std::string_view text) {
     const auto semicolon = body.find(';');
     return body.find('(') != std::string::npos || body.find_first_of(operatorArray()) != std::string::npos ||
            (semicolon != std::string::npos && semicolon + 1 < body.size()) || containsAny(body, functionNames()) ||
-           containsAny(body, comparatorArray()) || comparison::containsComparison(body) ||
+           containsAny(body, comparatorArray()) || comparison::containsComparison(body) || logic::containsWord(body) ||
            std::any_of(constants().begin(), constants().end(),
                        [&](const auto& constant) { return body.find(constant.first) != std::string::npos; });
 }
@@ -188,25 +220,46 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     // 1. The text after the title, without white space; nothing to evaluate is undefined.
     std::string text = withoutWhiteSpace(afterFirstColon(titleRawString_));
     if (text.empty() || text.back() == ';') text = kUndefinedText;
+    if (mentionsSweep(text)) {
+        // A front end turns a whole text that is a sweep into its series.
+        setDiagnostic(sweepOf(text) ? "a sweep is a question over a range, shown as one result per value"
+                                    : "a sweep stands only as the whole text: «"
+                                      "sweep(ac,10,25,1d20+5>=ac)»");
+        text = kUndefinedText;
+    }
 
     // 2. Definitions: every segment before a ";" with exactly one "=".
     std::map<std::string, std::string> definitions;
+    std::vector<UserFunction> functions;
     for (auto semicolon = text.find(';'); semicolon != std::string::npos; semicolon = text.find(';')) {
         const std::string segment = text.substr(0, semicolon);
         text.erase(0, semicolon + 1);
-        if (const auto equals = comparison::definitionEquals(segment)) {
+        if (auto function = functionDefinition(segment)) {
+            functions.push_back(std::move(*function));
+        } else if (const auto equals = comparison::definitionEquals(segment)) {
             definitions[segment.substr(0, *equals)] = segment.substr(*equals + 1);
+        }
+    }
+    std::map<std::string, std::string> marks;
+    if (!functions.empty()) {
+        auto prepared = prepareFunctions(functions, definitions);
+        if (prepared) {
+            marks = std::move(*prepared);
+        } else {
+            text = kUndefinedText;
         }
     }
     const std::string mainText = text;
 
     // 3 and 4. Substitute names, then clean again.
-    rawString_ = cleanString(substitutedText(text, definitions));
+    rawString_ = cleanString(substitutedText(text, definitions, functionTable(), marks));
 
     // 5. Other tools' dice notation becomes the calls it means; characters used
     // internally stand for undefined operands when typed.
-    text = replacedCharacters(rewriteDiceNotation(rawString_),
-                              std::string("&%") + kFunctionMark + comparison::operatorCharacters(), "(1/0)");
+    text = replacedCharacters(
+        rewriteDiceNotation(rawString_),
+        std::string("&") + kFunctionMark + comparison::operatorCharacters() + logic::operatorCharacters(), "(1/0)");
+    text = replacedCharacters(logic::markedArithmetic(text), "%", "(1/0)");
 
     // 6. One enclosing pair of parentheses.
     if (!text.empty() && text.front() == '(' && matchingParenthesis(text, 0) == text.size() - 1) {
@@ -218,17 +271,57 @@ void CompoundExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     text = markFunctionCalls(text);
     text = markComparators(text);
     text = comparison::markedAtTopLevel(text);
+    text = logic::markedAtTopLevel(text);
 
     // 9 and 10. Implicit multiplication and a leading sign.
     text = withImplicitMultiplication(text);
-    if (text.size() > 1 && (text.front() == '+' || text.front() == '-')) text = '0' + text;
+    if (text.size() > 1 && (text.front() == '+' || text.front() == '-')) text = withLeadingSign(text);
 
     // 11. Split into operands and operators.
     splitOperands(text, mainText, expressions);
+    // The marks of the text's functions mean nothing outside this evaluation: the text
+    // as written is its title and its key.
+    substitutedString_ = rawString_;
+    if (scope_) rawString_ = cleanString(titleRawString_);
+}
+
+std::optional<std::map<std::string, std::string>> CompoundExpression::prepareFunctions(
+    const std::vector<UserFunction>& functions, const std::map<std::string, std::string>& definitions) {
+    for (const UserFunction& function : functions) {
+        std::vector<std::string> names = function.parameters;
+        names.insert(names.begin(), function.name);
+        for (const std::string& name : names) {
+            const std::string reason = refusedName(name);
+            if (reason.empty()) continue;
+            setDiagnostic("the name «" + name + "» of a function or parameter " + reason);
+            return std::nullopt;
+        }
+    }
+    scope_ = FunctionScope::create(functions);
+    std::map<std::string, std::string> marks;
+    for (std::size_t f = 0; f < functions.size(); ++f) marks[functions[f].name] = scope_->markOf(f);
+    // Parameters and function names never cut the words of logic apart: «n» in «and».
+    for (const std::string word : {"and", "or", "not"}) {
+        if (!definitions.count(word)) marks.emplace(word, word);
+    }
+    std::vector<std::string> bodies;
+    for (const UserFunction& function : functions) {
+        // A parameter hides a definition of its name inside the body.
+        std::map<std::string, std::string> bodyDefinitions = definitions;
+        std::map<std::string, std::string> bodyMarks = marks;
+        for (std::size_t k = 0; k < function.parameters.size(); ++k) {
+            bodyDefinitions.erase(function.parameters[k]);
+            bodyMarks[function.parameters[k]] = parameterMark(k);
+        }
+        bodies.push_back(substitutedText(function.body, bodyDefinitions, functionTable(), bodyMarks));
+    }
+    scope_->setBodies(std::move(bodies));
+    return marks;
 }
 
 std::string CompoundExpression::substitutedText(std::string text, const std::map<std::string, std::string>& definitions,
-                                                std::span<const FunctionRow> functions) {
+                                                std::span<const FunctionRow> functions,
+                                                const std::map<std::string, std::string>& marks) {
     // A function's name stands for itself, which protects its letters from shorter names.
     std::map<std::string, std::string> table;
     std::vector<std::string> yielding;
@@ -249,6 +342,10 @@ std::string CompoundExpression::substitutedText(std::string text, const std::map
     for (const auto& [name, value] : definitions) {
         table[name] = "(" + value + ")";
         defined.insert(name);
+    }
+    for (const auto& [name, mark] : marks) {
+        table[name] = mark;
+        defined.erase(name);
     }
     std::vector<std::string> yieldingNow;
     for (const std::string& name : yielding) {
@@ -289,8 +386,10 @@ std::string CompoundExpression::markFunctionCalls(const std::string& text) {
         return names;
     }();
     const std::vector<int> depths = depthsBefore(text);
+    std::vector<std::string> names = userCallMarks(text);
+    names.insert(names.end(), kLongerFirst.begin(), kLongerFirst.end());
     const auto claims =
-        claimNames(text, kLongerFirst, [&](std::size_t position, std::size_t) { return depths[position] == 0; });
+        claimNames(text, names, [&](std::size_t position, std::size_t) { return depths[position] == 0; });
     std::string result;
     std::size_t copied = 0;
     for (const NameClaim& claim : claims) {

@@ -5,6 +5,7 @@
 #include "expressions/DiceExpression.h"
 #include "expressions/ExpressionConstruction.h"
 #include "expressions/FunctionExpression.h"
+#include "expressions/UserFunctionCall.h"
 
 #include <algorithm>
 
@@ -14,6 +15,7 @@ bool Expression::isExpressionString(std::string_view) { return true; }
 
 void Expression::listDescendants(std::vector<const ExpressionClass*>& descendants) {
     descendants.push_back(&DiceExpression::expressionClass());
+    descendants.push_back(&UserFunctionCall::expressionClass());
     descendants.push_back(&FunctionExpression::expressionClass());
     descendants.push_back(&CompoundExpression::expressionClass());
     descendants.push_back(&ConstantExpression::expressionClass());

@@ -123,6 +123,8 @@ protected:
     std::string rawString_;
     std::string titleRawString_;
     Profile profile_;
+    // What the construction has to say about the text (see diagnostic()).
+    void setDiagnostic(std::string text) { diagnostic_ = std::move(text); }
 
 private:
     friend class ExpressionConstruction;

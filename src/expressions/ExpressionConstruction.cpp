@@ -204,6 +204,16 @@ void ExpressionConstruction::checkNesting(std::string_view text) {
     if (session && session->depth + parenthesisDepth(text) > kMaxNesting) throw NestingTooDeep{};
 }
 
+ExpressionConstruction::FreshNesting::FreshNesting() {
+    if (!session) return;
+    saved_ = session->depth;
+    session->depth = 0;
+}
+
+ExpressionConstruction::FreshNesting::~FreshNesting() {
+    if (session) session->depth = saved_;
+}
+
 void ExpressionConstruction::store(ExpressionDictionary& expressions, const ExpressionPtr& expression) {
     const std::string& key = expression->rawString();
     if (&expressions == session->root) {

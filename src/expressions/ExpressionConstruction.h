@@ -24,6 +24,19 @@ public:
     // Gives up on the whole text at once when `text` is nested deeper than the levels left.
     static void checkNesting(std::string_view text);
 
+    // While it lives, nesting counts from the outermost level again: a user function's
+    // body is bounded as written, and the depth of its calls by the functions.
+    class FreshNesting {
+    public:
+        FreshNesting();
+        ~FreshNesting();
+        FreshNesting(const FreshNesting&) = delete;
+        FreshNesting& operator=(const FreshNesting&) = delete;
+
+    private:
+        int saved_ = 0;
+    };
+
 private:
     static ExpressionPtr constructOutermost(const std::string& text, ExpressionDictionary* expressions);
     static ExpressionPtr build(const std::string& text, ExpressionDictionary* expressions);

@@ -2,8 +2,30 @@
 
 #include "expressions/FunctionTable.h"
 #include "expressions/PoolArguments.h"
+#include "numbers/ValueIdentity.h"
+
+#include <optional>
 
 namespace kestro {
+
+namespace {
+
+// Whether a condition holds for certain (true), fails for certain (false), or may go
+// either way or be undefined (nothing).
+std::optional<bool> certainTruth(const Profile& condition) {
+    if (condition.undefinedWeight().compare(Decimal::zero()) > 0) return std::nullopt;
+    const std::vector<Evaluation> outcomes = condition.definedEvaluations();
+    if (outcomes.empty()) return std::nullopt;
+    std::optional<bool> truth;
+    for (const Evaluation& outcome : outcomes) {
+        const bool holds = !shortValueOf(outcome.quantity()).isZero();
+        if (truth && *truth != holds) return std::nullopt;
+        truth = holds;
+    }
+    return truth;
+}
+
+}  // namespace
 
 // Steps: 1 a name at the start directly followed by the first "("; 2 the call's
 // parentheses close exactly at the last character.
@@ -36,6 +58,7 @@ void FunctionExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     function_ = row ? std::string(row->name) : std::string();
     const auto open = rawString_.find('(');
     if (open == std::string::npos) return;
+    std::vector<std::string> texts;
     std::string buffer;
     int depth = 1;
     for (std::size_t i = open + 1; i < rawString_.size(); ++i) {
@@ -43,7 +66,7 @@ void FunctionExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
         if (c == '(') ++depth;
         if (c == ')') --depth;
         if (c == ',' && depth == 1) {
-            if (!buffer.empty()) addArgument(buffer, expressions);
+            if (!buffer.empty()) texts.push_back(buffer);
             buffer.clear();
         } else {
             buffer.push_back(c);
@@ -51,7 +74,38 @@ void FunctionExpression::parseRawStringWithExpressions(ExpressionDictionary* giv
     }
     if (buffer.size() > 1) {
         buffer.pop_back();
-        addArgument(buffer, expressions);
+        texts.push_back(buffer);
+    }
+    if (function_ == "if" || function_ == "case") {
+        addChoiceArguments(texts, expressions);
+        return;
+    }
+    for (const std::string& text : texts) addArgument(text, expressions);
+}
+
+// A branch that a certain condition passes by is never built: a process written as
+// «if(s>=10,0,1+until(s+1d6))» stops where its condition says, and nothing it skips
+// weighs in the result.
+void FunctionExpression::addChoiceArguments(const std::vector<std::string>& texts, ExpressionDictionary* expressions) {
+    const std::size_t pairs = function_ == "if" ? 1 : texts.size() / 2;
+    bool decided = false;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        const bool isCondition = k % 2 == 0 && k / 2 < pairs && k + 1 < texts.size();
+        if (decided) {
+            argumentStrings_.push_back(texts[k]);
+            arguments_.emplace_back();
+            continue;
+        }
+        addArgument(texts[k], expressions);
+        if (!isCondition) continue;
+        const std::optional<bool> truth = certainTruth(arguments_.back());
+        if (truth && !*truth) {
+            argumentStrings_.push_back(texts[++k]);
+            arguments_.emplace_back();
+        } else if (truth && *truth) {
+            addArgument(texts[++k], expressions);
+            decided = true;
+        }
     }
 }
 

@@ -35,6 +35,7 @@ protected:
 
 private:
     void addArgument(const std::string& text, ExpressionDictionary* expressions);
+    void addChoiceArguments(const std::vector<std::string>& texts, ExpressionDictionary* expressions);
     void makeProfile();
 
     std::vector<Profile> arguments_;

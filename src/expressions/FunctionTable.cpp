@@ -42,6 +42,18 @@ Profile rangeEnd(ProfileArguments& arguments) {
     return range;
 }
 
+// «case(c1,a1,c2,a2,...,else)»: the value of the first condition that holds, each
+// condition weighing what the ones before it left.
+Profile multiwayCase(ProfileArguments& arguments) {
+    if (arguments.size() % 2 == 0) return Profile();
+    Profile result = arguments.back();
+    for (std::size_t k = arguments.size() - 1; k >= 2; k -= 2) {
+        ProfileArguments choice{std::move(arguments[k - 2]), std::move(arguments[k - 1]), std::move(result)};
+        result = dice::conditional(choice);
+    }
+    return result;
+}
+
 // A pool form called on profiles: each pool argument is one die.
 template <const char* Name>
 Profile poolForm(ProfileArguments& arguments) {
@@ -125,6 +137,7 @@ constexpr std::array kTable{
     FunctionRow{"successes", kFour, &dice::successes, kNewer},
     FunctionRow{"percentile", kTwo, &dice::percentile, kNewer},
     FunctionRow{"if", kThree, &dice::conditional, kNewer},
+    FunctionRow{"case", ArgumentCounts::atLeast(1, 2), &multiwayCase, kNewer},
     // The pool forms (expressions/PoolArguments.h).
     FunctionRow{"pool", ArgumentCounts::any(), &poolForm<kPool>, kSpelledOut},
     FunctionRow{"highest", kTwo, &poolForm<kHighest>, kSpelledOut},

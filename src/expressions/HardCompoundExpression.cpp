@@ -108,7 +108,9 @@ Expression::Reading HardCompoundExpression::readProfileWithExpressions(Expressio
 bool HardCompoundExpression::symbolUsedMoreThanOnce(ExpressionDictionary* expressions) const {
     std::string probe = hardSymbol_ + "=" + hardSymbol_ + ";" + remainingExpressionString_;
     std::replace(probe.begin(), probe.end(), '~', '=');
-    const std::string substituted = expressionWithStringAndExpressions(probe, expressions)->rawString();
+    const ExpressionPtr built = expressionWithStringAndExpressions(probe, expressions);
+    const auto* compound = dynamic_cast<const CompoundExpression*>(built.get());
+    const std::string substituted = compound ? compound->substitutedString() : built->rawString();
     const std::string use = "(" + hardSymbol_ + ")";
     const auto first = substituted.find(use);
     return first != std::string::npos && substituted.find(use, first + use.size()) != std::string::npos;

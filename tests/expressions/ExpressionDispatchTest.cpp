@@ -67,8 +67,9 @@ TEST(ExpressionDispatch, WalksTheClassTreeInOrder) {
     }
     std::vector<std::string> top;
     for (const ExpressionClass* c : Expression::getDescendants(Expression::expressionClass())) top.push_back(c->name);
-    EXPECT_EQ(top, (std::vector<std::string>{"DiceExpression", "FunctionExpression", "CompoundExpression",
-                                             "ConstantExpression"}));
+    // A call of a text's own function comes before the compound that would split it.
+    EXPECT_EQ(top, (std::vector<std::string>{"DiceExpression", "UserFunctionCall", "FunctionExpression",
+                                             "CompoundExpression", "ConstantExpression"}));
     EXPECT_TRUE(Expression::getDescendants(DiceExpression::expressionClass()).size() == 5);
     EXPECT_TRUE(Expression::getDescendants(XdyExpression::expressionClass()).empty());
 }

@@ -89,6 +89,7 @@ TEST(FunctionTable, ArgumentCountsAreTheOnesTheComputationsRead) {
         {"successes", {4}},
         {"percentile", {2}},
         {"if", {3}},
+        {"case", {1, 3, 5}},
         {"pool", {0, 1, 2, 3, 4, 5, 6}},
         {"highest", {2}},
         {"lowest", {2}},

@@ -120,6 +120,50 @@ TEST(HelpExamples, NotationExplodingAndComparisonsShowWhatTheCoreComputes) {
     }
 }
 
+// The functions, processes, logic and remainders of the help: each figure is what the
+// core computes.
+TEST(HelpExamples, FunctionsProcessesAndLogicShowWhatTheCoreComputes) {
+    const std::string help = helpDocument("helpExpressions.html");
+    ASSERT_FALSE(help.empty());
+    const struct {
+        std::string example;
+        std::string phrase;
+        Figure figure;
+        int quantity = 0;
+    } cases[] = {
+        {"7%3", " is 1", Figure::Value},
+        {"-7%3", " is 2", Figure::Value},
+        {"-7//2", " is -4", Figure::Value},
+        {"1d20+5>=15 and 1d20<20", ": 1 with 52.25%", Figure::PercentOf, 1},
+        {"twice(x)=x+x;twice(1d6)", ": 2 to 12 in steps of 2 with 16.67%", Figure::PercentOf, 2},
+        {"hit(r)=if(r==20,2,if(r==1,0,r+5>=15));hit(1d20)", ": a hit, a critical on\n20 and a miss on 1: mean 0.6",
+         Figure::Mean},
+        {"until(s)=if(s>=10,0,1+until(s+1d6));until(0)", ": mean 3.32", Figure::Mean},
+        {"six(x)=if(x==6,1,1+six(1d6));six(1d6)", ", rolls until a 6: mean 6", Figure::Mean},
+        {"x~1d20;case(x==20,2,x>=15,1,0)", " has mean 0.35", Figure::Mean},
+        {"death(s,f)=if(s>=3,1,if(f>=3,0,turn(s,f,1d20)));turn(s,f,r)=case(r==20,2,r==1,death(s,f+2),r<10,death(s,f+"
+         "1),death(s+1,f));death(0,0)",
+         ":\n0 (dead) with 40.49%", Figure::PercentOf, 0},
+        {"battle(a,b)=if(b==0,1,if(a==1,0,fight(a,b,min(a-1,3),min(b,2))));fight(a,b,n,m)=next(a,b,n,m,pairwins(pool(n#"
+         "1d6),pool(m#1d6)));next(a,b,n,m,k)=battle(a-(min(n,m)-k),b-k);battle(10,10)",
+         ":\n1 (the attacker wins) with 47.99%", Figure::PercentOf, 1},
+        {"base(t,dc)=case(t>=dc+10,3,t>=dc,2,t<=dc-10,0,1);pf(r,m,dc)=max(0,min(3,base(r+m,dc)+(r==20)-(r==1)));pf("
+         "1d20,7,20)",
+         ":\n2 with 35%", Figure::PercentOf, 2},
+        {"sw(t,g)=max(t,g);sw(explode(1d8),explode(1d6))>=4", ": 1 with 81.25%", Figure::PercentOf, 1},
+        {"val(t,u)=if(t*10+u==0,100,t*10+u);bonus(u,a,b)=min(val(a,u),val(b,u));bonus(1d10-1,1d10-1,1d10-1)<=50",
+         ":\n1 with 75%", Figure::PercentOf, 1},
+    };
+    for (const auto& row : cases) {
+        const std::string written = "<tt>" + htmlEscaped(row.example) + "</tt>" + row.phrase;
+        EXPECT_NE(help.find(written), std::string::npos) << "the help lacks «" << written << "»";
+        const std::string figure = computedFigure(row.example, row.figure, row.quantity);
+        const bool endsWithFigure = row.phrase.size() >= figure.size() &&
+                                    row.phrase.compare(row.phrase.size() - figure.size(), figure.size(), figure) == 0;
+        EXPECT_TRUE(endsWithFigure) << row.example << " computes " << figure;
+    }
+}
+
 }  // namespace
 }  // namespace kestro
 
