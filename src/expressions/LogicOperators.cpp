@@ -15,9 +15,7 @@ Decimal truth(bool holds) { return holds ? Decimal::one() : Decimal::zero(); }
 bool isTrue(const Decimal& value) { return !shortValueOf(value).isZero(); }
 
 // floor(a/b) with the quotient read as the value it stands for: 1/(1/3) is 3.
-Decimal flooredQuotient(const Decimal& a, const Decimal& b) {
-    return shortValueOf(a / b).floor();
-}
+Decimal flooredQuotient(const Decimal& a, const Decimal& b) { return shortValueOf(a / b).floor(); }
 
 const std::vector<std::string>& words() {
     static const std::vector<std::string> kWords{"and", "not", "or"};
