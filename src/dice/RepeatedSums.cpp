@@ -27,8 +27,35 @@ namespace {
 using u64 = std::uint64_t;
 using u128 = unsigned __int128;
 
-// Large sums share their steps among at most this many threads.
+// Large sums share their steps among at most this many threads; the browser build
+// starts none.
+#if defined(__EMSCRIPTEN__) || defined(KESTRO_NO_THREADS)
+constexpr std::size_t kWorkers = 1;
+#else
 constexpr std::size_t kWorkers = 8;
+#endif
+
+// The threads of a step, joined however the step is left (as std::jthread would, which
+// not every standard library has).
+class JoinedThreads {
+public:
+    JoinedThreads() = default;
+    JoinedThreads(const JoinedThreads&) = delete;
+    JoinedThreads& operator=(const JoinedThreads&) = delete;
+    ~JoinedThreads() { join(); }
+
+    template <typename Work>
+    void start(Work&& work) {
+        threads_.emplace_back(std::forward<Work>(work));
+    }
+    void join() {
+        for (std::thread& thread : threads_)
+            if (thread.joinable()) thread.join();
+    }
+
+private:
+    std::vector<std::thread> threads_;
+};
 // Steps are charged, and cancellation checked, in batches of this many.
 constexpr std::size_t kBatch = 1024;
 // A grid with more holes than this many per outcome is left to assimilation.
@@ -208,7 +235,7 @@ std::vector<BinaryProbability> evenDiceHalf(std::size_t window, std::uint64_t n)
                    next.data() + pad);
     };
     if (parts == 1) {
-        for (; k < n;) {
+        while (k < n) {
             sumPart(0);
             const std::size_t done = half + 1;
             finish();
@@ -217,12 +244,12 @@ std::vector<BinaryProbability> evenDiceHalf(std::size_t window, std::uint64_t n)
     } else {
         std::atomic<bool> stop = false;
         std::barrier sync(static_cast<std::ptrdiff_t>(parts), finish);
-        std::vector<std::jthread> threads;
+        JoinedThreads threads;
         std::size_t started = 1;
         try {
             for (; started < parts; ++started) {
                 // Every thread arrives once a step, also the step that stops.
-                threads.emplace_back([&, part = started] {
+                threads.start([&, part = started] {
                     do {
                         if (!stop.load(std::memory_order_relaxed)) sumPart(part);
                         sync.arrive_and_wait();
@@ -325,19 +352,20 @@ constexpr long double kProductsForWorkers = 1 << 17;
 template <typename Part>
 void inParallel(std::size_t parts, std::size_t length, const Part& part) {
     const auto range = [&](std::size_t k) { return std::pair{length * k / parts, length * (k + 1) / parts}; };
-    std::vector<std::jthread> threads;
+    JoinedThreads threads;
     std::size_t started = 1;
     try {
         for (; started < parts; ++started) {
-            const auto [low, high] = range(started);
-            threads.emplace_back([&part, low, high] { part(low, high); });
+            const std::size_t low = range(started).first;
+            const std::size_t high = range(started).second;
+            threads.start([&part, low, high] { part(low, high); });
         }
     } catch (const std::system_error&) {
         // Fewer threads: this one takes over the ranges left.
     }
     part(range(0).first, range(0).second);
     for (std::size_t k = started; k < parts; ++k) part(range(k).first, range(k).second);
-    for (std::jthread& thread : threads) thread.join();
+    threads.join();
 }
 
 }  // namespace
