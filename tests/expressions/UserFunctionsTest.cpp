@@ -293,6 +293,9 @@ TEST(UserFunctions, LongProcessesAreBudgetedAndCancellable) {
         const EvaluationBudget budget(limits);
         EXPECT_THROW(Expression::expressionWithString(slow), EvaluationAborted);
     }
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the browser build starts no second thread to cancel from";
+#endif
     std::atomic<bool> cancelled{false};
     std::thread canceller([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
