@@ -45,11 +45,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::vector<ChartSource> sources;
         for (std::size_t i = 0; i < profiles.size(); ++i) sources.push_back({lines[i], &profiles[i], texts[i]});
         for (ChartView view : {ChartView::Exactly, ChartView::AtLeast, ChartView::AtMost}) {
-            const Chart chart = chartDescription(sources, view);
-            if (chart.series.size() != profiles.size()) __builtin_trap();
+            // The whole range has a bar for every outcome but those a capped series names;
+            // the likely range leaves out at most as many more.
+            const Chart chart = chartDescription(sources, view, ChartRange::Whole);
+            const Chart likely = chartDescription(sources, view);
+            if (chart.series.size() != profiles.size() || likely.series.size() != profiles.size()) __builtin_trap();
             for (std::size_t i = 0; i < profiles.size(); ++i) {
                 const std::vector<OutcomeShares> shares = outcomeShares(profiles[i]);
-                if (chart.series[i].bars.size() != shares.size()) __builtin_trap();
+                if (chart.series[i].bars.size() + chart.series[i].barsLeftOut != shares.size()) __builtin_trap();
+                if (likely.series[i].bars.size() > chart.series[i].bars.size()) __builtin_trap();
                 for (const OutcomeShares& share : shares)
                     if (!isChance(share.exactly) || !isChance(share.atLeast) || !isChance(share.atMost))
                         __builtin_trap();
