@@ -41,18 +41,6 @@ std::string withoutWhiteSpace(std::string_view text) {
 
 bool isOperatorCharacter(char c) { return CompoundExpression::operatorArray().find(c) != std::string::npos; }
 
-// The parenthesis depth before each character; top level is depth 0.
-std::vector<int> depthsBefore(std::string_view text) {
-    std::vector<int> depths(text.size());
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        depths[i] = depth;
-        if (text[i] == '(') ++depth;
-        if (text[i] == ')') --depth;
-    }
-    return depths;
-}
-
 bool containsAny(std::string_view text, const std::vector<std::string>& names) {
     return std::any_of(names.begin(), names.end(),
                        [&](const std::string& name) { return text.find(name) != std::string_view::npos; });
@@ -84,7 +72,7 @@ std::size_t matchingParenthesis(std::string_view text, std::size_t open) {
 // Inserts "*" before a top-level "(" (or the function call it opens) and after a
 // top-level ")" that stand against an operand: «2(1d4)» is 2*(1d4), «(2)(3)» is (2)*(3).
 std::string withImplicitMultiplication(std::string_view text) {
-    const std::vector<int> depths = depthsBefore(text);
+    const std::vector<int> depths = parenthesisDepths(text);
     std::string result;
     result.reserve(text.size() + text.size() / 4);
     const auto needsStar = [&] {
@@ -107,7 +95,7 @@ std::string withImplicitMultiplication(std::string_view text) {
 // A leading sign is a subtraction from 0, except that in a chain of products holding
 // «%» or «//» it belongs to the first factor: «-7%3» is 2, as (-7)%3, «-7*2» stays 0-7*2.
 std::string withLeadingSign(const std::string& text) {
-    const std::vector<int> depths = depthsBefore(text);
+    const std::vector<int> depths = parenthesisDepths(text);
     const std::string_view tighter = "edcpvw^";
     const std::string products = std::string("*/") + logic::kFloorDivide + logic::kModulo;
     std::size_t firstEnd = std::string::npos;
@@ -385,7 +373,7 @@ std::string CompoundExpression::markFunctionCalls(const std::string& text) {
                          [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
         return names;
     }();
-    const std::vector<int> depths = depthsBefore(text);
+    const std::vector<int> depths = parenthesisDepths(text);
     std::vector<std::string> names = userCallMarks(text);
     names.insert(names.end(), kLongerFirst.begin(), kLongerFirst.end());
     const auto claims =
@@ -404,7 +392,7 @@ std::string CompoundExpression::markFunctionCalls(const std::string& text) {
 
 // Mixed comparators at the top level make the whole text undefined.
 std::string CompoundExpression::markComparators(const std::string& text) {
-    const std::vector<int> depths = depthsBefore(text);
+    const std::vector<int> depths = parenthesisDepths(text);
     const auto claims =
         claimNames(text, comparatorArray(), [&](std::size_t position, std::size_t) { return depths[position] == 0; });
     std::string result;
@@ -427,7 +415,7 @@ std::string CompoundExpression::markComparators(const std::string& text) {
 // Guards A and B keep a text that cannot be split from being built again as its own operand.
 void CompoundExpression::splitOperands(const std::string& text, const std::string& mainText,
                                        ExpressionDictionary* expressions) {
-    const std::vector<int> depths = depthsBefore(text);
+    const std::vector<int> depths = parenthesisDepths(text);
     const auto nextOperator = [&](std::size_t from) {
         for (std::size_t i = from; i < text.size(); ++i) {
             if (depths[i] == 0 && isOperatorCharacter(text[i])) return i;

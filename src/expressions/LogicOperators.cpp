@@ -90,13 +90,7 @@ std::string markedArithmetic(std::string_view text) {
 }
 
 std::string markedAtTopLevel(std::string_view text) {
-    std::vector<int> depths(text.size());
-    int depth = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        depths[i] = depth;
-        if (text[i] == '(') ++depth;
-        if (text[i] == ')') --depth;
-    }
+    const std::vector<int> depths = parenthesisDepths(text);
     const auto claims =
         claimNames(text, words(), [&](std::size_t position, std::size_t) { return depths[position] == 0; });
     std::string result;

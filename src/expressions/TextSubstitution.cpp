@@ -126,4 +126,15 @@ std::string substitutionPass(std::string_view text, const std::map<std::string, 
     return replacedClaims(text, merged, table);
 }
 
+std::vector<int> parenthesisDepths(std::string_view text) {
+    std::vector<int> depths(text.size());
+    int depth = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        depths[i] = depth;
+        if (text[i] == '(') ++depth;
+        if (text[i] == ')') --depth;
+    }
+    return depths;
+}
+
 }  // namespace kestro

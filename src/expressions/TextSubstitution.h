@@ -52,4 +52,8 @@ std::string substitutionPass(std::string_view text, const std::map<std::string, 
                              const std::vector<std::string>& yielding, const std::set<std::string>& winning,
                              const std::vector<std::string>& narrow, std::string_view standalone);
 
+// The parenthesis depth before each character of `text`; the top level is depth 0:
+//   parenthesisDepths("a(b)c") == {0, 0, 1, 1, 0}
+std::vector<int> parenthesisDepths(std::string_view text);
+
 }  // namespace kestro
